@@ -1,0 +1,25 @@
+// Mode 13h screen, the off-screen page, the palette load, the drawing
+// primitives and the program's single failure exit.
+#pragma once
+#include <cstdint>
+
+extern uint8_t* scrn1;   // drawing page, 64000 bytes
+extern uint8_t* scrn2;   // spare page, 64000 bytes
+extern uint8_t* screen;  // the visible frame
+
+int Set_mode(int mode);
+void Init_screen();
+void Close_screen();
+void Wait_retrace();
+void Page_flip();
+void Scrcpy(const uint8_t* source, uint8_t* destination);
+void Xfer(int x1, int y1, int x2, int y2, const uint8_t* source, uint8_t* destination);
+void Clear(int colour);
+void Set_palette(const uint8_t* palette768);
+[[noreturn]] void output_message(const char* message);
+
+void Line(int x1, int y1, int x2, int y2, int colour);
+void Hline(int x1, int x2, int y, int colour);
+void Vline(int x, int y1, int y2, int colour);
+void Box(int x1, int y1, int x2, int y2, int colour);
+void Fill_box(int x1, int y1, int x2, int y2, int colour);

@@ -1,0 +1,2 @@
+// placeholder until start-up lands
+int main() { return 0; }

@@ -1,0 +1,3 @@
+#pragma once
+// Loads PALETTE.DAT and sets the display palette.
+void init_bkground();

@@ -1,0 +1,19 @@
+// The runtime's keyboard operations, as the editor calls them.
+#pragma once
+
+int bioskey(int cmd);   // cmd 0: blocking read of the next key
+int kbhit();            // non-zero when a key waits; the key stays queued
+
+// Key codes the editor compares.
+constexpr int KEY_ENTER = 0x1C0D;
+constexpr int KEY_ESC = 0x011B;
+constexpr int KEY_BACKSPACE = 0x0E08;
+constexpr int KEY_TAB = 0x0F09;
+constexpr int KEY_HOME = 0x4700;
+constexpr int KEY_UP = 0x4800;
+constexpr int KEY_PGUP = 0x4900;
+constexpr int KEY_LEFT = 0x4B00;
+constexpr int KEY_RIGHT = 0x4D00;
+constexpr int KEY_END = 0x4F00;
+constexpr int KEY_DOWN = 0x5000;
+constexpr int KEY_PGDN = 0x5100;

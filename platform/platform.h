@@ -1,0 +1,44 @@
+// The few services the editor needs of the machine: a 320 x 200 indexed frame,
+// its palette, the vertical blank and the keyboard. One header, two back ends
+// (an SDL2 window and a headless one driven by a key script); nothing outside
+// platform/ knows which one runs.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct PlatformOptions {
+    bool headless = false;
+    std::string keys_path;   // headless: key script file, "-" for standard input
+    std::string frames_dir;  // headless: save every page flip here when not empty
+};
+
+// Chooses the back end; called once by main before anything else.
+void platform_init(const PlatformOptions& options);
+
+// Headless back end fed from a script held in memory (tests use this).
+void platform_init_headless_script(const std::string& script, const std::string& frames_dir = "");
+
+// 0x13: open the 320 x 200 frame (the window); 3: close it. 0 on success, -1 on failure.
+int platform_set_mode(int mode);
+
+// The visible frame: 64000 bytes, pixel (x, y) at y * 320 + x. Valid for the whole run.
+uint8_t* platform_frame();
+
+// 256 entries of red, green, blue, 6 bits each.
+void platform_set_palette(const uint8_t* palette768);
+// The palette last set, 6-bit components (for screenshots).
+const uint8_t* platform_palette();
+
+// Waits for the next vertical blank; shows whatever the frame holds.
+void platform_wait_retrace();
+
+// Called by the page flip after the page has been copied to the frame.
+void platform_frame_shown();
+
+// BIOS keyboard service: blocking read that removes the key, and a test that leaves it.
+// Codes: scan code in the high byte, character code in the low byte.
+int platform_bioskey();
+int platform_kbhit();
+
+// Ends the run the way the exit menu entry does: text mode back, status 0.
+[[noreturn]] void platform_quit();

@@ -1,0 +1,20 @@
+// Minimal PNG writer and reader for 8-bit indexed images (colour type 3).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// palette_rgb8: 256 entries of 8-bit red, green, blue.
+bool write_png_indexed(const std::string& path, int width, int height,
+                       const uint8_t* pixels, const uint8_t* palette_rgb8);
+
+// Expands a 6-bit VGA palette to 8 bits per component: (v << 2) | (v >> 4).
+void expand_palette(const uint8_t* palette6, uint8_t* palette_rgb8);
+
+struct IndexedImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;   // width * height indices
+    std::vector<uint8_t> palette;  // 768 bytes, 8-bit components
+};
+// Reads an 8-bit indexed PNG as written above; false when it is not one.
+bool read_png_indexed(const std::string& path, IndexedImage& out);

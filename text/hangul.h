@@ -1,0 +1,20 @@
+// Bitmap fonts, Johab syllable composition and text drawing.
+#pragma once
+#include <cstdint>
+
+extern uint8_t HF1[5120], HF2[2816], HF3[3584], EF[4096];
+extern const uint8_t table[3][32];
+extern const uint8_t fsttable[2][20];
+extern const uint8_t midtable[3][22];
+extern uint8_t han_bitmap[32], eng_bitmap[16];
+
+void read_font();
+// Composes the syllable of the two bytes into han_bitmap.
+void compose_syllable(uint8_t b1, uint8_t b2);
+
+void houttextxy(int16_t x, int16_t y, const char* text, int colour);
+void houttextxy2(int16_t x, int16_t y, const char* text, int colour);
+void outline_img(uint8_t* bitmap, int length);
+void put_font(int16_t x, int16_t y, const uint8_t* bitmap, int width, int colour, int fixed_colour);
+void put_font2(int16_t x, int16_t y, const uint8_t* bitmap, int width, int colour, int fixed_colour);
+void or_img(const uint8_t* source, uint8_t* destination, int length);

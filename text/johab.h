@@ -1,0 +1,81 @@
+// The program's Korean texts. They are written here as readable Hangul (UTF-8)
+// and turned into Johab (code page 1361) at compile time, which is what the
+// text routines and the font expect at run time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace johab_detail {
+// 5-bit Johab medial codes of the 21 vowels in Unicode order (ㅏ .. ㅣ).
+inline constexpr uint8_t medial_code[21] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15,
+                                            18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+// 5-bit final code of Unicode final index t (0 = none): codes skip 18.
+constexpr uint8_t final_code(unsigned t) { return t == 0 ? 1 : (t <= 16 ? t + 1 : t + 2); }
+}  // namespace johab_detail
+
+// Johab code of a precomposed Unicode syllable (U+AC00 .. U+D7A3).
+constexpr uint16_t johab_of_syllable(char32_t c) {
+    unsigned s = static_cast<unsigned>(c) - 0xAC00u;
+    unsigned initial = s / (21 * 28), medial = (s / 28) % 21, final = s % 28;
+    return static_cast<uint16_t>(0x8000u | ((initial + 2) << 10) |
+                                 (johab_detail::medial_code[medial] << 5) |
+                                 johab_detail::final_code(final));
+}
+
+// A zero-terminated Johab string made from a UTF-8 literal of ASCII and Hangul
+// syllables; anything else fails to compile.
+template <size_t N>
+struct JohabText {
+    char bytes[N]{};
+    consteval JohabText(const char (&utf8)[N]) {
+        size_t out = 0;
+        for (size_t i = 0; i + 1 < N;) {
+            auto b = static_cast<unsigned char>(utf8[i]);
+            if (b < 0x80) {
+                bytes[out++] = static_cast<char>(b);
+                i += 1;
+                continue;
+            }
+            if ((b & 0xF0) != 0xE0) throw "only ASCII and Hangul syllables";
+            char32_t c = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                         (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+            if (c < 0xAC00 || c > 0xD7A3) throw "only ASCII and Hangul syllables";
+            uint16_t j = johab_of_syllable(c);
+            bytes[out++] = static_cast<char>(j >> 8);
+            bytes[out++] = static_cast<char>(j & 0xFF);
+            i += 3;
+        }
+        bytes[out] = 0;
+    }
+    constexpr const char* c_str() const { return bytes; }
+};
+
+// Menu entries 0 to 10 and 50.
+inline constexpr JohabText TXT_MENU_VIEW{"보는 각도 조정"};
+inline constexpr JohabText TXT_MENU_ZOOM_IN{"확대하기"};
+inline constexpr JohabText TXT_MENU_ZOOM_OUT{"축소하기"};
+inline constexpr JohabText TXT_MENU_CENTRE{"중심점 이동"};
+inline constexpr JohabText TXT_MENU_LOAD{"동작 읽기"};
+inline constexpr JohabText TXT_MENU_SAVE{"동작 쓰기"};
+inline constexpr JohabText TXT_MENU_EXPORT{"동작 맹글기"};
+inline constexpr JohabText TXT_MENU_PLAY{"연속동작"};
+inline constexpr JohabText TXT_MENU_ENTER_SEQ{"연속동작 지정"};
+inline constexpr JohabText TXT_MENU_LOAD_SEQ{"연속동작 읽기"};
+inline constexpr JohabText TXT_MENU_SAVE_SEQ{"연속동작 쓰기"};
+inline constexpr JohabText TXT_MENU_EXIT{"나가기"};
+
+// Prompts (each ends with the blank that belongs to it) and messages.
+inline constexpr JohabText TXT_ASK_POSE_NUMBER{"동작 번호는? "};
+inline constexpr JohabText TXT_ASK_POSE_NAME{"동작 이름은? "};
+inline constexpr JohabText TXT_ADDING_TO_POSE_FILE{"POSE_NEW.DAT 파일에 추가합니다."};
+inline constexpr JohabText TXT_ASK_FUNCTION_NAME{"동작 함수명은? "};
+inline constexpr JohabText TXT_ADDING_TO_MOTION_FILE{"MOTION.DAT 파일에 추가합니다."};
+inline constexpr JohabText TXT_ASK_ANGLE{"회전할 각도는? "};
+inline constexpr JohabText TXT_NO_SUCH_POSE{"없는 동작 번호입니다."};
+inline constexpr JohabText TXT_ASK_FILE_NAME{"파일명은? "};
+inline constexpr JohabText TXT_FILE_MISSING{"파일이 존재하지 않습니다!"};
+inline constexpr JohabText TXT_SEQUENCE_LOADED{"연속 동작을 loading 했습니다."};
+inline constexpr JohabText TXT_SEQUENCE_SAVED{"연속 동작을 저장했습니다."};
+inline constexpr JohabText TXT_CANNOT_OPEN{"파일을 열수 없습니다!"};
+// Shown when a save or export could not be written whole; the file is left as it was.
+inline constexpr JohabText TXT_WRITE_FAILED{"파일에 쓰지 못했습니다!"};
