@@ -1,0 +1,146 @@
+// The command menu: its 51 texts, the panel at the right edge and the dispatch
+// of the highlighted entry.
+#include "editor/menu.h"
+
+#include <cstdint>
+
+#include "body/joints.h"
+#include "display/320x200.h"
+#include "editor/line_input.h"
+#include "editor/state.h"
+#include "geometry/arith.h"
+#include "geometry/projection.h"
+#include "poses/motion_export.h"
+#include "poses/pose_file.h"
+#include "poses/sequence.h"
+#include "text/hangul.h"
+#include "text/johab.h"
+
+namespace {
+constexpr int FIRST_JOINT_ENTRY = 11;
+constexpr int EXIT_ENTRY = 50;
+constexpr int ROWS = 12;
+
+constexpr int PROMPT_X = 30, PROMPT_Y = 180, MESSAGE_Y = 164, PROMPT_COLOUR = 32;
+// Columns where the typed text starts, right behind each prompt.
+constexpr int16_t FIELD_AFTER_4_SYLLABLES = 134;  // "동작 번호는? ", "동작 이름은? "
+constexpr int16_t FIELD_AFTER_5_SYLLABLES = 150;  // "동작 함수명은? ", "회전할 각도는? "
+
+constexpr int LINE_SIZE = 32;
+constexpr short LAST_BODY_VERTEX = 329;
+
+void prompt(const char* text) { houttextxy2(PROMPT_X, PROMPT_Y, text, PROMPT_COLOUR); }
+void message(const char* text) { houttextxy2(PROMPT_X, MESSAGE_Y, text, PROMPT_COLOUR); }
+
+// The product in extended precision, stored back as the camera's float.
+void scale_zoom(double factor) {
+    zoom = static_cast<float>(static_cast<long double>(zoom) * static_cast<long double>(factor));
+}
+
+void joint_item(int k) {
+    char line[LINE_SIZE];
+    prompt(TXT_ASK_ANGLE.c_str());
+    get_char(FIELD_AFTER_5_SYLLABLES, PROMPT_Y, line, sizeof line);
+    int32_t n = s_to_value(line);
+    // One conversion for every turn the joint makes.
+    float angle = deg_to_rad(n);
+    const JointEntry& joint = joint_list[k];
+    if (joint.perform != nullptr) joint.perform(angle);
+    // The counter takes the number as typed, also for joints that turn the
+    // other way; it wraps like the 16-bit counter it is.
+    if (joint.counter != nullptr)
+        *joint.counter = static_cast<int16_t>(
+            static_cast<uint16_t>(static_cast<uint16_t>(*joint.counter) + static_cast<uint16_t>(n)));
+}
+}  // namespace
+
+extern const char* const moving[MENU_ENTRIES] = {
+    TXT_MENU_VIEW.c_str(),
+    TXT_MENU_ZOOM_IN.c_str(),
+    TXT_MENU_ZOOM_OUT.c_str(),
+    TXT_MENU_CENTRE.c_str(),
+    TXT_MENU_LOAD.c_str(),
+    TXT_MENU_SAVE.c_str(),
+    TXT_MENU_EXPORT.c_str(),
+    TXT_MENU_PLAY.c_str(),
+    TXT_MENU_ENTER_SEQ.c_str(),
+    TXT_MENU_LOAD_SEQ.c_str(),
+    TXT_MENU_SAVE_SEQ.c_str(),
+    // The joints, named as their counters and as the calls of the motion source.
+    "yaw_head", "pitch_head", "pitch_r_arm", "roll_r_arm", "r_elbow", "r_hand",
+    "pitch_l_arm", "roll_l_arm", "l_elbow", "l_hand", "pitch_r_leg", "roll_r_leg",
+    "r_lap", "pitch_r_foot", "roll_r_foot", "pitch_l_leg", "roll_l_leg", "l_lap",
+    "pitch_l_foot", "roll_l_foot", "yaw_player", "pitch_player", "roll_player",
+    "move_side_player", "rz_player", "yaw_body", "pitch_body", "right_finger",
+    "right_finger1", "right_finger2", "right_finger3", "right_finger4", "right_finger5",
+    "left_finger", "left_finger1", "left_finger2", "left_finger3", "left_finger4",
+    "left_finger5",
+    TXT_MENU_EXIT.c_str(),
+};
+
+void draw_menu() {
+    Box(176, 1, 319, 198, 2);
+    for (int r = 0; r < ROWS; ++r) {
+        int entry = t_menu + r;
+        if (entry < 0 || entry >= MENU_ENTRIES) continue;
+        houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[entry], 32);
+    }
+    int k = c_menu - t_menu;
+    if (k >= 0 && k < ROWS) Box(178, 4 + 16 * k, 317, 20 + 16 * k, 4);
+}
+
+void menu_go() {
+    char line[LINE_SIZE];
+    switch (c_menu) {
+    case 0:
+        view_angle = 1;
+        break;
+    case 1:
+        scale_zoom(1.1);
+        break;
+    case 2:
+        scale_zoom(0.9);
+        break;
+    case 3:
+        view_angle = 2;
+        break;
+    case 4:
+        prompt(TXT_ASK_POSE_NUMBER.c_str());
+        get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
+        read_pose_data(0, s_to_value(line), 0, 0, 0);
+        reset_value();  // also when there was no such pose
+        break;
+    case 5:
+        prompt(TXT_ASK_POSE_NAME.c_str());
+        get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
+        message(TXT_ADDING_TO_POSE_FILE.c_str());
+        output_data_to_file(line, 0, LAST_BODY_VERTEX);
+        break;
+    case 6:
+        prompt(TXT_ASK_FUNCTION_NAME.c_str());
+        get_char(FIELD_AFTER_5_SYLLABLES, PROMPT_Y, line, sizeof line);
+        message(TXT_ADDING_TO_MOTION_FILE.c_str());
+        put_motion(line);
+        break;
+    case 7:
+        follow_pose_go();
+        reset_value();
+        break;
+    case 8:
+        follow_pose_set();
+        reset_value();
+        break;
+    case 9:
+        read_follow_pose();
+        break;
+    case 10:
+        write_follow_pose();
+        break;
+    case EXIT_ENTRY:
+        _OUT = 0;
+        break;
+    default:
+        if (c_menu >= FIRST_JOINT_ENTRY && c_menu < EXIT_ENTRY) joint_item(c_menu - FIRST_JOINT_ENTRY);
+        break;
+    }
+}
