@@ -64,4 +64,9 @@ struct JointEntry {
 };
 extern const JointEntry joint_list[JOINT_COUNT];
 
+// Sets all 39 counters to 0; moves no vertex.
 void reset_value();
+
+// Adds whole degrees to a joint counter, wrapping modulo 65536 as the 16-bit
+// counters do (32767 + 1 gives -32768).
+void add_to_counter(int16_t& counter, int degrees);
