@@ -20,6 +20,8 @@ void platform_init_headless_script(const std::string& script, const std::string&
 
 // 0x13: open the 320 x 200 frame (the window); 3: close it. 0 on success, -1 on failure.
 int platform_set_mode(int mode);
+// Why the last platform_set_mode failed, in words.
+std::string platform_last_error();
 
 // The visible frame: 64000 bytes, pixel (x, y) at y * 320 + x. Valid for the whole run.
 uint8_t* platform_frame();

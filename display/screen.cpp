@@ -1,0 +1,75 @@
+// Mode switching, the off-screen pages, the page flip, the palette load and
+// the failure exit, on top of the platform layer.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "display/320x200.h"
+#include "platform/platform.h"
+
+uint8_t* scrn1 = nullptr;
+uint8_t* scrn2 = nullptr;
+uint8_t* screen = nullptr;
+
+namespace {
+constexpr size_t PAGE = 64000;
+}
+
+int Set_mode(int mode) {
+    int status = platform_set_mode(mode & 0xFF);
+    if (status != 0 && (mode & 0xFF) == 0x13) {
+        // Without a frame to draw on nothing else can work; say why and how to run without one.
+        std::string why = "Cannot open the 320 x 200 window: " + platform_last_error() +
+                          "\nRun with --headless --keys FILE to work without a display (see --help).\n";
+        output_message(why.c_str());
+    }
+    return status;
+}
+
+void Init_screen() {
+    screen = platform_frame();
+    scrn1 = static_cast<uint8_t*>(std::calloc(PAGE, 1));
+    scrn2 = static_cast<uint8_t*>(std::calloc(PAGE, 1));
+    // Every drawing goes through these pages; a missing one would be written through a null pointer.
+    if (!scrn1 || !scrn2) output_message("Not enough Memory");
+}
+
+void Close_screen() {
+    std::free(scrn1);
+    std::free(scrn2);
+    scrn1 = scrn2 = nullptr;
+    screen = nullptr;
+}
+
+void Wait_retrace() { platform_wait_retrace(); }
+
+void Page_flip() {
+    Wait_retrace();
+    std::memcpy(screen, scrn1, PAGE);
+    platform_frame_shown();
+}
+
+void Scrcpy(const uint8_t* source, uint8_t* destination) { std::memmove(destination, source, PAGE); }
+
+void Xfer(int x1, int y1, int x2, int y2, const uint8_t* source, uint8_t* destination) {
+    // Rows and columns off the page are left out, so no copy reads or writes past 64000 bytes.
+    int left = x1 < 0 ? 0 : x1;
+    int right = x2 > 319 ? 319 : x2;
+    if (right < left) return;
+    for (int y = y1 < 0 ? 0 : y1; y <= y2 && y <= 199; ++y) {
+        size_t offset = size_t(y) * 320 + size_t(left);
+        std::memmove(destination + offset, source + offset, size_t(right - left + 1));
+    }
+}
+
+void Clear(int colour) { std::memset(scrn1, colour & 0xFF, PAGE); }
+
+void Set_palette(const uint8_t* palette768) { platform_set_palette(palette768); }
+
+void output_message(const char* message) {
+    platform_set_mode(3);
+    std::printf("%s", message);
+    std::fflush(stdout);
+    std::exit(255);
+}

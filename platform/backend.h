@@ -1,0 +1,29 @@
+// The two back ends behind platform.h. Only platform/ sees this.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/key_script.h"
+
+struct Backend {
+    virtual ~Backend() = default;
+    virtual int set_mode(int mode) = 0;   // 0x13 opens the frame, 3 closes it
+    virtual void palette_changed() {}
+    virtual void wait_retrace() = 0;
+    virtual void frame_shown() = 0;
+    virtual int bioskey() = 0;            // never returns when the input has ended
+    virtual int kbhit() = 0;
+    virtual std::string last_error() const { return {}; }
+};
+
+// The frame and palette both back ends show (platform.cpp).
+uint8_t* frame_pixels();
+const uint8_t* frame_palette();
+
+std::unique_ptr<Backend> make_headless_backend(std::deque<ScriptToken> keys, std::string frames_dir);
+std::unique_ptr<Backend> make_window_backend();
+
+// Saves the visible frame as an indexed PNG with the palette expanded to 8 bits.
+bool save_frame_png(const std::string& path);

@@ -1,0 +1,79 @@
+// The headless back end: no display, keys from a script, screenshots and
+// page flips saved as PNG files.
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Headless final : Backend {
+    std::deque<ScriptToken> queue;
+    std::string frames_dir;
+    long flips = 0;
+
+    int set_mode(int) override { return 0; }
+    void wait_retrace() override {}
+
+    void frame_shown() override {
+        if (frames_dir.empty()) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "%06ld.png", ++flips);
+        std::string path = (std::filesystem::path(frames_dir) / name).string();
+        if (!save_frame_png(path)) std::fprintf(stderr, "pose-editor: cannot write %s\n", path.c_str());
+    }
+
+    void shoot(const std::string& path) {
+        if (!save_frame_png(path)) std::fprintf(stderr, "pose-editor: cannot write shot %s\n", path.c_str());
+    }
+
+    int bioskey() override {
+        for (;;) {
+            if (queue.empty()) platform_quit();
+            ScriptToken& t = queue.front();
+            if (t.kind == ScriptToken::KEY) {
+                int code = t.code;
+                queue.pop_front();
+                return code;
+            }
+            if (t.kind == ScriptToken::SHOT) shoot(t.path);
+            queue.pop_front();
+        }
+    }
+
+    int kbhit() override {
+        for (;;) {
+            if (queue.empty()) platform_quit();
+            ScriptToken& t = queue.front();
+            switch (t.kind) {
+                case ScriptToken::KEY:
+                    return 1;
+                case ScriptToken::SHOT:
+                    shoot(t.path);
+                    queue.pop_front();
+                    break;
+                case ScriptToken::WAIT:
+                    if (t.count > 0) {
+                        if (--t.count == 0) queue.pop_front();
+                        return 0;
+                    }
+                    queue.pop_front();
+                    break;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_headless_backend(std::deque<ScriptToken> keys, std::string frames_dir) {
+    auto b = std::make_unique<Headless>();
+    b->queue = std::move(keys);
+    b->frames_dir = std::move(frames_dir);
+    if (!b->frames_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(b->frames_dir, ec);
+    }
+    return b;
+}

@@ -1,0 +1,112 @@
+// Dispatch from the platform calls to the back end chosen at start-up. Before
+// platform_init (unit tests of the display, the tools) a headless back end
+// with no keys stands in.
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/backend.h"
+#include "platform/png.h"
+
+namespace {
+
+uint8_t g_frame[64000];
+uint8_t g_palette[768];
+std::unique_ptr<Backend> g_backend;
+
+Backend& backend() {
+    if (!g_backend) g_backend = make_headless_backend({}, {});
+    return *g_backend;
+}
+
+// Key scripts are small; the bound only keeps a runaway input from eating memory.
+constexpr size_t MAX_SCRIPT = 256u * 1024 * 1024;
+
+bool read_all(std::istream& in, std::string& text) {
+    std::ostringstream buffer;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        buffer.write(block, in.gcount());
+        if (size_t(buffer.tellp()) > MAX_SCRIPT) return false;
+    }
+    text = buffer.str();
+    return true;
+}
+
+[[noreturn]] void script_failure(const std::string& why) {
+    std::fprintf(stderr, "pose-editor: key script: %s\n", why.c_str());
+    std::exit(2);
+}
+
+std::deque<ScriptToken> parse_or_exit(const std::string& script, const std::string& where) {
+    std::deque<ScriptToken> tokens;
+    std::string error;
+    if (!parse_key_script(script, tokens, error)) script_failure(where + ": " + error);
+    return tokens;
+}
+
+}  // namespace
+
+uint8_t* frame_pixels() { return g_frame; }
+const uint8_t* frame_palette() { return g_palette; }
+
+bool save_frame_png(const std::string& path) {
+    uint8_t rgb[768];
+    expand_palette(g_palette, rgb);
+    return write_png_indexed(path, 320, 200, g_frame, rgb);
+}
+
+void platform_init(const PlatformOptions& options) {
+    if (!options.headless) {
+        g_backend = make_window_backend();
+        return;
+    }
+    std::string script;
+    std::string where = options.keys_path.empty() ? "(no keys)" : options.keys_path;
+    if (options.keys_path == "-") {
+        where = "standard input";
+        if (!read_all(std::cin, script)) script_failure("standard input is too long");
+    } else if (!options.keys_path.empty()) {
+        std::ifstream in(options.keys_path, std::ios::binary);
+        if (!in) script_failure("cannot open " + options.keys_path);
+        if (!read_all(in, script)) script_failure(options.keys_path + " is too long");
+    }
+    g_backend = make_headless_backend(parse_or_exit(script, where), options.frames_dir);
+}
+
+void platform_init_headless_script(const std::string& script, const std::string& frames_dir) {
+    g_backend = make_headless_backend(parse_or_exit(script, "script"), frames_dir);
+}
+
+int platform_set_mode(int mode) { return backend().set_mode(mode & 0xFF); }
+
+std::string platform_last_error() { return backend().last_error(); }
+
+uint8_t* platform_frame() { return g_frame; }
+
+void platform_set_palette(const uint8_t* palette768) {
+    std::memcpy(g_palette, palette768, sizeof g_palette);
+    backend().palette_changed();
+}
+
+const uint8_t* platform_palette() { return g_palette; }
+
+void platform_wait_retrace() { backend().wait_retrace(); }
+
+void platform_frame_shown() { backend().frame_shown(); }
+
+int platform_bioskey() { return backend().bioskey(); }
+
+int platform_kbhit() { return backend().kbhit(); }
+
+void platform_quit() {
+    backend().set_mode(3);
+    std::fflush(nullptr);
+    std::exit(0);
+}

@@ -1,0 +1,172 @@
+// 8-bit indexed PNG (colour type 3) writing and reading, enough for the
+// editor's screenshots and for tests that look at them.
+#include "platform/png.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr std::array<uint8_t, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr int MAX_SIDE = 8192;                    // plenty for a 320 x 200 screen and its tests
+constexpr long MAX_FILE = 64L * 1024 * 1024;      // bound on what the reader will take in
+
+void put_u32(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v >> 24));
+    out.push_back(uint8_t(v >> 16));
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+}
+
+uint32_t get_u32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+void put_chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+    put_u32(out, uint32_t(size));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size) out.insert(out.end(), data, data + size);
+    uLong crc = crc32(0L, out.data() + start, uInt(size + 4));
+    put_u32(out, uint32_t(crc));
+}
+
+int paeth(int a, int b, int c) {
+    int p = a + b - c;
+    int pa = p > a ? p - a : a - p;
+    int pb = p > b ? p - b : b - p;
+    int pc = p > c ? p - c : c - p;
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+}  // namespace
+
+void expand_palette(const uint8_t* palette6, uint8_t* palette_rgb8) {
+    for (int i = 0; i < 768; ++i) {
+        uint8_t v = palette6[i] & 63;
+        palette_rgb8[i] = uint8_t((v << 2) | (v >> 4));
+    }
+}
+
+bool write_png_indexed(const std::string& path, int width, int height,
+                       const uint8_t* pixels, const uint8_t* palette_rgb8) {
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
+
+    std::vector<uint8_t> raw;
+    raw.reserve(size_t(width + 1) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // filter: none
+        const uint8_t* row = pixels + size_t(y) * size_t(width);
+        raw.insert(raw.end(), row, row + width);
+    }
+    uLongf packed_size = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), uLong(raw.size()), Z_BEST_SPEED) != Z_OK)
+        return false;
+
+    std::vector<uint8_t> out(SIGNATURE.begin(), SIGNATURE.end());
+    std::vector<uint8_t> ihdr;
+    put_u32(ihdr, uint32_t(width));
+    put_u32(ihdr, uint32_t(height));
+    ihdr.insert(ihdr.end(), {8, 3, 0, 0, 0});  // depth 8, indexed, deflate, no filter set, no interlace
+    put_chunk(out, "IHDR", ihdr.data(), ihdr.size());
+    put_chunk(out, "PLTE", palette_rgb8, 768);
+    put_chunk(out, "IDAT", packed.data(), packed_size);
+    put_chunk(out, "IEND", nullptr, 0);
+
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f) return false;
+    bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+    return std::fclose(f.release()) == 0 && ok;
+}
+
+bool read_png_indexed(const std::string& path, IndexedImage& out) {
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) return false;
+    std::vector<uint8_t> data;
+    std::array<uint8_t, 65536> block;
+    size_t got;
+    while ((got = std::fread(block.data(), 1, block.size(), f.get())) > 0) {
+        data.insert(data.end(), block.begin(), block.begin() + long(got));
+        if (long(data.size()) > MAX_FILE) return false;
+    }
+    if (data.size() < SIGNATURE.size() || std::memcmp(data.data(), SIGNATURE.data(), SIGNATURE.size()) != 0)
+        return false;
+
+    int width = 0, height = 0;
+    bool have_header = false;
+    std::vector<uint8_t> palette(768, 0);
+    std::vector<uint8_t> packed;
+    size_t pos = SIGNATURE.size();
+    bool ended = false;
+    while (!ended) {
+        if (data.size() - pos < 12) return false;
+        uint32_t size = get_u32(&data[pos]);
+        if (size > data.size() - pos - 12) return false;
+        const uint8_t* type = &data[pos + 4];
+        const uint8_t* body = &data[pos + 8];
+        uint32_t crc = get_u32(body + size);
+        if (uint32_t(crc32(0L, type, uInt(size + 4))) != crc) return false;
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (size != 13) return false;
+            uint32_t w = get_u32(body), h = get_u32(body + 4);
+            if (w == 0 || h == 0 || w > uint32_t(MAX_SIDE) || h > uint32_t(MAX_SIDE)) return false;
+            if (body[8] != 8 || body[9] != 3 || body[10] != 0 || body[11] != 0 || body[12] != 0) return false;
+            width = int(w);
+            height = int(h);
+            have_header = true;
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            if (size % 3 != 0 || size > 768) return false;
+            std::memcpy(palette.data(), body, size);
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            packed.insert(packed.end(), body, body + size);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+        }
+        pos += size_t(size) + 12;
+    }
+    if (!have_header) return false;
+
+    size_t stride = size_t(width) + 1;
+    std::vector<uint8_t> raw(stride * size_t(height));
+    uLongf raw_size = uLongf(raw.size());
+    if (uncompress(raw.data(), &raw_size, packed.data(), uLong(packed.size())) != Z_OK || raw_size != raw.size())
+        return false;
+
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        uint8_t filter = raw[size_t(y) * stride];
+        const uint8_t* src = &raw[size_t(y) * stride + 1];
+        uint8_t* row = &out.pixels[size_t(y) * size_t(width)];
+        const uint8_t* up = y > 0 ? row - width : nullptr;
+        for (int x = 0; x < width; ++x) {
+            int a = x > 0 ? row[x - 1] : 0;
+            int b = up ? up[x] : 0;
+            int c = (up && x > 0) ? up[x - 1] : 0;
+            int pred;
+            switch (filter) {
+                case 0: pred = 0; break;
+                case 1: pred = a; break;
+                case 2: pred = b; break;
+                case 3: pred = (a + b) / 2; break;
+                case 4: pred = paeth(a, b, c); break;
+                default: return false;
+            }
+            row[x] = uint8_t(src[x] + pred);
+        }
+    }
+    out.palette = std::move(palette);
+    return true;
+}
