@@ -218,6 +218,39 @@ TEST_F(Joints, SecondFingerTurnLeavesTheKnuckleExactlyInPlace) {
     }
 }
 
+// The joints of more than one turn are exactly their turns in order; each
+// later turn uses its hinge where the earlier turns have moved it.
+TEST_F(Joints, MultiTurnJointsAreTheirTurnsInOrder) {
+    struct Row { short first, last, from, to; float sign; };
+    struct Case { void (*joint)(float); std::vector<Row> rows; };
+    std::vector<Case> cases = {
+        {yaw_body, {{0, 31, 32, 37, 1}, {38, 245, 32, 37, 1}}},
+        {pitch_body, {{0, 31, 29, 31, 1}, {38, 245, 29, 31, 1}, {0, 19, 17, 19, -1}}},
+    };
+    void (*right[5])(float) = {right_finger1, right_finger2, right_finger3, right_finger4, right_finger5};
+    void (*left[5])(float) = {left_finger1, left_finger2, left_finger3, left_finger4, left_finger5};
+    for (short k = 0; k < 5; ++k) {
+        const short r = short(72 + 14 * k), l = short(176 + 14 * k);
+        cases.push_back({right[k], {{r, short(r + 13), short(r + 3), short(r + 1), 1},
+                                    {short(r + 6), short(r + 13), short(r + 7), short(r + 6), 1}}});
+        if (k == 0)
+            cases.push_back({left[k], {{l, short(l + 13), short(l + 1), short(l + 3), 1},
+                                       {short(l + 6), short(l + 13), short(l + 6), short(l + 7), 1}}});
+        else
+            cases.push_back({left[k], {{l, short(l + 13), short(l + 3), short(l + 1), -1},
+                                       {short(l + 6), short(l + 13), short(l + 7), short(l + 6), -1}}});
+    }
+    const float angle = deg_to_rad(33);
+    for (const Case& c : cases) {
+        build_body(start);
+        for (const Row& row : c.rows) general_rotation(row.first, row.last, row.from, row.to, row.sign * angle);
+        const std::vector<Pos> want = body_positions(BODY);
+        build_body(start);
+        c.joint(angle);
+        EXPECT_EQ(body_positions(BODY), want) << "turns from " << c.rows[0].first;
+    }
+}
+
 TEST_F(Joints, WholeBodyTurnsKeepTheirAxisStartExactly) {
     // `on_axis` lies on the turning line and may keep its place up to rounding.
     struct Case { void (*joint)(float); int still, on_axis; };
