@@ -1,0 +1,134 @@
+// POSE_NEW.DAT: fixed 3970-byte records (10 name bytes, then 330 x, y, z
+// little-endian floats), found by number times record size. Records are only
+// ever appended; a save either lands as one whole record or leaves the file as
+// it was, because a partial record would shift every record after it.
+#include "poses/pose_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "display/320x200.h"
+#include "editor/state.h"
+#include "geometry/store.h"
+#include "text/hangul.h"
+#include "text/johab.h"
+
+FILE* fp_pose = nullptr;
+
+namespace {
+
+constexpr const char* LIBRARY = "POSE_NEW.DAT";
+constexpr int POSITIONS = 330;
+constexpr int REFERENCE_XY = 37;  // a pelvis apex: stored at x = y = 0
+constexpr int REFERENCE_Z = 329;  // a sole corner of the left foot: stored at z = 0
+
+using Record = std::array<uint8_t, POSE_RECORD_SIZE>;
+
+float get_float(const uint8_t* p) {
+    const uint32_t bits = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+void put_float(uint8_t* p, float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+float offset_sum(float offset, float stored) {
+    return static_cast<float>(static_cast<double>(offset) + static_cast<double>(stored));
+}
+
+// Size of an open file in bytes, or -1.
+long file_size(FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+    return std::ftell(f);
+}
+
+// Reads record `number` whole; false if the file does not hold it whole.
+bool read_record(FILE* f, int number, Record& record) {
+    const long size = file_size(f);
+    if (size < 0 || number < 0 || number >= size / POSE_RECORD_SIZE) return false;
+    if (std::fseek(f, number * POSE_RECORD_SIZE, SEEK_SET) != 0) return false;
+    return std::fread(record.data(), 1, record.size(), f) == record.size();
+}
+
+void write_failed() { houttextxy2(30, 164, TXT_WRITE_FAILED.c_str(), 32); }
+
+Vertex* slot(int index) { return index >= 0 && index < V_ADDRESS_SLOTS ? v_address[index] : nullptr; }
+
+}  // namespace
+
+void init_data_from_file(int number, float dx, float dy, float dz) {
+    if (fp_pose == nullptr) output_message("File open error");
+    Record record;
+    if (!read_record(fp_pose, number, record)) {
+        const long size = file_size(fp_pose);
+        if (size >= 0 && size < POSE_RECORD_SIZE) output_message("POSE_NEW.DAT holds no whole pose record");
+        output_message("POSE_NEW.DAT holds no such pose record");
+    }
+    const uint8_t* p = record.data() + POSE_NAME_SIZE;
+    for (int i = 0; i < POSITIONS; ++i, p += 12)
+        new_vertex(offset_sum(dx, get_float(p)), offset_sum(dy, get_float(p + 4)), offset_sum(dz, get_float(p + 8)));
+}
+
+void read_pose_data(short first_vertex, int number, float dx, float dy, float dz) {
+    FILE* f = std::fopen(LIBRARY, "rb");
+    if (f == nullptr) output_message("File open error");
+    Record record;
+    const bool whole = read_record(f, number, record);
+    std::fclose(f);
+    if (!whole) {
+        houttextxy2(30, 164, TXT_NO_SUCH_POSE.c_str(), 32);
+        return;
+    }
+    pose_num = number;
+    std::memcpy(pose_name, record.data(), POSE_NAME_SIZE);
+    const uint8_t* p = record.data() + POSE_NAME_SIZE;
+    Vertex* v = slot(first_vertex);
+    for (int i = 0; i < POSITIONS && v != nullptr; ++i, p += 12, v = v->next) {
+        v->x = offset_sum(dx, get_float(p));
+        v->y = offset_sum(dy, get_float(p + 4));
+        v->z = offset_sum(dz, get_float(p + 8));
+    }
+}
+
+void output_data_to_file(const char* name, short first_vertex, short last_vertex) {
+    FILE* f = std::fopen(LIBRARY, "ab+");
+    if (f == nullptr) output_message("File open error");
+
+    // The name field: the typed text up to its terminator, at most 10 bytes,
+    // and zeros behind a shorter name.
+    Record record{};
+    std::memcpy(record.data(), name, strnlen(name, POSE_NAME_SIZE));
+
+    const Vertex* ref_xy = slot(REFERENCE_XY);
+    const Vertex* ref_z = slot(REFERENCE_Z);
+    const double rx = ref_xy ? ref_xy->x : 0.0, ry = ref_xy ? ref_xy->y : 0.0;
+    const double rz = ref_z ? ref_z->z : 0.0;
+    uint8_t* p = record.data() + POSE_NAME_SIZE;
+    const Vertex* stop = slot(last_vertex + 1);
+    int stored = 0;
+    for (const Vertex* v = slot(first_vertex); v != nullptr && v != stop && stored < POSITIONS;
+         v = v->next, ++stored, p += 12) {
+        put_float(p, static_cast<float>(v->x - rx));
+        put_float(p + 4, static_cast<float>(v->y - ry));
+        put_float(p + 8, static_cast<float>(v->z - rz));
+    }
+
+    struct stat before;
+    const bool sized = fstat(fileno(f), &before) == 0;
+    bool ok = sized && std::fwrite(record.data(), 1, record.size(), f) == record.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        if (sized) (void)truncate(LIBRARY, before.st_size);
+        write_failed();
+    }
+}
