@@ -1,0 +1,171 @@
+// Shared helpers of the menu, sequence and soak tests: an editor brought up
+// in-process in a scratch folder with copies of the sample data, key scripts,
+// screen checks against the text routine, and runs of the real program.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "display/320x200.h"
+#include "editor/menu.h"
+#include "editor/state.h"
+#include "geometry/store.h"
+#include "platform/platform.h"
+#include "platform/png.h"
+#include "text/hangul.h"
+
+namespace menu_test {
+namespace fs = std::filesystem;
+
+// A fresh folder holding copies of the sample data.
+inline fs::path scratch_folder(const std::string& name) {
+    fs::path dir = fs::path(POSE_BINARY_DIR) / "tests" / "scratch" / (name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(POSE_DATA_DIR))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
+    return dir;
+}
+
+inline std::vector<uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+inline std::string read_text(const fs::path& path) {
+    auto b = read_bytes(path);
+    return {b.begin(), b.end()};
+}
+inline void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The headless back end ends the process with status 0 when its keys run out;
+// inside a test that would pass silently, so make it fail loudly instead.
+inline void fail_if_keys_ran_out() {
+    if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+        std::fprintf(stderr, "\nthe key script ran dry inside a test\n");
+        std::fflush(stderr);
+        _exit(1);
+    }
+}
+
+// The editor brought up once per test program, as main does, in a scratch folder.
+class InProcessEditor : public ::testing::Environment {
+public:
+    explicit InProcessEditor(std::string name) : name_(std::move(name)) {}
+    void SetUp() override {
+        dir = scratch_folder(name_);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        std::atexit(fail_if_keys_ran_out);
+        platform_init_headless_script("");
+        Init_screen();
+        read_font();
+        set_init();
+    }
+    static inline fs::path dir;
+
+private:
+    std::string name_;
+};
+
+// Queues exactly these keys (no more: extra keys would be read by the command).
+inline void keys(const std::string& script) { platform_init_headless_script(script); }
+
+inline void fill(uint8_t* pixels, uint8_t c) { std::memset(pixels, c, 64000); }
+
+// Whether `pixels` shows `text` as the text routine draws it at (x, y) in
+// colour: every pixel the routine sets must be there. The background under
+// the text does not matter.
+inline ::testing::AssertionResult shows(const uint8_t* pixels, int16_t x, int16_t y, const char* text, int colour,
+                                         bool page = false) {
+    uint8_t* target = page ? scrn1 : screen;
+    std::vector<uint8_t> keep(target, target + 64000);
+    std::vector<uint8_t> actual(pixels, pixels + 64000);
+    fill(target, 99);
+    if (page)
+        houttextxy(x, y, text, colour);
+    else
+        houttextxy2(x, y, text, colour);
+    int drawn = 0, wrong = 0, first_wrong = -1;
+    for (int i = 0; i < 64000; ++i) {
+        if (target[i] == 99) continue;
+        ++drawn;
+        if (actual[i] != target[i]) {
+            if (first_wrong < 0) first_wrong = i;
+            ++wrong;
+        }
+    }
+    std::memcpy(target, keep.data(), 64000);
+    if (drawn == 0) return ::testing::AssertionFailure() << "the text routine drew nothing";
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " of " << drawn << " pixels differ, first at ("
+                                         << first_wrong % 320 << "," << first_wrong / 320 << ")";
+}
+inline ::testing::AssertionResult on_screen(int16_t x, int16_t y, const char* text, int colour) {
+    return shows(screen, x, y, text, colour);
+}
+
+// Runs one menu entry as Enter on it would, on a screen filled with 99 so that
+// what the command drew stands out.
+inline void run_entry(int entry, const std::string& script) {
+    c_menu = entry;
+    t_menu = entry > 39 ? 39 : entry;
+    fill(screen, 99);
+    keys(script);
+    menu_go();
+}
+
+struct Position {
+    float x, y, z;
+    bool operator==(const Position&) const = default;
+};
+inline std::vector<Position> body_positions() {
+    std::vector<Position> out;
+    for (int i = 0; i < 330; ++i) out.push_back({v_address[i]->x, v_address[i]->y, v_address[i]->z});
+    return out;
+}
+inline void set_body_positions(const std::vector<Position>& p) {
+    for (int i = 0; i < 330; ++i) {
+        v_address[i]->x = p[i].x;
+        v_address[i]->y = p[i].y;
+        v_address[i]->z = p[i].z;
+    }
+}
+
+// The real program on a key script in `dir`: its exit status.
+inline int run_editor(const fs::path& dir, const std::string& script, const std::string& extra = "") {
+    write_bytes(dir / "keys.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    std::string command = "cd '" + dir.string() + "' && '" POSE_EDITOR "' --headless --keys keys.txt " + extra +
+                          " >stdout.txt 2>stderr.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline IndexedImage shot(const fs::path& path) {
+    IndexedImage image;
+    EXPECT_TRUE(read_png_indexed(path.string(), image)) << path;
+    if (image.pixels.size() != 64000) image.pixels.assign(64000, 0);
+    return image;
+}
+
+// "Down" n times: the cursor from entry 0 to entry n.
+inline std::string downs(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += " Down";
+    return s + " ";
+}
+
+inline std::string quoted(const std::string& text) { return " \"" + text + "\" "; }
+
+}  // namespace menu_test
