@@ -1,0 +1,162 @@
+// MOTION.DAT as the game developer gets it: the exact bytes of a block, a
+// failed write that leaves the file as it was, and the block compiled as C and
+// run against our own joints.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "body/joints.h"
+#include "display/320x200.h"
+#include "editor/state.h"
+#include "geometry/arith.h"
+#include "poses/motion_export.h"
+#include "synthetic_body.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_all(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_all(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Each test runs in a folder of its own, as the editor runs in its data folder.
+class MotionExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_dir = fs::current_path();
+        dir = fs::temp_directory_path() /
+              ("motion_export_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        reset_value();
+        pose_num = 0;
+    }
+    void TearDown() override {
+        fs::current_path(old_dir);
+        fs::remove_all(dir);
+        reset_value();
+    }
+    fs::path old_dir, dir;
+};
+
+TEST_F(MotionExport, AllZeroCountersGiveAnEmptyFunctionAppendedEachTime) {
+    write_all("MOTION.DAT", "earlier\r\n");
+    put_motion("stand");
+    put_motion("");
+    EXPECT_EQ(read_all("MOTION.DAT"),
+              "earlier\r\n"
+              "\r\n//pose number = 0\r\nvoid stand( PLAYER *pp )\r\n{\r\n}\r\n"
+              "\r\n//pose number = 0\r\nvoid ( PLAYER *pp )\r\n{\r\n}\r\n");
+}
+
+TEST_F(MotionExport, MovedJointsAreWrittenInTableOrderWithSignedValues) {
+    pose_num = 12;
+    v_left_finger5 = 32767;
+    add_to_counter(v_left_finger5, 1);  // wraps to -32768
+    v_r_elbow = -45;
+    v_yaw_head = 10;
+    v_move_side_player = 90;
+    put_motion("jab 1");
+    EXPECT_EQ(read_all("MOTION.DAT"),
+              "\r\n//pose number = 12\r\n"
+              "void jab 1( PLAYER *pp )\r\n"
+              "{\r\n"
+              "     yaw_head( 10*pi/180 );\r\n"
+              "     r_elbow( -45*pi/180 );\r\n"
+              "     move_side_player( 90*pi/180 );\r\n"
+              "     left_finger5( -32768*pi/180 );\r\n"
+              "}\r\n");
+    // The export reads the counters and leaves them.
+    EXPECT_EQ(v_r_elbow, -45);
+    EXPECT_EQ(v_left_finger5, -32768);
+}
+
+TEST_F(MotionExport, AFailedWriteLeavesTheFileAsItWas) {
+    const std::string before = "\r\n//pose number = 3\r\nvoid kept( PLAYER *pp )\r\n{\r\n}\r\n";
+    write_all("MOTION.DAT", before);
+    v_r_hand = 15;
+    // The file may grow by only a few bytes, so the block is cut off part way.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = before.size() + 10;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        static uint8_t frame[64000];
+        screen = frame;
+        put_motion("lost");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_all("MOTION.DAT"), before);
+}
+
+TEST_F(MotionExport, AFileThatCannotBeOpenedEndsTheProgram) {
+    fs::create_directory("MOTION.DAT");
+    EXPECT_EXIT(put_motion("x"), ::testing::ExitedWithCode(255), "");
+    EXPECT_TRUE(fs::is_directory("MOTION.DAT"));
+}
+
+// The block compiles as C beside the game's declarations and, called on a
+// body, does what the same joints do when performed one after the other with
+// the angles the C expressions compute.
+TEST_F(MotionExport, ExportedSourceReplaysTheJointsWhenCompiledAndRun) {
+    if (std::system("cc --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+    const int16_t degrees[JOINT_COUNT] = {12,  -7, 30, 0,  -45, 20, 25, 0,  -60, 15, 40, -10, 35,
+                                          -20, 8,  0,  14, 50,  -5, 9,  11, 0,   6,  45, -30, 17,
+                                          -12, 22, 0,  5,  0,   -9, 13, 18, 0,   7,  -4, 0,   16};
+    for (int k = 0; k < JOINT_COUNT; ++k) *joint_list[k].counter = degrees[k];
+    pose_num = 4;
+    put_motion("replay_pose");
+
+    std::ofstream(dir / "motion.c", std::ios::binary)
+        << "#include \"motion_game.h\"\n" << read_all("MOTION.DAT");
+    const std::string compile = "cc -std=c99 -pedantic -Wall -Wextra -Wno-unused-parameter -Werror"
+                                " -shared -fPIC -I'" POSE_SOURCE_DIR "/tests' -o '" +
+                                (dir / "motion.so").string() + "' '" + (dir / "motion.c").string() + "'";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+
+    // Two bodies, so that move_side_player has its partner to circle.
+    std::vector<Pos> scene = scattered_positions(330);
+    for (Pos p : scattered_positions(330, 99)) scene.push_back({p.x + 120, p.y, p.z});
+    PP = 0;
+
+    build_body(scene);
+    for (int k = 0; k < JOINT_COUNT; ++k)
+        if (degrees[k] != 0) joint_list[k].perform(static_cast<float>(degrees[k]) * pi / 180);
+    const std::vector<Pos> want = body_positions(660);
+    ASSERT_NE(want, scene);
+
+    void* lib = ::dlopen((dir / "motion.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << ::dlerror();
+    auto replay = reinterpret_cast<void (*)(PLAYER*)>(::dlsym(lib, "replay_pose"));
+    ASSERT_NE(replay, nullptr) << ::dlerror();
+    build_body(scene);
+    replay(nullptr);
+    EXPECT_EQ(body_positions(660), want);
+    ::dlclose(lib);
+}
+
+}  // namespace
