@@ -1,0 +1,153 @@
+// The editor state, start-up (set_init) and the main loop with its three
+// input modes.
+#include "editor/state.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "body/joints.h"
+#include "body/mesh.h"
+#include "display/320x200.h"
+#include "editor/menu.h"
+#include "geometry/arith.h"
+#include "geometry/draw.h"
+#include "geometry/palette.h"
+#include "geometry/projection.h"
+#include "geometry/store.h"
+#include "platform/keyboard.h"
+#include "poses/pose_file.h"
+#include "text/hangul.h"
+
+uint8_t _OUT = 1;
+uint8_t view_angle = 0;
+int32_t t_menu = 0, c_menu = 0;
+int32_t tx = 90, ty = 150;
+int32_t pose_num = 0;
+char pose_name[11] = "default";
+char title[32] = "";
+PLAYER* blue = nullptr;
+
+namespace {
+
+constexpr int32_t LAST_ENTRY = MENU_ENTRIES - 1;   // 50
+constexpr int32_t PANEL_ROWS = 12;
+constexpr int32_t LAST_TOP = LAST_ENTRY - (PANEL_ROWS - 1);   // 39
+constexpr size_t PLAYER_BYTES = 44;
+constexpr float VIEW_STEP = 10;   // degrees per key in view-angle mode
+constexpr int32_t MOVE_STEP = 5;  // pixels per key in centre-move mode
+
+// Degrees to radians as every angle is converted, then sine and cosine in double.
+void set_angle(float degrees, float& sine, float& cosine) {
+    double radians = static_cast<double>(deg_to_rad(degrees));
+    sine = static_cast<float>(std::sin(radians));
+    cosine = static_cast<float>(std::cos(radians));
+}
+
+void format_title() { std::snprintf(title, sizeof title, "%03d : %s", static_cast<int>(pose_num), pose_name); }
+
+void menu_key(int key) {
+    switch (key) {
+        case KEY_ENTER:
+            menu_go();
+            break;
+        case KEY_UP:
+            if (c_menu != 0) --c_menu;
+            if (c_menu < t_menu) --t_menu;
+            break;
+        case KEY_DOWN:
+            if (c_menu != LAST_ENTRY) ++c_menu;
+            if (c_menu - (PANEL_ROWS - 1) > t_menu) ++t_menu;
+            break;
+        case KEY_PGUP:
+            t_menu = t_menu > PANEL_ROWS - 1 ? t_menu - PANEL_ROWS : 0;
+            c_menu = c_menu > PANEL_ROWS - 1 ? c_menu - PANEL_ROWS : 0;
+            break;
+        case KEY_PGDN:
+            t_menu = t_menu > LAST_TOP - PANEL_ROWS ? LAST_TOP : t_menu + PANEL_ROWS;
+            c_menu = c_menu > LAST_ENTRY - PANEL_ROWS ? LAST_ENTRY : c_menu + PANEL_ROWS;
+            break;
+        case KEY_HOME:
+            t_menu = 0;
+            c_menu = 0;
+            break;
+        case KEY_END:
+            t_menu = LAST_TOP;
+            c_menu = LAST_ENTRY;
+            break;
+        default:
+            break;
+    }
+}
+
+void view_key(int key, float& azimuth, float& polar) {
+    switch (key) {
+        case KEY_ENTER: view_angle = 0; break;
+        case KEY_UP: polar -= VIEW_STEP; set_angle(polar, sp, cp); break;
+        case KEY_DOWN: polar += VIEW_STEP; set_angle(polar, sp, cp); break;
+        case KEY_LEFT: azimuth -= VIEW_STEP; set_angle(azimuth, st, ct); break;
+        case KEY_RIGHT: azimuth += VIEW_STEP; set_angle(azimuth, st, ct); break;
+        default: break;
+    }
+}
+
+void centre_key(int key) {
+    switch (key) {
+        case KEY_ENTER: view_angle = 0; break;
+        case KEY_UP: ty -= MOVE_STEP; break;
+        case KEY_DOWN: ty += MOVE_STEP; break;
+        case KEY_LEFT: tx -= MOVE_STEP; break;
+        case KEY_RIGHT: tx += MOVE_STEP; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void set_init() {
+    rho = 2000;
+    zoom = 30;
+    set_angle(0, st, ct);
+    set_angle(90, sp, cp);
+    lx = lz = static_cast<float>(std::sqrt(0.5));
+    ly = 0;
+
+    fp_pose = std::fopen("POSE_NEW.DAT", "rb");
+    if (!fp_pose) output_message("File open error");
+    blue = static_cast<PLAYER*>(std::malloc(PLAYER_BYTES));
+    if (!blue) output_message("Player pointer memory allocation error");
+    init_bkground();
+    init_data_from_file(0, 0, 0, 0);
+    set_vertex_address();
+    init_face(0, 0);
+    format_title();
+    reset_value();
+    std::fclose(fp_pose);
+    fp_pose = nullptr;
+}
+
+void draw_frame() {
+    set_zoom();
+    format_title();
+    houttextxy(3, 3, title, 16);
+    draw_face();
+    draw_menu();
+    Page_flip();
+    Clear(8);
+}
+
+void make_pose() {
+    // The loop's own view angles in degrees, never wrapped.
+    float azimuth = 0, polar = 90;
+    Clear(8);
+    do {
+        draw_frame();
+        int key = bioskey(0);
+        switch (view_angle) {
+            case 0: menu_key(key); break;
+            case 1: view_key(key, azimuth, polar); break;
+            case 2: centre_key(key); break;
+            default: break;
+        }
+    } while (_OUT);
+}
