@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "geometry/arith.h"
 #include "poses/motion_export.h"
 #include "synthetic_body.h"
+#include "text/hangul.h"
 
 namespace fs = std::filesystem;
 
@@ -93,23 +95,39 @@ TEST_F(MotionExport, AFailedWriteLeavesTheFileAsItWas) {
     write_all("MOTION.DAT", before);
     v_r_hand = 15;
     // The file may grow by only a few bytes, so the block is cut off part way.
+    // Done in a child process, whose file size limit cannot touch the runner.
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = before.size() + 10;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        static uint8_t frame[64000];
-        screen = frame;
-        put_motion("lost");
-        ::_exit(0);
+        // The child must never return into the test runner.
+        try {
+            for (const char* font : {"HANGUL.FNT", "ENGLISH.FNT"})
+                fs::copy_file(fs::path(POSE_DATA_DIR) / font, font);
+            read_font();
+            static uint8_t frame[64000];
+            std::fill(std::begin(frame), std::end(frame), uint8_t(8));
+            screen = frame;
+
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = before.size() + 10;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            put_motion("lost");
+
+            // The user is told on the message line (x 30, y 164).
+            bool told = false;
+            for (int y = 164; y < 180; ++y)
+                for (int x = 30; x < 320; ++x) told = told || frame[y * 320 + x] != 8;
+            ::_exit(told ? 0 : 3);
+        } catch (...) {
+            ::_exit(4);
+        }
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "no message on the message line";
     EXPECT_EQ(read_all("MOTION.DAT"), before);
 }
 
