@@ -1,0 +1,169 @@
+// Start-up and shutdown of the real program: the failure exits, which file is
+// opened when, the start state, the command line.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "display/320x200.h"
+#include "editor/state.h"
+#include "platform/platform.h"
+#include "poses/pose_file.h"
+#include "editor_process.h"
+#include "geometry/arith.h"
+#include "geometry/projection.h"
+
+using namespace editor_process;
+
+namespace {
+
+struct FailureCase {
+    const char* name;
+    std::vector<const char*> removed;
+    const char* message;
+};
+
+class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartupFailure, PrintsTheMessageInTextModeAndExits255) {
+    const FailureCase& c = GetParam();
+    fs::path dir = scratch(std::string("startup-") + c.name);
+    for (const char* file : c.removed) fs::remove(dir / file);
+    Outcome r = run_editor(dir, "--headless --keys - ");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, c.message);  // exactly, with no line end
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupFailure,
+    ::testing::Values(FailureCase{"no_pose_library", {"POSE_NEW.DAT"}, "File open error"},
+                      FailureCase{"no_palette", {"PALETTE.DAT"}, "File open error"},
+                      FailureCase{"nothing_at_all", {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT"}, "font loading error!"},
+                      FailureCase{"no_english_font", {"ENGLISH.FNT"}, "font loading error!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// PALETTE.DAT as a FIFO: opening it for reading blocks until someone writes,
+// so a program that opened it would hang instead of ending with the pose message.
+TEST(Startup, WithoutThePoseLibraryThePaletteIsNeverOpened) {
+    fs::path dir = scratch("startup-palette-untouched");
+    fs::remove(dir / "POSE_NEW.DAT");
+    fs::remove(dir / "PALETTE.DAT");
+    ASSERT_EQ(mkfifo((dir / "PALETTE.DAT").c_str(), 0644), 0);
+    Outcome r = run_editor(dir, "--headless", 20);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "File open error");
+}
+
+// The converse, so that the FIFO test above proves something: with the pose
+// library present the palette is opened, and what is written into it is the palette.
+TEST(Startup, ThePaletteIsReadAfterThePoseLibraryOpens) {
+    fs::path dir = scratch("startup-palette-fifo");
+    std::vector<char> palette(768);
+    {
+        std::ifstream in(dir / "PALETTE.DAT", std::ios::binary);
+        in.read(palette.data(), 768);
+    }
+    fs::remove(dir / "PALETTE.DAT");
+    ASSERT_EQ(mkfifo((dir / "PALETTE.DAT").c_str(), 0644), 0);
+    write_text(dir / "keys.txt", "shot:start.png End Enter\n");
+    std::thread editor([&] {
+        Outcome r = run_editor(dir, "--headless --keys keys.txt", 30);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+    });
+    // A non-blocking open for writing succeeds once the editor has opened the FIFO for reading.
+    int fd = -1;
+    for (int tries = 0; tries < 2000 && fd < 0; ++tries) {
+        fd = open((dir / "PALETTE.DAT").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fd < 0) {
+        editor.detach();
+        FAIL() << "the editor never opened PALETTE.DAT";
+    }
+    fcntl(fd, F_SETFL, 0);
+    // More than 768 bytes: whatever follows the palette is never looked at.
+    std::vector<char> longer = palette;
+    longer.resize(1000, 0x3F);
+    EXPECT_EQ(write(fd, longer.data(), longer.size()), ssize_t(longer.size()));
+    close(fd);
+    editor.join();
+    IndexedImage start = shot(dir / "start.png");
+    std::vector<uint8_t> expanded(768);
+    expand_palette(reinterpret_cast<const uint8_t*>(palette.data()), expanded.data());
+    EXPECT_EQ(start.palette, expanded);
+}
+
+TEST(Startup, ExitEntryEndsWithStatusZeroAndSavesNothing) {
+    fs::path dir = scratch("startup-exit");
+    auto before = fs::file_size(dir / "POSE_NEW.DAT");
+    run_keys(dir, "End Enter");
+    EXPECT_EQ(fs::file_size(dir / "POSE_NEW.DAT"), before);
+    EXPECT_FALSE(fs::exists(dir / "MOTION.DAT"));
+}
+
+TEST(Startup, KeysAfterTheExitEntryAreNeverRead) {
+    fs::path dir = scratch("startup-exit-early");
+    run_keys(dir, "End Enter shot:after.png");
+    EXPECT_FALSE(fs::exists(dir / "after.png"));
+}
+
+struct CommandLineCase {
+    const char* args;
+    int status;
+    const char* stderr_holds;
+};
+
+TEST(Startup, CommandLine) {
+    fs::path dir = scratch("startup-args");
+    write_text(dir / "bad.txt", "Enter Entr\n");
+    const CommandLineCase cases[] = {
+        {"extra", 2, "unknown argument 'extra'"},
+        {"--keys keys.txt", 2, "--headless"},
+        {"--headless --keys", 2, "needs a value"},
+        {"--headless --keys missing.txt", 2, "cannot open missing.txt"},
+        {"--headless --keys bad.txt", 2, "line 1: unknown token 'Entr'"},
+    };
+    for (const auto& c : cases) {
+        Outcome r = run_editor(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.err.find(c.stderr_holds), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+    Outcome help = run_editor(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"--headless", "--keys", "--frames", "shot:PATH", "wait:N", "0xHHHH", "F12"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+// The start state, with set_init run in this process.
+TEST(Startup, StartStateAndCamera) {
+    fs::path dir = scratch("startup-state");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    platform_init_headless_script("");
+    Init_screen();
+    set_init();
+    EXPECT_EQ(_OUT, 1);
+    EXPECT_EQ(view_angle, 0);
+    EXPECT_EQ(t_menu, 0);
+    EXPECT_EQ(c_menu, 0);
+    EXPECT_EQ(tx, 90);
+    EXPECT_EQ(ty, 150);
+    EXPECT_STREQ(title, "000 : default");
+    EXPECT_EQ(std::memcmp(pose_name, "default\0\0\0", 11), 0);
+    EXPECT_NE(blue, nullptr);
+    EXPECT_EQ(rho, 2000.0f);
+    EXPECT_EQ(zoom, 30.0f);
+    EXPECT_EQ(st, 0.0f);
+    EXPECT_EQ(ct, 1.0f);
+    EXPECT_EQ(sp, 1.0f);
+    EXPECT_EQ(cp, -4.371139e-08f);  // the float pi does not give exactly 0
+    EXPECT_EQ(lx, 0.70710677f);
+    EXPECT_EQ(ly, 0.0f);
+    EXPECT_EQ(lz, 0.70710677f);
+    EXPECT_EQ(fp_pose, nullptr);
+    ASSERT_EQ(chdir(POSE_BINARY_DIR), 0);
+}
+
+}  // namespace
