@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "editor/state.h"
+#include "geometry/store.h"
+#include "geometry/transform.h"
+#include "geometry_fixture.h"
+#include "poses/pose_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int RECORD = 3970;
+
+// Each test works in a fresh directory of its own.
+class PoseFile : public testing::Test {
+protected:
+    fs::path old_dir, dir;
+    void SetUp() override {
+        old_dir = fs::current_path();
+        char name[] = "/tmp/pose_file_test_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        fs::current_path(dir);
+        pose_num = 0;
+        std::memset(pose_name, 0, sizeof pose_name);
+        std::strcpy(pose_name, "default");
+    }
+    void TearDown() override {
+        fs::current_path(old_dir);
+        fs::remove_all(dir);
+    }
+};
+
+std::vector<uint8_t> library() {
+    std::ifstream in("POSE_NEW.DAT", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_library(const std::vector<uint8_t>& bytes) {
+    std::ofstream out("POSE_NEW.DAT", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A body whose reference vertices are away from the origin.
+void build_body() {
+    reset_store();
+    for (int i = 0; i < 330; ++i) new_vertex(10.1f + i * 0.3f, -7.7f + i * 0.2f, 3.3f + i * 0.1f);
+    set_vertex_address();
+}
+
+struct Pos { float x, y, z; };
+std::vector<Pos> positions() {
+    std::vector<Pos> out;
+    for (const Vertex* v = FirstVx; v; v = v->next) out.push_back({v->x, v->y, v->z});
+    return out;
+}
+
+void save(const char* name) {
+    char buffer[16] = {};
+    std::strncpy(buffer, name, sizeof buffer - 1);
+    output_data_to_file(buffer, 0, 329);
+}
+
+}  // namespace
+
+TEST_F(PoseFile, SaveThenLoadGivesTheShiftedBody) {
+    build_body();
+    const std::vector<Pos> before = positions();
+    save("guard");  // into a missing file: it becomes record 0
+    ASSERT_EQ(library().size(), static_cast<size_t>(RECORD));
+    save("punch");
+    ASSERT_EQ(library().size(), static_cast<size_t>(2 * RECORD));
+
+    translation(0, 329, 55, 66, 77);
+    read_pose_data(0, 1, 0, 0, 0);
+    EXPECT_EQ(pose_num, 1);
+    EXPECT_STREQ(pose_name, "punch");
+    const std::vector<Pos> after = positions();
+    ASSERT_EQ(after.size(), 330u);
+    const Pos r37 = before[37], r329 = before[329];
+    for (int i = 0; i < 330; ++i) {
+        ASSERT_EQ(after[i].x, static_cast<float>(static_cast<double>(before[i].x) - r37.x)) << i;
+        ASSERT_EQ(after[i].y, static_cast<float>(static_cast<double>(before[i].y) - r37.y)) << i;
+        ASSERT_EQ(after[i].z, static_cast<float>(static_cast<double>(before[i].z) - r329.z)) << i;
+    }
+    EXPECT_EQ(v_address[37]->x, 0.0f);
+    EXPECT_EQ(v_address[37]->y, 0.0f);
+    EXPECT_EQ(v_address[329]->z, 0.0f);
+
+    // Stored little-endian after the 10 name bytes; a short name is zero-filled.
+    const std::vector<uint8_t> bytes = library();
+    EXPECT_EQ(std::memcmp(bytes.data() + RECORD, "punch\0\0\0\0\0", 10), 0);
+    float x0;
+    const uint8_t le[4] = {bytes[RECORD + 10], bytes[RECORD + 11], bytes[RECORD + 12], bytes[RECORD + 13]};
+    std::memcpy(&x0, le, 4);
+    EXPECT_EQ(x0, after[0].x);
+
+    // Loading with an offset adds it in double, rounded once.
+    read_pose_data(0, 0, 1.5f, -2.25f, 0.1f);
+    EXPECT_EQ(v_address[5]->x, static_cast<float>(1.5 + static_cast<double>(after[5].x)));
+    EXPECT_EQ(v_address[5]->z, static_cast<float>(0.1f + static_cast<double>(after[5].z)));
+    EXPECT_STREQ(pose_name, "guard");
+}
+
+TEST_F(PoseFile, OutOfRangeChangesNothing) {
+    build_body();
+    const std::vector<Pos> body = positions();
+    struct Case { size_t bytes; int number; };
+    const Case cases[] = {{0, 0}, {0, -1}, {RECORD - 1, 0}, {2 * RECORD + 100, 2}, {2 * RECORD, -5}, {2 * RECORD, 1 << 30}};
+    for (const Case& c : cases) {
+        write_library(std::vector<uint8_t>(c.bytes, 0x41));
+        pose_num = 7;
+        read_pose_data(0, c.number, 0, 0, 0);
+        EXPECT_EQ(pose_num, 7) << c.bytes << " " << c.number;
+        EXPECT_STREQ(pose_name, "default");
+        const std::vector<Pos> now = positions();
+        EXPECT_EQ(std::memcmp(now.data(), body.data(), body.size() * sizeof(Pos)), 0);
+    }
+}
+
+TEST_F(PoseFile, SaveAppendsBehindAPartialRecord) {
+    std::vector<uint8_t> old(2 * RECORD + 100, 0);
+    for (size_t i = 2 * RECORD; i < old.size(); ++i) old[i] = static_cast<uint8_t>('a' + (i - 2 * RECORD) % 26);
+    write_library(old);
+    build_body();
+    save("kick");
+    const std::vector<uint8_t> now = library();
+    ASSERT_EQ(now.size(), old.size() + RECORD);
+    EXPECT_TRUE(std::equal(old.begin(), old.end(), now.begin()));
+    EXPECT_EQ(std::memcmp(now.data() + old.size(), "kick", 5), 0);
+    // Record 2 is the partial bytes followed by the start of the new record.
+    read_pose_data(0, 2, 0, 0, 0);
+    EXPECT_EQ(pose_num, 2);
+    EXPECT_STREQ(pose_name, "abcdefghij");
+}
+
+TEST_F(PoseFile, NamesOfTenAndMoreCharacters) {
+    build_body();
+    struct Case { const char* typed; const char* loaded; };
+    const Case cases[] = {{"ABCDEFGHIJ", "ABCDEFGHIJ"}, {"ABCDEFGHIJK", "ABCDEFGHIJ"}, {"x", "x"}, {"", ""}};
+    int number = 0;
+    for (const Case& c : cases) {
+        save(c.typed);
+        std::memset(pose_name, '#', 10);
+        read_pose_data(0, number++, 0, 0, 0);
+        EXPECT_EQ(pose_name[10], '\0');
+        EXPECT_STREQ(pose_name, c.loaded);
+    }
+}
+
+TEST_F(PoseFile, FailedSaveLeavesTheLibraryAsItWas) {
+    write_library(std::vector<uint8_t>(RECORD + 17, 0x5A));
+    const std::vector<uint8_t> old = library();
+    build_body();
+    // Room for part of a record only: the write fails midway.
+    for (rlim_t room : {rlim_t{0}, rlim_t{1000}, rlim_t{RECORD - 1}}) {
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto previous = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = old.size() + room;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        save("lost");
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+        EXPECT_TRUE(library() == old) << "room " << room << ", size now " << library().size();
+    }
+    save("kept");
+    EXPECT_EQ(library().size(), old.size() + RECORD);
+}
+
+TEST_F(PoseFile, StartUpBuildsTheBodyFromARecord) {
+    build_body();
+    save("zero");
+    reset_store();
+    fp_pose = std::fopen("POSE_NEW.DAT", "rb");
+    ASSERT_NE(fp_pose, nullptr);
+    init_data_from_file(0, 0, 0, 1);
+    std::fclose(fp_pose);
+    fp_pose = nullptr;
+    set_vertex_address();
+    EXPECT_NE(v_address[329], nullptr);
+    EXPECT_EQ(v_address[330], nullptr);
+    EXPECT_EQ(v_address[37]->x, 0.0f);
+    EXPECT_EQ(v_address[329]->z, 1.0f);
+    EXPECT_STREQ(pose_name, "default");
+    EXPECT_EQ(pose_num, 0);
+}
+
+TEST_F(PoseFile, StartUpWithoutAWholeRecordEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (size_t bytes : {size_t{0}, size_t{RECORD - 1}}) {
+        write_library(std::vector<uint8_t>(bytes, 1));
+        EXPECT_EXIT(
+            {
+                stdout_to_stderr();
+                reset_store();
+                fp_pose = std::fopen("POSE_NEW.DAT", "rb");
+                init_data_from_file(0, 0, 0, 0);
+            },
+            testing::ExitedWithCode(255), "^POSE_NEW.DAT holds no whole pose record$");
+    }
+}
+
+TEST_F(PoseFile, MissingLibraryEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    build_body();
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            read_pose_data(0, 0, 0, 0, 0);
+        },
+        testing::ExitedWithCode(255), "^File open error$");
+}
