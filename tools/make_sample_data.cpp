@@ -1,9 +1,145 @@
-// placeholder until the sample-data maker lands
+// make-sample-data OUTDIR
+// Writes the sample pose library OUTDIR/POSE_NEW.DAT and the sample sequences
+// OUTDIR/WALK.SEQ and OUTDIR/FIGHT.SEQ. Record 0 is our fighter in its stance;
+// every other record is made from it with the editor's own joints, as a user
+// would make it at the joint prompts, and saved with the editor's own save.
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
 #include <cstdio>
-#include <string>
-int main(int, char** argv) {
-    std::string d = argv[1];
-    static unsigned char z[3970] = {};
-    FILE* f = std::fopen((d + "/POSE_NEW.DAT").c_str(), "wb"); std::fwrite(z, 1, 3970, f); std::fclose(f);
-    for (const char* n : {"/WALK.SEQ", "/FIGHT.SEQ"}) { f = std::fopen((d + n).c_str(), "wb"); std::fwrite(z, 1, 40, f); std::fclose(f); }
+#include <cstring>
+#include <filesystem>
+#include <span>
+
+#include "body/joints.h"
+#include "body/mesh.h"
+#include "body/sample_body.h"
+#include "display/320x200.h"
+#include "geometry/arith.h"
+#include "geometry/store.h"
+#include "poses/pose_file.h"
+
+namespace {
+
+struct Bend {
+    void (*joint)(float angle);
+    int degrees;
+};
+
+struct StockPose {
+    const char* name;  // at most 10 characters
+    std::span<const Bend> bends;
+};
+
+constexpr Bend GUARD[] = {
+    {pitch_r_arm, 35}, {r_elbow, 15}, {pitch_l_arm, 25}, {l_elbow, 15},
+    {right_finger, 50}, {left_finger, 50}, {pitch_head, 10},
+};
+constexpr Bend CROUCH[] = {
+    {pitch_r_leg, -50}, {r_lap, 80}, {pitch_r_foot, -30},
+    {pitch_l_leg, -50}, {l_lap, 80}, {pitch_l_foot, -30},
+    {pitch_body, 20}, {right_finger, 50}, {left_finger, 50},
+};
+constexpr Bend HIT[] = {
+    {pitch_body, -25}, {pitch_head, -25}, {pitch_r_arm, -30}, {roll_r_arm, 35},
+    {r_elbow, -50},    {pitch_l_arm, -20}, {roll_l_arm, 40},  {l_elbow, -60},
+    {pitch_l_leg, -15}, {l_lap, -10},
+};
+constexpr Bend WALK1[] = {
+    {pitch_r_leg, -30}, {r_lap, -15}, {pitch_r_foot, 35},
+    {pitch_l_leg, 25},  {pitch_l_foot, -5},
+    {pitch_l_arm, -15}, {pitch_r_arm, 15},
+};
+constexpr Bend WALK2[] = {
+    {pitch_r_leg, -10}, {pitch_r_foot, 10},
+    {pitch_l_leg, 15},  {l_lap, 40}, {pitch_l_foot, -30},
+};
+constexpr Bend WALK3[] = {
+    {pitch_l_leg, -10}, {l_lap, -15}, {pitch_l_foot, 25},
+    {pitch_r_leg, 25},  {pitch_r_foot, -5},
+    {pitch_l_arm, 15},  {pitch_r_arm, -15},
+};
+constexpr Bend WALK4[] = {
+    {pitch_l_leg, 10},  {pitch_l_foot, -10},
+    {pitch_r_leg, -15}, {r_lap, 40}, {pitch_r_foot, -30},
+};
+constexpr Bend L_PUNCH[] = {
+    {left_finger, 60}, {l_hand, 90}, {pitch_l_arm, 45}, {roll_l_arm, 10},
+    {l_elbow, -90},    {yaw_body, -15},
+};
+constexpr Bend R_PUNCH[] = {
+    {yaw_body, 40},    {yaw_head, -40},     {r_elbow, -100}, {pitch_r_arm, 60},
+    {right_finger, 60}, {pitch_l_arm, -10}, {l_elbow, 20},
+};
+constexpr Bend KICK[] = {
+    {pitch_r_leg, -90}, {r_lap, -30}, {pitch_r_foot, 30},
+    {l_lap, 10},        {pitch_body, -15},
+    {right_finger, 50}, {left_finger, 50},
+};
+
+constexpr StockPose STOCK[] = {
+    {"guard", GUARD},   {"crouch", CROUCH}, {"hit", HIT},
+    {"walk1", WALK1},   {"walk2", WALK2},   {"walk3", WALK3}, {"walk4", WALK4},
+    {"l_punch", L_PUNCH}, {"r_punch", R_PUNCH}, {"kick", KICK},
+};
+
+constexpr int32_t WALK_SEQ[] = {4, 5, 6, 7, -1};
+constexpr int32_t FIGHT_SEQ[] = {1, 8, 9, 10, 1, -1};
+
+void save(const char* name) {
+    char field[POSE_NAME_SIZE + 1] = {};
+    std::strncpy(field, name, POSE_NAME_SIZE);
+    output_data_to_file(field, 0, BODY_VERTICES - 1);
+}
+
+// 40 bytes: the first ten entries as little-endian int32, zeros after the list.
+bool write_sequence(const char* file, std::span<const int32_t> poses) {
+    std::array<uint8_t, 40> bytes{};
+    for (size_t i = 0; i < poses.size() && i < 10; ++i) {
+        const auto v = static_cast<uint32_t>(poses[i]);
+        for (int k = 0; k < 4; ++k) bytes[4 * i + k] = static_cast<uint8_t>(v >> (8 * k));
+    }
+    std::FILE* f = std::fopen(file, "wb");
+    if (f == nullptr) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-sample-data OUTDIR\n");
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(argv[1], ec);
+    if (chdir(argv[1]) != 0) {
+        std::fprintf(stderr, "make-sample-data: cannot enter %s\n", argv[1]);
+        return 1;
+    }
+    std::filesystem::remove("POSE_NEW.DAT", ec);
+
+    // A pose load draws its messages on the visible screen.
+    static uint8_t visible[320 * 200];
+    screen = visible;
+
+    for (const BodyPoint& p : sample_body()) new_vertex(p.x, p.y, p.z);
+    set_vertex_address();
+    init_face(0, 0);
+    save("default");
+
+    for (const StockPose& pose : STOCK) {
+        read_pose_data(0, 0, 0, 0, 0);
+        for (const Bend& b : pose.bends) b.joint(deg_to_rad(b.degrees));
+        save(pose.name);
+    }
+
+    if (!write_sequence("WALK.SEQ", WALK_SEQ) || !write_sequence("FIGHT.SEQ", FIGHT_SEQ)) {
+        std::fprintf(stderr, "make-sample-data: cannot write the sequence files\n");
+        return 1;
+    }
+    return 0;
 }
