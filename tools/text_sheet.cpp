@@ -1,0 +1,112 @@
+// text-sheet FONTDIR OUTPREFIX
+//
+// Draws every Korean text of the program and a spread of syllables with the
+// editor's own text routines and fonts, three times enlarged, into
+// OUTPREFIX-1.png, OUTPREFIX-2.png and so on: a sheet to look at after changing the
+// font maker. The palette is its own (grey background, three colour ramps).
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "display/320x200.h"
+#include "platform/png.h"
+#include "text/hangul.h"
+#include "text/johab.h"
+
+namespace {
+uint8_t page[64000];
+
+void save(const std::string& path) {
+    uint8_t palette[768] = {};
+    for (int k = 0; k < 16; ++k) {
+        uint8_t* a = palette + 3 * (16 + k);
+        a[0] = 255, a[1] = static_cast<uint8_t>(255 - 8 * k), a[2] = static_cast<uint8_t>(120 - 6 * k);
+        uint8_t* b = palette + 3 * (32 + k);
+        b[0] = static_cast<uint8_t>(230 - 8 * k), b[1] = 230, b[2] = 255;
+        uint8_t* c = palette + 3 * (48 + k);
+        c[0] = static_cast<uint8_t>(160 + 6 * k), c[1] = 255, c[2] = static_cast<uint8_t>(160 - 6 * k);
+    }
+    palette[3 * 8] = palette[3 * 8 + 1] = palette[3 * 8 + 2] = 96;
+    std::vector<uint8_t> big(960 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 960; ++x) big[y * 960 + x] = page[(y / 3) * 320 + x / 3];
+    if (!write_png_indexed(path, 960, 600, big.data(), palette))
+        std::fprintf(stderr, "text-sheet: cannot write %s\n", path.c_str());
+}
+
+void clear() {
+    for (auto& b : page) b = 8;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: text-sheet FONTDIR OUTPREFIX\n");
+        return 2;
+    }
+    std::string prefix = argv[2];
+    if (chdir(argv[1]) != 0) return 1;
+    read_font();
+    scrn1 = page;
+
+    const char* menu[] = {TXT_MENU_VIEW.c_str(),      TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(),
+                          TXT_MENU_CENTRE.c_str(),    TXT_MENU_LOAD.c_str(),     TXT_MENU_SAVE.c_str(),
+                          TXT_MENU_EXPORT.c_str(),    TXT_MENU_PLAY.c_str(),     TXT_MENU_ENTER_SEQ.c_str(),
+                          TXT_MENU_LOAD_SEQ.c_str(),  TXT_MENU_SAVE_SEQ.c_str(), TXT_MENU_EXIT.c_str()};
+    const char* prompts[] = {TXT_ASK_POSE_NUMBER.c_str(),    TXT_ASK_POSE_NAME.c_str(),
+                             TXT_ADDING_TO_POSE_FILE.c_str(), TXT_ASK_FUNCTION_NAME.c_str(),
+                             TXT_ADDING_TO_MOTION_FILE.c_str(), TXT_ASK_ANGLE.c_str(),
+                             TXT_NO_SUCH_POSE.c_str(),        TXT_ASK_FILE_NAME.c_str(),
+                             TXT_FILE_MISSING.c_str(),        TXT_SEQUENCE_LOADED.c_str(),
+                             TXT_SEQUENCE_SAVED.c_str(),      TXT_CANNOT_OPEN.c_str(),
+                             TXT_WRITE_FAILED.c_str()};
+
+    // One text per row, seven rows to a sheet.
+    std::vector<const char*> texts(std::begin(menu), std::end(menu));
+    texts.insert(texts.end(), std::begin(prompts), std::end(prompts));
+    int sheet = 1;
+    for (size_t n = 0; n < texts.size(); n += 7, ++sheet) {
+        clear();
+        for (size_t k = n; k < n + 7 && k < texts.size(); ++k)
+            houttextxy(4, static_cast<int16_t>(4 + 28 * (k - n)), texts[k], 32 + 16 * (k % 2));
+        save(prefix + "-" + std::to_string(sheet) + ".png");
+    }
+
+    // Every initial with a spread of vowels and finals; then lone letters.
+    clear();
+    char line[2 * 19 + 1];
+    for (int r = 0; r < 10; ++r) {
+        int n = 0;
+        for (int i = 0; i < 19; ++i) {
+            int m = (i * 5 + r * 7) % 21, f = (r * 11 + i * 3) % 28;
+            if (r == 8) f = 0;
+            unsigned code = johab_of_syllable(static_cast<char32_t>(0xAC00 + (i * 21 + m) * 28 + f));
+            line[n++] = static_cast<char>(code >> 8);
+            line[n++] = static_cast<char>(code & 0xFF);
+        }
+        line[n] = 0;
+        houttextxy(4, static_cast<int16_t>(2 + 18 * r), line, r % 2 ? 32 : 16);
+    }
+    // Lone consonants (no medial) and lone vowels (no initial).
+    for (int i = 0; i < 19; ++i) {
+        line[2 * i] = static_cast<char>(0x80 | ((i + 2) << 2));
+        line[2 * i + 1] = 0x41;
+    }
+    line[38] = 0;
+    houttextxy(4, 182, line, 48);
+    save(prefix + "-" + std::to_string(sheet++) + ".png");
+    clear();
+    houttextxy(3, 3, "000 : default", 16);
+    static constexpr uint8_t medial_code[21] = {3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15,
+                                                18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+    for (int m = 0; m < 21; ++m) {
+        line[2 * (m % 11)] = static_cast<char>(0x84 | (medial_code[m] >> 3));
+        line[2 * (m % 11) + 1] = static_cast<char>(((medial_code[m] & 7) << 5) | 1);
+        line[2 * (m % 11) + 2] = 0;
+        if (m == 10 || m == 20) houttextxy(4, static_cast<int16_t>(m == 10 ? 30 : 56), line, 48);
+    }
+    save(prefix + "-" + std::to_string(sheet) + ".png");
+    return 0;
+}
