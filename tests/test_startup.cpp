@@ -68,7 +68,7 @@ TEST(Startup, ThePaletteIsReadAfterThePoseLibraryOpens) {
     fs::remove(dir / "PALETTE.DAT");
     ASSERT_EQ(mkfifo((dir / "PALETTE.DAT").c_str(), 0644), 0);
     write_text(dir / "keys.txt", "shot:start.png End Enter\n");
-    std::thread editor([&] {
+    std::thread editor([dir] {
         Outcome r = run_editor(dir, "--headless --keys keys.txt", 30);
         EXPECT_EQ(r.status, 0) << r.out << r.err;
     });
