@@ -297,7 +297,7 @@ void fit_pixel(int p, const std::vector<Bitmap>& target, const std::vector<std::
 
     // Several starts, from glyphs that take ink only where nearly every
     // syllable using them has it, to the plain majority; the cheapest wins.
-    PixelSearch search{t, users, neighbours, pr, p};
+    PixelSearch search{t, users, neighbours, pr, p, {}, {}, 0, {}};
     std::vector<char> best;
     long best_cost = 0;
     for (double threshold : {1.0, 0.9, 0.75, 0.5}) {
