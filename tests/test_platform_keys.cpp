@@ -1,0 +1,166 @@
+// The headless back end: key script tokens and their codes, the queue that
+// bioskey and kbhit share with shots and waits, and the PNG files it writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+#include "platform/png.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<int> codes_of(const std::string& script) {
+    std::deque<ScriptToken> tokens;
+    std::string error;
+    EXPECT_TRUE(parse_key_script(script, tokens, error)) << script << ": " << error;
+    std::vector<int> codes;
+    for (const auto& t : tokens) {
+        EXPECT_EQ(t.kind, ScriptToken::KEY) << script;
+        codes.push_back(t.code);
+    }
+    return codes;
+}
+
+TEST(KeyScript, Codes) {
+    struct Case {
+        const char* script;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"Enter Esc Backspace Tab Space", {0x1C0D, 0x011B, 0x0E08, 0x0F09, 0x3920}},
+        {"Up Down Left Right", {0x4800, 0x5000, 0x4B00, 0x4D00}},
+        {"Home End PgUp PgDn", {0x4700, 0x4F00, 0x4900, 0x5100}},
+        {"F1 F10 F11 F12", {0x3B00, 0x4400, 0x8500, 0x8600}},
+        {"\"1aA-~\"", {0x0231, 0x1E61, 0x1E41, 0x0C2D, 0x297E}},
+        {"\"a b\"", {0x1E61, 0x3920, 0x3062}},  // a quoted space is a key, not a separator
+        {"\"\\\"\\\\\"", {0x2822, 0x2B5C}},
+        {"\"#\" # the rest is a comment \"x\"", {0x0423}},
+        {"0x1C0D 0x0 0xffff", {0x1C0D, 0x0000, 0xFFFF}},
+        {"Enter\n  # comment line\n\tEnter\r\n", {0x1C0D, 0x1C0D}},
+        {"\"\"", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codes_of(c.script), c.codes) << c.script;
+}
+
+TEST(KeyScript, ShotsAndWaits) {
+    std::deque<ScriptToken> tokens;
+    std::string error;
+    ASSERT_TRUE(parse_key_script("shot:out/a.png wait:0 Enter wait:12", tokens, error)) << error;
+    ASSERT_EQ(tokens.size(), 4u);
+    EXPECT_EQ(tokens[0].kind, ScriptToken::SHOT);
+    EXPECT_EQ(tokens[0].path, "out/a.png");
+    EXPECT_EQ(tokens[1].kind, ScriptToken::WAIT);
+    EXPECT_EQ(tokens[1].count, 0);
+    EXPECT_EQ(tokens[2].code, KEY_ENTER);
+    EXPECT_EQ(tokens[3].count, 12);
+}
+
+TEST(KeyScript, FaultsSayWhere) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Enter\nentr", "line 2: unknown token 'entr'"},
+        {"\"abc", "line 1: \"text\" without its closing quote"},
+        {"\"a\\n\"", "line 1: only"},
+        {"\"\xc3\xa9\"", "line 1: \"text\" holds only printable ASCII"},
+        {"\"a\"b", "white space must follow"},
+        {"0x12345", "at most four hex digits"},
+        {"0xZZ", "not a hex code"},
+        {"wait:", "wait:N needs a count"},
+        {"wait:-1", "whole number"},
+        {"wait:99999999999", "wait:N needs a count"},
+        {"shot:", "shot: needs a file name"},
+    };
+    for (const auto& c : cases) {
+        std::deque<ScriptToken> tokens;
+        std::string error;
+        EXPECT_FALSE(parse_key_script(c.script, tokens, error)) << c.script;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.script << " gave: " << error;
+    }
+}
+
+// The queue as bioskey and kbhit see it. Running dry ends the process with
+// status 0, which the last step checks in a child.
+TEST(HeadlessQueue, BioskeyAndKbhitShareOneQueue) {
+    fs::path dir = fs::temp_directory_path() / ("headless-queue-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
+    platform_init_headless_script("wait:2 Up shot:" + a + " Down wait:1 shot:" + b + " wait:0 Enter");
+    EXPECT_EQ(kbhit(), 0);       // wait:2 counts down
+    EXPECT_EQ(kbhit(), 0);       // ... and is dropped at 0
+    EXPECT_NE(kbhit(), 0);       // Up waits and stays
+    EXPECT_NE(kbhit(), 0);
+    EXPECT_EQ(bioskey(0), KEY_UP);
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_NE(kbhit(), 0);       // carries out the shot, then sees Down
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_EQ(bioskey(0), KEY_DOWN);
+    EXPECT_EQ(bioskey(0), KEY_ENTER);  // skips the wait, takes the shot, drops wait:0
+    EXPECT_TRUE(fs::exists(b));
+    EXPECT_EXIT(kbhit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(bioskey(0), ::testing::ExitedWithCode(0), "");
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessFrames, EveryFlipIsSavedInOrder) {
+    fs::path dir = fs::temp_directory_path() / ("headless-frames-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    platform_init_headless_script("", (dir / "sub").string());
+    for (uint8_t v : {3, 4, 5}) {
+        std::fill(platform_frame(), platform_frame() + 64000, v);
+        platform_frame_shown();
+    }
+    for (uint8_t v : {3, 4, 5}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%06d.png", v - 2);
+        IndexedImage image;
+        ASSERT_TRUE(read_png_indexed((dir / "sub" / name).string(), image)) << name;
+        EXPECT_EQ(image.pixels, std::vector<uint8_t>(64000, v));
+    }
+    EXPECT_FALSE(fs::exists(dir / "sub" / "000004.png"));
+    fs::remove_all(dir);
+}
+
+TEST(Png, RoundTripWithExpandedPalette) {
+    uint8_t six[768];
+    for (int i = 0; i < 768; ++i) six[i] = uint8_t((i * 7) % 64);
+    uint8_t eight[768];
+    expand_palette(six, eight);
+    EXPECT_EQ(eight[0], 0);
+    EXPECT_EQ(eight[9], 255);  // six[9] is 63
+    EXPECT_EQ(eight[1], 28);   // 7 -> 28
+    for (int i = 0; i < 768; ++i) EXPECT_EQ(eight[i], (six[i] << 2) | (six[i] >> 4));
+
+    std::vector<uint8_t> pixels(320 * 200);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 31 + i / 320);
+    fs::path path = fs::temp_directory_path() / ("png-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(write_png_indexed(path.string(), 320, 200, pixels.data(), eight));
+    IndexedImage image;
+    ASSERT_TRUE(read_png_indexed(path.string(), image));
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 200);
+    EXPECT_EQ(image.pixels, pixels);
+    EXPECT_EQ(image.palette, std::vector<uint8_t>(eight, eight + 768));
+
+    // A damaged file is refused, not half read.
+    {
+        std::FILE* f = std::fopen(path.string().c_str(), "r+b");
+        std::fseek(f, 60, SEEK_SET);
+        std::fputc(0x55, f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(read_png_indexed(path.string(), image));
+    EXPECT_FALSE(read_png_indexed((path.string() + ".missing"), image));
+    fs::remove(path);
+}
+
+}  // namespace
