@@ -19,7 +19,9 @@
 #include "display/320x200.h"
 #include "editor/state.h"
 #include "geometry/arith.h"
+#include "geometry/store.h"
 #include "poses/motion_export.h"
+#include "poses/pose_file.h"
 #include "synthetic_body.h"
 #include "text/hangul.h"
 
@@ -137,7 +139,7 @@ TEST_F(MotionExport, AFileThatCannotBeOpenedEndsTheProgram) {
     EXPECT_TRUE(fs::is_directory("MOTION.DAT"));
 }
 
-// The block compiles as C beside the game's declarations and, called on a
+// The block compiles as C beside the game's declarations and, called on the
 // body, does what the same joints do when performed one after the other with
 // the angles the C expressions compute.
 TEST_F(MotionExport, ExportedSourceReplaysTheJointsWhenCompiledAndRun) {
@@ -156,24 +158,37 @@ TEST_F(MotionExport, ExportedSourceReplaysTheJointsWhenCompiledAndRun) {
                                 (dir / "motion.so").string() + "' '" + (dir / "motion.c").string() + "'";
     ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
 
-    // Two bodies, so that move_side_player has its partner to circle.
-    std::vector<Pos> scene = scattered_positions(330);
-    for (Pos p : scattered_positions(330, 99)) scene.push_back({p.x + 120, p.y, p.z});
-    PP = 0;
-
-    build_body(scene);
-    for (int k = 0; k < JOINT_COUNT; ++k)
-        if (degrees[k] != 0) joint_list[k].perform(static_cast<float>(degrees[k]) * pi / 180);
-    const std::vector<Pos> want = body_positions(660);
-    ASSERT_NE(want, scene);
-
     void* lib = ::dlopen((dir / "motion.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
     auto replay = reinterpret_cast<void (*)(PLAYER*)>(::dlsym(lib, "replay_pose"));
     ASSERT_NE(replay, nullptr) << ::dlerror();
-    build_body(scene);
-    replay(nullptr);
-    EXPECT_EQ(body_positions(660), want);
+
+    // The default body of the sample library as the editor holds it, and a
+    // two-body scene in which move_side_player has a partner to circle.
+    reset_store();
+    fp_pose = std::fopen(POSE_DATA_DIR "/POSE_NEW.DAT", "rb");
+    ASSERT_NE(fp_pose, nullptr);
+    init_data_from_file(0, 0, 0, 0);
+    std::fclose(fp_pose);
+    fp_pose = nullptr;
+    set_vertex_address();
+    const std::vector<Pos> default_body = body_positions(330);
+    std::vector<Pos> two_bodies = scattered_positions(330);
+    for (Pos p : scattered_positions(330, 99)) two_bodies.push_back({p.x + 120, p.y, p.z});
+    PP = 0;
+
+    for (const std::vector<Pos>& scene : {default_body, two_bodies}) {
+        const int count = int(scene.size());
+        build_body(scene);
+        for (int k = 0; k < JOINT_COUNT; ++k)
+            if (degrees[k] != 0) joint_list[k].perform(static_cast<float>(degrees[k]) * pi / 180);
+        const std::vector<Pos> want = body_positions(count);
+        ASSERT_NE(want, scene);
+
+        build_body(scene);
+        replay(nullptr);
+        EXPECT_EQ(body_positions(count), want) << count << " vertices";
+    }
     ::dlclose(lib);
 }
 
