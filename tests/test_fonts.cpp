@@ -1,0 +1,317 @@
+// Font loading, syllable composition, and the fonts our maker builds.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "text/hangul.h"
+#include "text/johab.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A font whose every glyph names its own file offset: initial glyphs in
+// bytes 0-1, medial glyphs in bytes 2-3, final glyphs in bytes 4-5 (they
+// are ORed, so the three never mix). Offset 0 is never a drawn glyph.
+std::vector<uint8_t> labelled_font() {
+    std::vector<uint8_t> font(11520, 0);
+    auto label = [&](int offset, int at) {
+        font[offset + at] = static_cast<uint8_t>(offset >> 8);
+        font[offset + at + 1] = static_cast<uint8_t>(offset & 0xFF);
+    };
+    for (int o = 0; o < 5120; o += 32) label(o, 0);
+    for (int o = 5120; o < 7936; o += 32) label(o, 2);
+    for (int o = 7936; o < 11520; o += 32) label(o, 4);
+    return font;
+}
+
+void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A scratch directory made current for the test's life.
+struct InDirectory {
+    fs::path old = fs::current_path(), dir;
+    explicit InDirectory(const std::string& name) {
+        dir = fs::temp_directory_path() / ("fonts_" + name + "_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+    }
+    ~InDirectory() {
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+};
+
+struct Offsets {
+    int initial, medial, final;  // file offsets of the glyphs drawn, 0 = none
+};
+
+Offsets composed(uint8_t b1, uint8_t b2) {
+    compose_syllable(b1, b2);
+    auto at = [](int j) { return han_bitmap[j] << 8 | han_bitmap[j + 1]; };
+    for (int j = 6; j < 32; ++j) EXPECT_EQ(han_bitmap[j], 0) << "stray byte " << j;
+    return {at(0), at(2), at(4)};
+}
+
+class Composition : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto font = labelled_font();
+        std::memcpy(HF1, font.data(), 5120);
+        std::memcpy(HF2, font.data() + 5120, 2816);
+        std::memcpy(HF3, font.data() + 7936, 3584);
+    }
+};
+
+}  // namespace
+
+TEST_F(Composition, GlyphsChosenByLetterAndNeighbours) {
+    struct Case {
+        const char* what;
+        uint8_t b1, b2;
+        Offsets want;
+    } cases[] = {
+        {"ga", 0x88, 0x61, {32, 5152, 0}},
+        {"gag", 0x88, 0x62, {3232, 6560, 7968}},
+        {"han", 0xD0, 0x65, {3808, 7264, 8064}},
+        {"ui", 0xB7, 0x81, {2304, 6464, 0}},
+        {"lone a (initial fill)", 0x84, 0x61, {0, 5152, 0}},
+        {"lone g (medial fill code 2, final fill)", 0x88, 0x41, {32, 0, 0}},
+        {"unassigned final code 18", 0x88, 0x72, {32, 5152, 0}},
+        {"unassigned initial code 21", 0xD4, 0x61, {0, 5152, 0}},
+        {"unassigned medial code 8", 0x89, 0x01, {32, 0, 0}},
+        {"all fill codes", 0x84, 0x41, {0, 0, 0}},
+        {"lead byte with the terminating zero", 0x88, 0x00, {32, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Offsets got = composed(c.b1, c.b2);
+        EXPECT_EQ(got.initial, c.want.initial);
+        EXPECT_EQ(got.medial, c.want.medial);
+        EXPECT_EQ(got.final, c.want.final);
+    }
+}
+
+// Every syllable of Unicode, by its Johab code: the sets follow the letters'
+// neighbours as the tables say, written out here letter by letter.
+TEST_F(Composition, EverySyllablePicksItsThreeGlyphs) {
+    // Initial set without / with a final, final set, by medial 1..21.
+    const int initial_plain[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0};
+    const int final_set[22] = {0, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0, 2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1};
+    auto initial_with_final = [](int m) {
+        if (m <= 8 || m == 21) return 5;                                  // ㅏ .. ㅖ, ㅣ
+        if (m == 9 || m == 13 || m == 14 || m == 18 || m == 19) return 6;  // ㅗ ㅛ ㅜ ㅠ ㅡ
+        return 7;
+    };
+    int wrong = 0;
+    for (int s = 0; s < 11172; ++s) {
+        int i = s / 588 + 1, m = (s / 28) % 21 + 1, f = s % 28;
+        bool g_or_k = i == 1 || i == 16;
+        int iset = f ? initial_with_final(m) : initial_plain[m];
+        int mset = f ? (g_or_k ? 2 : 3) : (g_or_k ? 0 : 1);
+        Offsets want{640 * iset + 32 * i, 5120 + 704 * mset + 32 * m, f ? 7936 + 896 * final_set[m] + 32 * f : 0};
+        uint16_t code = johab_of_syllable(static_cast<char32_t>(0xAC00 + s));
+        Offsets got = composed(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
+        if ((got.initial != want.initial || got.medial != want.medial || got.final != want.final) && ++wrong < 5)
+            ADD_FAILURE() << "U+" << std::hex << 0xAC00 + s;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(ReadFont, SplitsTheHangulFileIntoItsThreeBlocks) {
+    InDirectory here("blocks");
+    auto font = labelled_font();
+    write_file("HANGUL.FNT", font);
+    std::vector<uint8_t> english(4096);
+    for (int j = 0; j < 4096; ++j) english[j] = static_cast<uint8_t>(j * 7 + 3);
+    write_file("ENGLISH.FNT", english);
+    read_font();
+    EXPECT_EQ(0, std::memcmp(HF1, font.data(), 5120));
+    EXPECT_EQ(0, std::memcmp(HF2, font.data() + 5120, 2816));
+    EXPECT_EQ(0, std::memcmp(HF3, font.data() + 7936, 3584));
+    EXPECT_EQ(0, std::memcmp(EF, english.data(), 4096));
+}
+
+// A short file leaves the glyphs it lacks blank, also over an earlier load.
+TEST(ReadFont, ShortFilesLeaveTheMissingBytesZero) {
+    InDirectory here("short");
+    std::vector<uint8_t> full(11520, 0xFF), english(4096, 0xFF);
+    write_file("HANGUL.FNT", full);
+    write_file("ENGLISH.FNT", english);
+    read_font();
+    for (size_t size : {size_t{0}, size_t{100}, size_t{5120 + 40}, size_t{11519}}) {
+        SCOPED_TRACE(size);
+        write_file("HANGUL.FNT", std::vector<uint8_t>(size, 0xAB));
+        write_file("ENGLISH.FNT", std::vector<uint8_t>(size % 4096, 0xCD));
+        read_font();
+        std::vector<uint8_t> hangul;
+        hangul.insert(hangul.end(), HF1, HF1 + 5120);
+        hangul.insert(hangul.end(), HF2, HF2 + 2816);
+        hangul.insert(hangul.end(), HF3, HF3 + 3584);
+        for (size_t j = 0; j < hangul.size(); ++j)
+            if (hangul[j] != (j < size ? 0xAB : 0)) {
+                ADD_FAILURE() << "HANGUL.FNT byte " << j;
+                break;
+            }
+        for (size_t j = 0; j < 4096; ++j)
+            if (EF[j] != (j < size % 4096 ? 0xCD : 0)) {
+                ADD_FAILURE() << "ENGLISH.FNT byte " << j;
+                break;
+            }
+    }
+}
+
+// The failure exit prints its message on standard output: run read_font in a
+// child with standard output on a pipe.
+TEST(ReadFont, MissingFileEndsWithTheFailureMessage) {
+    for (const char* present : {"", "HANGUL.FNT", "ENGLISH.FNT"}) {
+        SCOPED_TRACE(present);
+        InDirectory here("missing");
+        if (*present) write_file(present, std::vector<uint8_t>(16, 0));
+        int pipe_ends[2];
+        ASSERT_EQ(pipe(pipe_ends), 0);
+        std::fflush(stdout);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(pipe_ends[1], 1);
+            close(pipe_ends[0]);
+            read_font();
+            std::printf("read_font returned");
+            std::fflush(stdout);
+            _exit(0);
+        }
+        close(pipe_ends[1]);
+        std::string out;
+        char buffer[256];
+        for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+        close(pipe_ends[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(out, "font loading error!");
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 255);
+    }
+}
+
+// ---- The fonts make-fonts built for the sample data ----
+
+namespace {
+std::map<unsigned, std::vector<uint8_t>> unifont(unsigned from, unsigned to) {
+    std::map<unsigned, std::vector<uint8_t>> glyphs;
+    std::ifstream in("/usr/share/unifont/unifont.hex");
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned code = std::stoul(line.substr(0, line.find(':')), nullptr, 16);
+        if (code < from || code > to) continue;
+        std::string digits = line.substr(line.find(':') + 1);
+        std::vector<uint8_t> bytes;
+        for (size_t k = 0; k + 1 < digits.size(); k += 2) bytes.push_back(std::stoul(digits.substr(k, 2), nullptr, 16));
+        glyphs[code] = bytes;
+    }
+    return glyphs;
+}
+
+void load_sample_fonts() {
+    fs::path old = fs::current_path();
+    fs::current_path(POSE_DATA_DIR);
+    read_font();
+    fs::current_path(old);
+}
+
+int ink(const uint8_t* b, int n) {
+    int k = 0;
+    for (int j = 0; j < n; ++j) k += __builtin_popcount(b[j]);
+    return k;
+}
+}  // namespace
+
+TEST(SampleFonts, EnglishIsUnifontAsciiAndBlankElsewhere) {
+    EXPECT_EQ(fs::file_size(fs::path(POSE_DATA_DIR) / "ENGLISH.FNT"), 4096u);
+    EXPECT_EQ(fs::file_size(fs::path(POSE_DATA_DIR) / "HANGUL.FNT"), 11520u);
+    load_sample_fonts();
+    auto glyphs = unifont(0x00, 0xFF);
+    for (unsigned c = 0; c < 256; ++c) {
+        std::vector<uint8_t> want(16, 0);
+        if (c >= 0x20 && c <= 0x7E) want = glyphs[c];
+        ASSERT_EQ(want.size(), 16u);
+        EXPECT_EQ(0, std::memcmp(EF + 16 * c, want.data(), 16)) << "code " << c;
+    }
+}
+
+// The fitted letters must still draw Unifont's syllables closely (the maker
+// reaches about 70% exact with about 5% of the ink wrong).
+TEST(SampleFonts, HangulReproducesUnifontSyllables) {
+    load_sample_fonts();
+    auto glyphs = unifont(0xAC00, 0xD7A3);
+    long exact = 0, total = 0, wrong = 0;
+    for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) {
+        uint16_t code = johab_of_syllable(c);
+        compose_syllable(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
+        const auto& want = glyphs[c];
+        ASSERT_EQ(want.size(), 32u);
+        int diff = 0;
+        for (int j = 0; j < 32; ++j) diff += __builtin_popcount(han_bitmap[j] ^ want[j]);
+        exact += diff == 0;
+        wrong += diff;
+        total += ink(want.data(), 32);
+    }
+    EXPECT_GE(exact, 11172 * 65 / 100);
+    EXPECT_LE(wrong, total * 7 / 100);
+}
+
+// Letters drawn alone show only themselves: a lone consonant keeps clear of
+// where ㅣ stands beside it, a lone vowel keeps clear of where ㄱ stands.
+TEST(SampleFonts, LoneLettersShowOnlyTheirLetter) {
+    load_sample_fonts();
+    auto glyphs = unifont(0xAC00, 0xD7A3);
+    auto syllable = [&](int i, int m) { return glyphs[0xAC00 + ((i - 1) * 21 + (m - 1)) * 28]; };
+    static const uint8_t medial_code[22] = {0, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15,
+                                            18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+    // ㅣ's stroke: what 니, 시 and 이 share.
+    std::array<uint8_t, 32> stroke;
+    for (int j = 0; j < 32; ++j) stroke[j] = syllable(3, 21)[j] & syllable(10, 21)[j] & syllable(12, 21)[j];
+    for (int i = 1; i <= 19; ++i) {
+        compose_syllable(static_cast<uint8_t>(0x80 | ((i + 1) << 2)), 0x41);
+        auto beside = syllable(i, 21);
+        int outside = 0, over_stroke = 0;
+        for (int j = 0; j < 32; ++j) {
+            outside += __builtin_popcount(han_bitmap[j] & ~beside[j]);
+            over_stroke += __builtin_popcount(han_bitmap[j] & stroke[j]);
+        }
+        EXPECT_GT(ink(han_bitmap, 32), 6) << "initial " << i;
+        EXPECT_LE(outside, 2) << "initial " << i;
+        EXPECT_EQ(over_stroke, 0) << "initial " << i;
+    }
+    // ㄱ beside each vowel: what 가-row syllables share with the lone ㄱ.
+    compose_syllable(0x88, 0x41);
+    std::array<uint8_t, 32> g;
+    std::memcpy(g.data(), han_bitmap, 32);
+    for (int m = 1; m <= 21; ++m) {
+        uint8_t b1 = static_cast<uint8_t>(0x84 | (medial_code[m] >> 3));
+        uint8_t b2 = static_cast<uint8_t>(((medial_code[m] & 7) << 5) | 1);
+        compose_syllable(b1, b2);
+        auto with_g = syllable(1, m);
+        int outside = 0, over_g = 0;
+        for (int j = 0; j < 32; ++j) {
+            outside += __builtin_popcount(han_bitmap[j] & ~with_g[j]);
+            // ㄱ of vertical vowels only: the others place their ㄱ differently.
+            if (m <= 8 || m == 21) over_g += __builtin_popcount(han_bitmap[j] & g[j]);
+        }
+        EXPECT_GT(ink(han_bitmap, 32), 6) << "medial " << m;
+        EXPECT_LE(outside, 2) << "medial " << m;
+        EXPECT_EQ(over_g, 0) << "medial " << m;
+    }
+}
