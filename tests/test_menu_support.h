@@ -37,6 +37,12 @@ inline fs::path scratch_folder(const std::string& name) {
     return dir;
 }
 
+// Removes a scratch folder once its test has passed; a failed one stays to look at.
+inline void done_with(const fs::path& dir) {
+    std::error_code ec;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir, ec);
+}
+
 inline std::vector<uint8_t> read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -72,6 +78,11 @@ public:
         Init_screen();
         read_font();
         set_init();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::current_path(POSE_BINARY_DIR, ec);
+        if (!::testing::UnitTest::GetInstance()->Failed()) fs::remove_all(dir, ec);
     }
     static inline fs::path dir;
 

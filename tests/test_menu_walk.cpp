@@ -59,26 +59,33 @@ TEST_F(MenuWalk, EveryKindOfEntryInOneSession) {
         shown = walk[i];
     }
 
+    // One statement per step: the cursor moves in the order the steps are written.
     Cursor c;
-    std::string s = "shot:start.png Enter Right Enter";          // 0: view mode and back
-    s += c.to(1) + "Enter" + c.to(2) + "Enter";                    // zoom in, zoom out
-    s += c.to(3) + "Enter Down Down Enter shot:centre.png";        // centre mode: Down moves the body
-    s += c.to(15) + "Enter shot:angle.png \"25\" shot:angle_typed.png Enter";
-    s += c.to(6) + "Enter shot:function.png \"f_bent\" Enter";
-    s += c.to(5) + "Enter \"bent\" shot:name_typed.png Enter";
-    s += c.to(6) + "Enter \"f_saved\" Enter";                       // saving keeps the counters
-    s += c.to(10) + "Enter shot:file.png \"MINE.SEQ\" shot:file_typed.png Enter";
-    s += c.to(6) + "Enter \"f_wrote_seq\" Enter";
-    s += c.to(9) + "Enter \"WALK.SEQ\" Enter";
-    s += c.to(6) + "Enter \"f_read_seq\" Enter";
-    s += c.to(7) + "Enter wait:3 Down";                             // four frames, Down stops and moves on
+    std::string s = "shot:start.png";
+    auto at = [&](int entry, const std::string& keys) { s += c.to(entry) + keys; };
+    at(0, "Enter Right Enter");                               // view mode and back
+    at(1, "Enter");                                           // zoom in
+    at(2, "Enter");                                           // zoom out
+    at(3, "Enter Down Down Enter shot:centre.png");           // centre mode: Down moves the body
+    at(15, "Enter shot:angle.png \"25\" shot:angle_typed.png Enter");
+    at(6, "Enter shot:function.png \"f_bent\" Enter");
+    at(5, "Enter \"bent\" shot:name_typed.png Enter");
+    at(6, "Enter \"f_saved\" Enter");                         // saving keeps the counters
+    at(10, "Enter shot:file.png \"MINE.SEQ\" shot:file_typed.png Enter");
+    at(6, "Enter \"f_wrote_seq\" Enter");
+    at(9, "Enter \"WALK.SEQ\" Enter");
+    at(6, "Enter \"f_read_seq\" Enter");
+    at(7, "Enter wait:3 Down");                               // four frames; Down stops and moves on
     c.at = 8;
-    s += c.to(6) + "Enter \"f_played\" Enter";
-    s += c.to(15) + "Enter \"10\" Enter" + c.to(8) + "Enter shot:number.png \"4\" Enter \"-1\" Enter";
-    s += c.to(6) + "Enter \"f_entered\" Enter";
-    s += c.to(15) + "Enter \"10\" Enter" + c.to(4) + "Enter \"2\" shot:number_typed.png Enter";
-    s += c.to(6) + "Enter \"f_loaded\" Enter";
-    s += c.to(15) + "Enter \"-5\" Esc" + c.to(6) + "Enter \"f_last\" Esc";
+    at(6, "Enter \"f_played\" Enter");
+    at(15, "Enter \"10\" Enter");
+    at(8, "Enter shot:number.png \"4\" Enter \"-1\" Enter");
+    at(6, "Enter \"f_entered\" Enter");
+    at(15, "Enter \"10\" Enter");
+    at(4, "Enter \"2\" shot:number_typed.png Enter");
+    at(6, "Enter \"f_loaded\" Enter");
+    at(15, "Enter \"-5\" Esc");
+    at(6, "Enter \"f_last\" Esc");
     s += " End Enter";
     ASSERT_EQ(run_editor(dir, s), 0) << read_text(dir / "stdout.txt") << read_text(dir / "stderr.txt");
 
@@ -111,6 +118,7 @@ TEST_F(MenuWalk, EveryKindOfEntryInOneSession) {
                            block("f_loaded", 2, 0) + block("f_last", 2, -5);
     EXPECT_EQ(read_text(dir / "MOTION.DAT"), expected);
     EXPECT_EQ(read_bytes(dir / "MINE.SEQ"), std::vector<uint8_t>(40, 0)) << "the start-up sequence, all zero";
+    done_with(dir);
 }
 
 TEST_F(MenuWalk, EnterThatStopsPlaybackStartsItAgain) {
@@ -133,6 +141,7 @@ TEST_F(MenuWalk, EnterThatStopsPlaybackStartsItAgain) {
     EXPECT_EQ(frame(18), frame(14)) << "Enter starts the playback again from its first pose";
     EXPECT_EQ(frame(19), frame(15));
     EXPECT_EQ(frame(17), frame(16)) << "the main loop shows the pose the playback stopped on";
+    done_with(dir);
 }
 
 }  // namespace

@@ -37,12 +37,16 @@ std::set<std::string> folder_listing() {
 }
 
 TEST(Sequence, EnterUntilTheEndMark) {
-    ASSERT_GE(pose_records(), 13);
+    ASSERT_GE(pose_records(), 8);
+    // A number beyond the library stays in the sequence but loads nothing.
+    const int beyond = static_cast<int>(pose_records());
+    std::string typed = quoted("3") + "Enter" + quoted("7") + "Enter";
+    typed += quoted(std::to_string(beyond)) + "Enter" + quoted("-1") + "Enter";
     set_follow({}, 55);
-    run_entry(8, quoted("3") + "Enter" + quoted("7") + "Enter" + quoted("12") + "Enter" + quoted("-1") + "Enter");
-    EXPECT_EQ(follow_now(), std::vector<int32_t>({3, 7, 12, -1, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55,
-                                                  55, 55, 55}));
-    EXPECT_EQ(pose_num, 12) << "the body shows the last pose entered";
+    run_entry(8, typed);
+    EXPECT_EQ(follow_now(), std::vector<int32_t>({3, 7, beyond, -1, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55,
+                                                  55, 55, 55, 55}));
+    EXPECT_EQ(pose_num, 7) << "the body shows the last pose loaded";
     // The last prompt and its echo are still on the screen.
     EXPECT_TRUE(on_screen(30, 180, TXT_ASK_POSE_NUMBER.c_str(), 32));
     EXPECT_TRUE(on_screen(134, 180, "-1", 48));
@@ -64,11 +68,11 @@ TEST(Sequence, EnterWrapsLargeNumbersAndStopsAfterTwenty) {
 }
 
 TEST(Sequence, PlayLoopsUntilAKeyAndLeavesIt) {
-    ASSERT_GE(pose_records(), 13);
-    set_follow({3, 7, 12, -1, 9}, 0);
+    ASSERT_GE(pose_records(), 10);
+    set_follow({3, 7, 9, -1, 5}, 0);
     keys("wait:4 Enter");  // four frames with no key, then Enter
     follow_pose_go();
-    EXPECT_EQ(pose_num, 7) << "frames 3, 7, 12, 3, 7";
+    EXPECT_EQ(pose_num, 7) << "frames 3, 7, 9, 3, 7";
     ASSERT_TRUE(kbhit());
     EXPECT_EQ(bioskey(0), KEY_ENTER);
 }

@@ -176,7 +176,9 @@ TEST(Soak, HundredThousandRandomKeys) {
     auto library = read_bytes(dir / "POSE_NEW.DAT");
     ASSERT_EQ(library.size() % POSE_RECORD_SIZE, 0u) << "whole records only";
     for (const char* seq : {"A.SEQ", "B.SEQ"}) {
-        if (fs::exists(dir / seq)) EXPECT_EQ(fs::file_size(dir / seq), 40u) << seq;
+        if (fs::exists(dir / seq)) {
+            EXPECT_EQ(fs::file_size(dir / seq), 40u) << seq;
+        }
     }
 
     // Every record loads, in-process, with its own name.
@@ -194,6 +196,8 @@ TEST(Soak, HundredThousandRandomKeys) {
         ASSERT_EQ(std::memcmp(pose_name, &library[n * POSE_RECORD_SIZE], strnlen(pose_name, 10)), 0) << n;
     }
     std::printf("soak: %ld keys, %ld pose records at the end\n", user.keys, records);
+    fs::current_path(POSE_BINARY_DIR);
+    done_with(dir);
 }
 
 }  // namespace
