@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, driven with real X key events (xdotool): the
+# frame it shows, including a prompt and a typed digit drawn straight onto the
+# screen while a command waits for keys, must match the headless frame after
+# the same keys, and End then Enter must end the program with status 0.
+# Usage: xvfb_window.sh <pose-editor> <data dir> <build dir>
+set -uo pipefail
+editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"
+src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed (apt-get install xvfb xdotool x11-apps)"
+  exit 0
+fi
+for tool in xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work="$(mktemp -d "$build/xvfb-window.XXXXXX")"
+xvfb_pid="" editor_pid=""
+cleanup() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The comparison helper, from the project's own PNG reader.
+c++ -std=c++20 -O1 -I"$src" "$src/tests/xwd_compare.cpp" "$src/platform/png.cpp" -lz -o "$work/xwd-compare" \
+  || fail "cannot build the comparison helper"
+
+# A free display: Xvfb picks one and tells its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -p "$work/window" "$work/headless"
+for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work/$d/" 2>/dev/null; done
+
+# Down x4 to the entry that loads a pose, Enter for its prompt, then a 7 typed
+# at the prompt: the frame, the prompt and the echoed digit.
+( cd "$work/headless" && timeout 60 "$editor" --headless \
+    --keys <(echo 'Down Down Down Down Enter "7" shot:typed.png Backspace "0" Enter End Enter') ) \
+  || fail "headless run failed"
+[ -f "$work/headless/typed.png" ] || fail "headless shot missing"
+
+# Leaks of the X and GL libraries are not ours; the sanitizer build would otherwise fail the exit status.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+( cd "$work/window" && exec timeout 60 "$editor" ) >"$work/window.out" 2>&1 &
+editor_pid=$!
+
+wid=""
+for _ in $(seq 100); do
+  wid="$(xdotool search --name '^Pose editor$' 2>/dev/null | head -n1)"
+  [ -n "$wid" ] && break
+  kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early: $(cat "$work/window.out")"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window appeared"
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 0.5
+
+send() { xdotool key --delay 80 "$@"; sleep 0.5; }
+send Down Down Down Down Return 7
+sleep 0.5
+xwd -silent -id "$wid" >"$work/typed.xwd" || fail "xwd could not grab the window"
+"$work/xwd-compare" "$work/typed.xwd" "$work/headless/typed.png" \
+  || fail "the window does not show the headless frame"
+
+send BackSpace 0 Return End Return
+for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$editor_pid" 2>/dev/null; then fail "End then Enter did not end the program"; fi
+wait "$editor_pid"
+status=$?
+editor_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/window.out")"
+echo "PASS: window frame matches the headless frame; End Enter ended with status 0"
