@@ -30,6 +30,7 @@ struct PLAYER {
     motion_step next_motion;
     PLAYER* opponent;
 };
+static_assert(sizeof(void*) != 4 || sizeof(PLAYER) == 44, "the game's record is 44 bytes");
 
 extern uint8_t quit_round;  // set when a fighter is knocked down; read by the game only
 
