@@ -1,0 +1,163 @@
+// The sample data as a new user gets it: the pose library's records, the
+// fighter's size on the start screen, and the two sample sequences.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "body/mesh.h"
+#include "body/sample_body.h"
+#include "display/320x200.h"
+#include "editor/state.h"
+#include "geometry/arith.h"
+#include "geometry/draw.h"
+#include "geometry/projection.h"
+#include "geometry/store.h"
+#include "poses/pose_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path DATA = POSE_DATA_DIR;
+
+std::vector<uint8_t> bytes_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+float float_at(const std::vector<uint8_t>& b, size_t offset) {
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= uint32_t(b[offset + k]) << (8 * k);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+float coordinate(const std::vector<uint8_t>& lib, int record, int vertex, int axis) {
+    return float_at(lib, size_t(record) * POSE_RECORD_SIZE + POSE_NAME_SIZE + 12 * vertex + 4 * axis);
+}
+
+TEST(SampleLibrary, HoldsTheStockPosesEachStoredRelative) {
+    const char* names[] = {"default", "guard", "crouch", "hit", "walk1", "walk2",
+                           "walk3",   "walk4", "l_punch", "r_punch", "kick"};
+    const std::vector<uint8_t> lib = bytes_of(DATA / "POSE_NEW.DAT");
+    ASSERT_EQ(lib.size(), std::size(names) * POSE_RECORD_SIZE);
+    for (size_t r = 0; r < std::size(names); ++r) {
+        const uint8_t* field = lib.data() + r * POSE_RECORD_SIZE;
+        const size_t n = std::strlen(names[r]);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(field), n), names[r]) << "record " << r;
+        for (size_t k = n; k < POSE_NAME_SIZE; ++k) EXPECT_EQ(field[k], 0) << "record " << r << " byte " << k;
+        EXPECT_EQ(coordinate(lib, int(r), 37, 0), 0.0f) << "record " << r;
+        EXPECT_EQ(coordinate(lib, int(r), 37, 1), 0.0f) << "record " << r;
+        EXPECT_EQ(coordinate(lib, int(r), 329, 2), 0.0f) << "record " << r;
+    }
+    // Record 0 is our generated fighter, unchanged by the save.
+    const BodyPositions body = sample_body();
+    for (int v = 0; v < BODY_VERTICES; ++v) {
+        EXPECT_EQ(coordinate(lib, 0, v, 0), body[v].x) << v;
+        EXPECT_EQ(coordinate(lib, 0, v, 1), body[v].y) << v;
+        EXPECT_EQ(coordinate(lib, 0, v, 2), body[v].z) << v;
+    }
+}
+
+TEST(SampleLibrary, SequencesArePoseNumbersEndedByMinusOne) {
+    struct Case {
+        const char* file;
+        std::vector<int32_t> poses;
+    };
+    for (const Case& c : {Case{"WALK.SEQ", {4, 5, 6, 7, -1}}, Case{"FIGHT.SEQ", {1, 8, 9, 10, 1, -1}}}) {
+        std::vector<uint8_t> expected(40, 0);
+        for (size_t i = 0; i < c.poses.size(); ++i)
+            for (int k = 0; k < 4; ++k) expected[4 * i + k] = uint8_t(uint32_t(c.poses[i]) >> (8 * k));
+        EXPECT_EQ(bytes_of(DATA / c.file), expected) << c.file;
+    }
+}
+
+TEST(SampleLibrary, TheMakerWritesTheSameBytesEveryRun) {
+    const fs::path dir = fs::temp_directory_path() / ("sample_data_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string maker = std::string(POSE_BINARY_DIR) + "/make-sample-data";
+    // Twice into one folder: a second run starts the library afresh.
+    for (int run = 0; run < 2; ++run) ASSERT_EQ(std::system((maker + " " + dir.string()).c_str()), 0);
+    for (const char* file : {"POSE_NEW.DAT", "WALK.SEQ", "FIGHT.SEQ"})
+        EXPECT_EQ(bytes_of(dir / file), bytes_of(DATA / file)) << file;
+    fs::remove_all(dir);
+}
+
+// The start screen: eye on the +x axis, origin drawn at (90, 150).
+struct Extent {
+    int top = 200, bottom = -1, left = 320, right = -1;
+};
+
+class StartView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_store();
+        for (const BodyPoint& p : sample_body()) new_vertex(p.x, p.y, p.z);
+        set_vertex_address();
+        init_face(0, 0);
+        rho = 2000;
+        zoom = 30;
+        st = float(std::sin(double(deg_to_rad(0))));
+        ct = float(std::cos(double(deg_to_rad(0))));
+        sp = float(std::sin(double(deg_to_rad(90))));
+        cp = float(std::cos(double(deg_to_rad(90))));
+        lx = lz = float(std::sqrt(0.5));
+        ly = 0;
+        tx = 90;
+        ty = 150;
+        scrn1 = page.data();
+    }
+    Extent drawn() {
+        page.fill(8);
+        set_zoom();
+        draw_face();
+        Extent e;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (page[y * 320 + x] != 8)
+                    e = {std::min(e.top, y), std::max(e.bottom, y), std::min(e.left, x), std::max(e.right, x)};
+        return e;
+    }
+    std::array<uint8_t, 64000> page{};
+};
+
+}  // namespace
+
+TEST_F(StartView, TheFighterStandsOnRow150ClearOfTheMenuPanel) {
+    const Extent e = drawn();
+    EXPECT_GE(e.top, 15);
+    EXPECT_LE(e.top, 25);
+    EXPECT_EQ(e.bottom, 149);  // a face never fills its bottom row: the soles are on row 150
+    EXPECT_GT(e.left, 0);
+    EXPECT_LT(e.right, 176);
+    float lowest = 0;
+    for (const Vertex* v = FirstVx; v; v = v->next) lowest = std::max(lowest, v->screen_y);
+    EXPECT_EQ(lowest, 150.0f);
+}
+
+TEST_F(StartView, EveryStockPoseStaysOnScreenLeftOfThePanel) {
+    const fs::path here = fs::current_path();
+    fs::current_path(DATA);
+    static uint8_t visible[64000];
+    screen = visible;
+    for (int record = 1; record < 11; ++record) {
+        read_pose_data(0, record, 0, 0, 0);
+        const Extent e = drawn();
+        EXPECT_GT(e.top, 0) << "record " << record;
+        EXPECT_LT(e.bottom, 199) << "record " << record;
+        EXPECT_GT(e.left, 0) << "record " << record;
+        EXPECT_LT(e.right, 176) << "record " << record;
+    }
+    fs::current_path(here);
+}
