@@ -6,6 +6,8 @@
 // lists, so the picture is identical to the pixel.
 #include "geometry/draw.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -43,6 +45,8 @@ std::vector<int> by_first_row;  // face numbers, ordered by first row, stable
 std::vector<int> active;        // face numbers covering the current row, ascending
 std::vector<int> merged;
 std::vector<Crossing> crossings;
+// Columns of zbuff written in the current row; only those need clearing for the next.
+int dirty_first = 0, dirty_last = COLUMNS - 1;
 
 // Copies the faces that reach the page; a face with a corner that names no
 // vertex cannot be drawn and is left out.
@@ -79,6 +83,68 @@ void gather_faces() {
     for (int i = 0; i < static_cast<int>(faces.size()); ++i) by_first_row[start_count[faces[i].first_row]++] = i;
 }
 
+// trunc_i16 with a short way for every value inside the 32-bit range, where
+// the plain conversion is defined and truncates the same way.
+int16_t column_of(double v) {
+    if (v > -2147483648.0 && v < 2147483648.0) return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(v)));
+    return trunc_i16(v);
+}
+
+// k / width for every span width 1..319 and k = 0..width, made once with the
+// very divisions the span loop would do, so looking them up changes no bit.
+const double* span_fractions(int width) {
+    static const std::vector<double> table = [] {
+        std::vector<double> t;
+        t.reserve(COLUMNS * (COLUMNS + 1) / 2);
+        for (int w = 1; w < COLUMNS; ++w)
+            for (int k = 0; k <= w; ++k) t.push_back(k / static_cast<double>(w));
+        return t;
+    }();
+    // Widths 1 .. w-1 take 2 + 3 + ... + w entries before width w.
+    return table.data() + (static_cast<size_t>(width) * (width + 1) / 2 - 1);
+}
+
+// Light values of a sane size give pixel values whose plain conversion is
+// defined and equal to trunc_i16's; anything else takes the careful path.
+bool plain_light(double l) { return l > -1.0e6 && l < 1.0e6; }
+
+// Pixels 0..n of a span, two at a time and without branches on the depth
+// test. Every lane does exactly the scalar operations (the same quotient,
+// multiply, add, round to float, truncate), so the result is the same to the bit.
+void fill_plain(float* zb, uint8_t* px, int n, double d1, double dd, double l1, double dl,
+                double base) {
+    const __m128d vd1 = _mm_set1_pd(d1), vdd = _mm_set1_pd(dd);
+    const __m128d vl1 = _mm_set1_pd(l1), vdl = _mm_set1_pd(dl), v15 = _mm_set1_pd(15), vbase = _mm_set1_pd(base);
+    const double* fraction = span_fractions(n);
+    int k = 0;
+    for (; k + 1 <= n; k += 2) {
+        const __m128d f = _mm_loadu_pd(fraction + k);
+        const __m128d z = _mm_add_pd(vd1, _mm_mul_pd(f, vdd));
+        const __m128 old = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(zb + k)));
+        const __m128d nearer = _mm_cmplt_pd(z, _mm_cvtps_pd(old));
+        const __m128 mask = _mm_shuffle_ps(_mm_castpd_ps(nearer), _mm_castpd_ps(nearer), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 depth = _mm_or_ps(_mm_and_ps(mask, _mm_cvtpd_ps(z)), _mm_andnot_ps(mask, old));
+        _mm_store_sd(reinterpret_cast<double*>(zb + k), _mm_castps_pd(depth));
+
+        const __m128d light = _mm_add_pd(vl1, _mm_mul_pd(f, vdl));
+        const __m128i value = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(light, v15), vbase));
+        const int hit = _mm_movemask_pd(nearer);
+        const auto p0 = static_cast<uint8_t>(_mm_cvtsi128_si32(value));
+        const auto p1 = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(value, 1)));
+        const auto m0 = static_cast<uint8_t>(-(hit & 1)), m1 = static_cast<uint8_t>(-((hit >> 1) & 1));
+        px[k] = static_cast<uint8_t>((p0 & m0) | (px[k] & ~m0));
+        px[k + 1] = static_cast<uint8_t>((p1 & m1) | (px[k + 1] & ~m1));
+    }
+    if (k == n) {
+        const double f = fraction[k];
+        const double z = d1 + f * dd;
+        if (z < zb[k]) {
+            zb[k] = static_cast<float>(z);
+            px[k] = static_cast<uint8_t>(static_cast<int>((l1 + f * dl) * 15 + base));
+        }
+    }
+}
+
 void fill_span(uint8_t* row, const Crossing& a, const Crossing& b, uint8_t color) {
     int c1 = a.column, c2 = b.column;
     if (c1 < 0) c1 = 0;
@@ -87,13 +153,20 @@ void fill_span(uint8_t* row, const Crossing& a, const Crossing& b, uint8_t color
     const double d1 = a.depth, dd = static_cast<double>(b.depth) - d1;
     const double l1 = a.light, dl = static_cast<double>(b.light) - l1;
     const double width = c2 - c1;
+    const double base = color;
+    dirty_first = std::min(dirty_first, c1);
+    dirty_last = std::max(dirty_last, c2);
+    if (plain_light(a.light) && plain_light(b.light)) {
+        fill_plain(zbuff + c1, row + c1, c2 - c1, d1, dd, l1, dl, base);
+        return;
+    }
     for (int x = c1; x <= c2; ++x) {
         const double f = (x - c1) / width;
         const double z = d1 + f * dd;
         if (z < zbuff[x]) {
             zbuff[x] = static_cast<float>(z);
             const double light = l1 + f * dl;
-            row[x] = static_cast<uint8_t>(trunc_i16(light * 15 + color));
+            row[x] = static_cast<uint8_t>(trunc_i16(light * 15 + base));
         }
     }
 }
@@ -108,7 +181,7 @@ void fill_face_row(uint8_t* row, double yc, const FrameFace& ff) {
         if ((yc - vy) * (yc - py) < 0) {
             const double t = (yc - py) / (vy - py);
             Crossing& x = crossings[found++];
-            x.column = trunc_i16(p.sx + t * (static_cast<double>(v.sx) - p.sx) + 0.5);
+            x.column = column_of(p.sx + t * (static_cast<double>(v.sx) - p.sx) + 0.5);
             x.depth = static_cast<float>(p.depth + t * (static_cast<double>(v.depth) - p.depth));
             x.light = static_cast<float>(p.shade + t * (static_cast<double>(v.shade) - p.shade));
         }
@@ -152,8 +225,13 @@ void draw_face() {
     gather_faces();
     active.clear();
     size_t next_start = 0;
+    dirty_first = 0;
+    dirty_last = COLUMNS - 1;
     for (int r = 0; r < ROWS; ++r) {
-        std::fill(std::begin(zbuff), std::end(zbuff), FAR_DEPTH);
+        // Every entry is 1.0e30 again at the start of each row.
+        if (dirty_first <= dirty_last) std::fill(zbuff + dirty_first, zbuff + dirty_last + 1, FAR_DEPTH);
+        dirty_first = COLUMNS;
+        dirty_last = -1;
 
         std::erase_if(active, [r](int i) { return faces[i].last_row < r; });
         size_t begin = next_start;

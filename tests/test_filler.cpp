@@ -13,6 +13,7 @@
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "geometry_fixture.h"
+#include "tests/reference_fill.h"
 
 namespace {
 
@@ -51,46 +52,6 @@ void screen_face(std::initializer_list<Corner> corners, uint8_t color) {
 void draw() {
     set_face_max_value();
     draw_face();
-}
-
-// The row fill walked straight from the lists, one face at a time.
-void reference_draw(uint8_t* page) {
-    float zb[320];
-    for (int r = 0; r < 200; ++r) {
-        std::fill(zb, zb + 320, 1.0e30f);
-        const double yc = r + 0.5;
-        for (const Face* f = FirstFc; f; f = f->next) {
-            if (f->y_max < r || f->y_min > r) continue;
-            struct X { int16_t c; float d, l; };
-            std::vector<X> xs;
-            const FaceCorner* k = f->corners;
-            do {
-                const Vertex& p = *k->vertex;
-                const Vertex& v = *k->next->vertex;
-                if ((yc - v.screen_y) * (yc - p.screen_y) < 0) {
-                    double t = (yc - p.screen_y) / (static_cast<double>(v.screen_y) - p.screen_y);
-                    xs.push_back({trunc_i16(p.screen_x + t * (static_cast<double>(v.screen_x) - p.screen_x) + 0.5),
-                                  static_cast<float>(p.depth + t * (static_cast<double>(v.depth) - p.depth)),
-                                  static_cast<float>(p.shade + t * (static_cast<double>(v.shade) - p.shade))});
-                }
-                k = k->next;
-            } while (k != f->corners);
-            std::stable_sort(xs.begin(), xs.end(), [](const X& a, const X& b) { return a.c < b.c; });
-            for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-                int c1 = std::max<int>(xs[i].c, 0), c2 = std::min<int>(xs[i + 1].c, 319);
-                if (c1 >= c2) continue;
-                for (int x = c1; x <= c2; ++x) {
-                    double fr = static_cast<double>(x - c1) / (c2 - c1);
-                    double z = xs[i].d + fr * (static_cast<double>(xs[i + 1].d) - xs[i].d);
-                    if (z < zb[x]) {
-                        zb[x] = static_cast<float>(z);
-                        double l = xs[i].l + fr * (static_cast<double>(xs[i + 1].l) - xs[i].l);
-                        page[r * 320 + x] = static_cast<uint8_t>(trunc_i16(l * 15 + f->color));
-                    }
-                }
-            }
-        }
-    }
 }
 
 }  // namespace
