@@ -73,8 +73,8 @@ Palette make_palette() {
     put(p, 8, {5, 6, 9});      // page background: near-black blue
 
     ramp(p, 16, {22, 25, 30}, 0.25);  // masks, gloves, shoes
-    ramp(p, 32, {34, 9, 8}, 0.35);    // second fighter
-    ramp(p, 48, {10, 19, 40}, 0.35);  // player
+    ramp(p, 32, {46, 13, 10}, 0.35);  // second fighter
+    ramp(p, 48, {15, 27, 54}, 0.35);  // player
     ramp(p, 64, {38, 25, 17}, 0.30);  // skin
 
     for (int r = 0; r < 11; ++r) {
