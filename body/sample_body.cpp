@@ -146,13 +146,14 @@ void build_finger(Points& p, int b, V base, V along, V side, double curl1, doubl
 // fingers. Inner is +y.
 void build_arm(Points& p, int b, const ArmStance& s, double h) {
     const V shoulder{0, -SHOULDER_SIDE, h + 32.0};
-    // The shoulder's two rings stay level and square to the body, so the arm's
-    // pitch (43 -> 45) and roll (42 -> 44) axes are level lines across and
-    // along the body through the shoulder joint.
-    ring(p, b, shoulder + V{-0.5, 1.5, 3.2}, X, 3.4, Y, 3.4);
-    ring(p, b + 4, shoulder, X, 4.4, Y, 4.4);
-
+    // The arm swings in a vertical plane turned inwards. The shoulder's two
+    // rings are level and square to that plane, so the arm's pitch axis
+    // (43 -> 45) is parallel to the elbow hinge and a pitch keeps the elbow
+    // hinge level; the roll axis (42 -> 44) runs along the plane.
     const V fwd = yawed(X, s.inward), inner = yawed(Y, s.inward);
+    ring(p, b, shoulder + V{-0.5, 1.5, 3.2}, fwd, 3.4, inner, 3.4);
+    ring(p, b + 4, shoulder, fwd, 4.4, inner, 4.4);
+
     const V upper = bone(fwd, s.lean), upper_front = bone_front(fwd, s.lean);
     ring(p, b + 8, shoulder + 10.0 * upper, upper_front, 4.0, inner, 4.0);
     const V elbow = shoulder + UPPER_ARM * upper;

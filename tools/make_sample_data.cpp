@@ -32,49 +32,57 @@ struct StockPose {
     std::span<const Bend> bends;
 };
 
+// Leg bends add up about parallel hinges (hip, knee and ankle all run across
+// the leg), so each leg's three angles are chosen to set the sole's tilt:
+// their sum is the change of the sole's angle, toes down for positive.
 constexpr Bend GUARD[] = {
     {pitch_r_arm, 35}, {r_elbow, 15}, {pitch_l_arm, 25}, {l_elbow, 15},
     {right_finger, 50}, {left_finger, 50}, {pitch_head, 10},
 };
 constexpr Bend CROUCH[] = {
-    {pitch_r_leg, -50}, {r_lap, 80}, {pitch_r_foot, -30},
+    {pitch_r_leg, -50}, {r_lap, 84}, {pitch_r_foot, -34},
     {pitch_l_leg, -50}, {l_lap, 80}, {pitch_l_foot, -30},
     {pitch_body, 20}, {right_finger, 50}, {left_finger, 50},
 };
 constexpr Bend HIT[] = {
-    {pitch_body, -25}, {pitch_head, -25}, {pitch_r_arm, -30}, {roll_r_arm, 35},
-    {r_elbow, -50},    {pitch_l_arm, -20}, {roll_l_arm, 40},  {l_elbow, -60},
-    {pitch_l_leg, -15}, {l_lap, -10},
+    {r_elbow, -80}, {pitch_r_arm, -10}, {roll_r_arm, 50},
+    {l_elbow, -70}, {pitch_l_arm, 0}, {roll_l_arm, 60},
+    {right_finger, -10}, {left_finger, -10},
+    {pitch_body, -25}, {yaw_body, 15}, {pitch_head, -30}, {yaw_head, 20},
+    {pitch_l_foot, -10},
 };
+// Walk: left heel strikes in front as the right toes push off behind; the
+// right leg passes the left; the right heel strikes; the left leg passes.
 constexpr Bend WALK1[] = {
-    {pitch_r_leg, -30}, {r_lap, -15}, {pitch_r_foot, 35},
-    {pitch_l_leg, 25},  {pitch_l_foot, -5},
-    {pitch_l_arm, -15}, {pitch_r_arm, 15},
+    {pitch_l_leg, -2}, {l_lap, -20}, {pitch_l_foot, 7},
+    {pitch_r_leg, 30}, {r_lap, -15}, {pitch_r_foot, 15},
+    {pitch_r_arm, 15}, {pitch_l_arm, -15},
 };
 constexpr Bend WALK2[] = {
-    {pitch_r_leg, -10}, {pitch_r_foot, 10},
-    {pitch_l_leg, 15},  {l_lap, 40}, {pitch_l_foot, -30},
+    {pitch_l_leg, 26}, {l_lap, -15}, {pitch_l_foot, -11},
+    {pitch_r_leg, -10}, {r_lap, 30}, {pitch_r_foot, -10},
 };
 constexpr Bend WALK3[] = {
-    {pitch_l_leg, -10}, {l_lap, -15}, {pitch_l_foot, 25},
-    {pitch_r_leg, 25},  {pitch_r_foot, -5},
-    {pitch_l_arm, 15},  {pitch_r_arm, -15},
+    {pitch_l_leg, 46}, {l_lap, -25}, {pitch_l_foot, -21},
+    {pitch_r_leg, -23}, {r_lap, -25}, {pitch_r_foot, 33},
+    {pitch_l_arm, 15}, {pitch_r_arm, -15},
 };
 constexpr Bend WALK4[] = {
-    {pitch_l_leg, 10},  {pitch_l_foot, -10},
-    {pitch_r_leg, -15}, {r_lap, 40}, {pitch_r_foot, -30},
+    {pitch_r_leg, 5}, {r_lap, -15}, {pitch_r_foot, 10},
+    {pitch_l_leg, 16}, {l_lap, 5}, {pitch_l_foot, -21},
 };
 constexpr Bend L_PUNCH[] = {
-    {left_finger, 60}, {l_hand, 90}, {pitch_l_arm, 45}, {roll_l_arm, 10},
-    {l_elbow, -90},    {yaw_body, -15},
+    {left_finger, 60}, {yaw_body, -20}, {yaw_head, 20},
+    {pitch_l_arm, 55}, {l_elbow, -95},
 };
 constexpr Bend R_PUNCH[] = {
-    {yaw_body, 40},    {yaw_head, -40},     {r_elbow, -100}, {pitch_r_arm, 60},
+    {yaw_body, 40},    {yaw_head, -40},     {r_elbow, -100}, {pitch_r_arm, 65},
     {right_finger, 60}, {pitch_l_arm, -10}, {l_elbow, 20},
 };
+// A front kick of the rear leg: thigh level, knee straight, heel first.
 constexpr Bend KICK[] = {
     {pitch_r_leg, -90}, {r_lap, -30}, {pitch_r_foot, 30},
-    {l_lap, 10},        {pitch_body, -15},
+    {l_lap, 10},        {pitch_l_foot, -10}, {pitch_body, -15},
     {right_finger, 50}, {left_finger, 50},
 };
 
