@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "display/320x200.h"
@@ -120,11 +121,14 @@ void fill_plain(float* zb, uint8_t* px, int n, double d1, double dd, double l1, 
     for (; k + 1 <= n; k += 2) {
         const __m128d f = _mm_loadu_pd(fraction + k);
         const __m128d z = _mm_add_pd(vd1, _mm_mul_pd(f, vdd));
-        const __m128 old = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(zb + k)));
+        int64_t pair;
+        std::memcpy(&pair, zb + k, sizeof pair);
+        const __m128 old = _mm_castsi128_ps(_mm_cvtsi64_si128(pair));
         const __m128d nearer = _mm_cmplt_pd(z, _mm_cvtps_pd(old));
         const __m128 mask = _mm_shuffle_ps(_mm_castpd_ps(nearer), _mm_castpd_ps(nearer), _MM_SHUFFLE(2, 0, 2, 0));
         const __m128 depth = _mm_or_ps(_mm_and_ps(mask, _mm_cvtpd_ps(z)), _mm_andnot_ps(mask, old));
-        _mm_store_sd(reinterpret_cast<double*>(zb + k), _mm_castps_pd(depth));
+        pair = _mm_cvtsi128_si64(_mm_castps_si128(depth));
+        std::memcpy(zb + k, &pair, sizeof pair);
 
         const __m128d light = _mm_add_pd(vl1, _mm_mul_pd(f, vdl));
         const __m128i value = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(light, v15), vbase));
