@@ -252,7 +252,7 @@ TEST(SampleFonts, EnglishIsUnifontAsciiAndBlankElsewhere) {
 }
 
 // The fitted letters must still draw Unifont's syllables closely (the maker
-// reaches about 70% exact with about 5% of the ink wrong).
+// reaches about 81% exact with about 5.4% of the ink wrong).
 TEST(SampleFonts, HangulReproducesUnifontSyllables) {
     load_sample_fonts();
     auto glyphs = unifont(0xAC00, 0xD7A3);
@@ -268,7 +268,7 @@ TEST(SampleFonts, HangulReproducesUnifontSyllables) {
         wrong += diff;
         total += ink(want.data(), 32);
     }
-    EXPECT_GE(exact, 11172 * 65 / 100);
+    EXPECT_GE(exact, 11172 * 75 / 100);
     EXPECT_LE(wrong, total * 7 / 100);
 }
 

@@ -9,8 +9,8 @@
 //
 // Composition is a bitwise OR, so every one of the 256 pixel positions is an
 // independent problem: which letter glyphs carry ink there. Each is solved by
-// local search: start from glyphs that hold the ink most of their syllables
-// share, flip single glyph pixels while that lowers the weighted error
+// local search: start from glyphs that hold only the ink all of their
+// syllables share, flip single glyph pixels while that lowers the weighted error
 // (missing ink costs a little more than extra ink, since gaps break strokes),
 // then force each glyph pixel the other way and let its neighbours adapt,
 // keeping what is cheaper. Where two glyphs could equally carry a stroke, a
@@ -195,6 +195,7 @@ struct PixelSearch {
     std::vector<int> cover = std::vector<int>(kSyllables, 0);
     long cost = 0;
     std::vector<int> log;  // flipped glyphs, for undoing a rejected move
+    std::vector<char> wants_ink = std::vector<char>(Glyphs::count, 0);  // some syllable of the glyph has ink here
 
     long own_cost(int v, bool ink) const {
         long c = ink ? kInkCost : 0;
@@ -263,6 +264,8 @@ struct PixelSearch {
     bool kick_round() {
         bool improved = false;
         for (int v = 0; v < Glyphs::count; ++v) {
+            // Ink where none of the glyph's syllables has any can only add error.
+            if (!value[v] && !wants_ink[v]) continue;
             long before = cost;
             size_t mark = log.size();
             flip(v);
@@ -295,24 +298,22 @@ void fit_pixel(int p, const std::vector<Bitmap>& target, const std::vector<std::
     std::vector<int> all(Glyphs::count);
     for (int v = 0; v < Glyphs::count; ++v) all[v] = Glyphs::count - 1 - v;
 
-    // Several starts, from glyphs that take ink only where nearly every
-    // syllable using them has it, to the plain majority; the cheapest wins.
-    PixelSearch search{t, users, neighbours, pr, p, {}, {}, 0, {}};
-    std::vector<char> best;
-    long best_cost = 0;
-    for (double threshold : {1.0, 0.9, 0.75, 0.5}) {
-        std::vector<char> initial(Glyphs::count, 0);
-        for (int v = 0; v < Glyphs::count; ++v)
-            initial[v] = pr.has[v] ? bit(pr.image[v], p) : share[v] >= threshold && share[v] > 0;
-        search.start(initial);
-        search.descend(all, -1);
-        for (int round = 0; round < 8 && search.kick_round(); ++round) {
-        }
-        if (best.empty() || search.cost < best_cost) {
-            best = search.value;
-            best_cost = search.cost;
-        }
+    // Start from the ink that every syllable using a glyph shares (the
+    // letter priors where there are some). Starting nearer the majority ends
+    // at a marginally lower pixel cost but mixes the variants of a letter, so
+    // that far fewer syllables come out exact.
+    PixelSearch search{t, users, neighbours, pr, p, {}, {}, 0, {}, {}};
+    search.wants_ink.assign(Glyphs::count, 0);
+    std::vector<char> initial(Glyphs::count, 0);
+    for (int v = 0; v < Glyphs::count; ++v) {
+        search.wants_ink[v] = share[v] > 0;
+        initial[v] = pr.has[v] ? bit(pr.image[v], p) : share[v] >= 1.0 && share[v] > 0;
     }
+    search.start(initial);
+    search.descend(all, -1);
+    for (int round = 0; round < 8 && search.kick_round(); ++round) {
+    }
+    const std::vector<char>& best = search.value;
     for (int v = 0; v < Glyphs::count; ++v) set_bit(fit.glyph[v], p, best[v]);
 }
 
