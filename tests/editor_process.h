@@ -44,8 +44,9 @@ struct Outcome {
 
 // The editor with these arguments in dir; a run that hangs is killed after
 // `seconds` and reported with status -1.
-inline Outcome run_editor(const fs::path& dir, const std::string& args, int seconds = 60) {
-    std::string cmd = "cd '" + dir.string() + "' && timeout -s KILL " + std::to_string(seconds) + " '" +
+// env: assignments put before the command ("DISPLAY= SDL_VIDEODRIVER=x11").
+inline Outcome run_editor(const fs::path& dir, const std::string& args, int seconds = 60, const std::string& env = "") {
+    std::string cmd = "cd '" + dir.string() + "' && " + (env.empty() ? "" : "env " + env + " ") + "timeout -s KILL " + std::to_string(seconds) + " '" +
                       POSE_EDITOR + "' " + args + " >stdout.txt 2>stderr.txt </dev/null";
     int raw = std::system(cmd.c_str());
     Outcome r;

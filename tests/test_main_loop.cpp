@@ -1,5 +1,6 @@
 // The main loop as a user sees it: the menu cursor and the scrolling of the
 // panel, the view-angle and centre-move modes, and the camera values they set.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -137,6 +138,26 @@ TEST(MainLoop, ViewAndCentreModes) {
         EXPECT_GT(same("view_up.png"), 0) << "Up lifts the eye";
         EXPECT_GT(same("centre_right.png"), 0);
     }
+}
+
+// One page flip per pass: the start frame and one after each key, but none
+// after the key that ends the loop; what a shot sees is the last flip.
+TEST(MainLoop, EveryPassFlipsOnePage) {
+    fs::path dir = scratch("main-loop-frames");
+    write_text(dir / "keys.txt", "Down PgDn Right End shot:last.png Enter\n");
+    Outcome r = run_editor(dir, "--headless --keys keys.txt --frames frames");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "frames")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = {"000001.png", "000002.png", "000003.png", "000004.png", "000005.png"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(cursor_row(shot(dir / "frames" / "000001.png")), 0);
+    EXPECT_EQ(cursor_row(shot(dir / "frames" / "000002.png")), 1);
+    EXPECT_EQ(cursor_row(shot(dir / "frames" / "000003.png")), 1);   // PgDn moves top and cursor alike
+    EXPECT_EQ(differences(shot(dir / "frames" / "000003.png"), shot(dir / "frames" / "000004.png"), 0, 0, 319, 199), 0)
+        << "Right does nothing in menu mode";
+    EXPECT_EQ(differences(shot(dir / "frames" / "000005.png"), shot(dir / "last.png"), 0, 0, 319, 199), 0);
 }
 
 // The camera values the view keys leave behind, with the loop run in this process.

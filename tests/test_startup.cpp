@@ -137,6 +137,16 @@ TEST(Startup, CommandLine) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
+// Without any display the window cannot open: the failure exit says why and
+// points at the headless mode.
+TEST(Startup, NoDisplayEndsThroughTheFailureExit) {
+    fs::path dir = scratch("startup-no-display");
+    Outcome r = run_editor(dir, "", 30, "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.out.find("Cannot open the 320 x 200 window"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}
+
 // The start state, with set_init run in this process.
 TEST(Startup, StartStateAndCamera) {
     fs::path dir = scratch("startup-state");

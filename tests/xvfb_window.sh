@@ -55,19 +55,19 @@ editor_pid=$!
 
 wid=""
 for _ in $(seq 100); do
-  wid="$(xdotool search --name '^Pose editor$' 2>/dev/null | head -n1)"
+  wid="$(timeout 10 xdotool search --name '^Pose editor$' 2>/dev/null | head -n1)"
   [ -n "$wid" ] && break
   kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early: $(cat "$work/window.out")"
   sleep 0.1
 done
 [ -n "$wid" ] || fail "no window appeared"
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || timeout 10 xdotool windowfocus "$wid"
 sleep 0.5
 
-send() { xdotool key --delay 80 "$@"; sleep 0.5; }
+send() { timeout 30 xdotool key --delay 80 "$@"; sleep 0.5; }
 send Down Down Down Down Return 7
 sleep 0.5
-xwd -silent -id "$wid" >"$work/typed.xwd" || fail "xwd could not grab the window"
+timeout 30 xwd -silent -id "$wid" >"$work/typed.xwd" || fail "xwd could not grab the window"
 "$work/xwd-compare" "$work/typed.xwd" "$work/headless/typed.png" \
   || fail "the window does not show the headless frame"
 
