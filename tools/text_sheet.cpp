@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         line[n] = 0;
         houttextxy(4, static_cast<int16_t>(2 + 18 * r), line, r % 2 ? 32 : 16);
     }
-    // Lone consonants (no medial) and lone vowels (no initial).
+    // Lone consonants: the initial with the medial and final fill codes.
     for (int i = 0; i < 19; ++i) {
         line[2 * i] = static_cast<char>(0x80 | ((i + 2) << 2));
         line[2 * i + 1] = 0x41;
@@ -97,10 +97,11 @@ int main(int argc, char** argv) {
     line[38] = 0;
     houttextxy(4, 182, line, 48);
     save(prefix + "-" + std::to_string(sheet++) + ".png");
+    // The title as the editor shows it, and lone vowels: the initial fill
+    // code with each medial, eleven and ten to a row.
     clear();
     houttextxy(3, 3, "000 : default", 16);
-    static constexpr uint8_t medial_code[21] = {3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15,
-                                                18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+    const uint8_t* medial_code = johab_detail::medial_code;
     for (int m = 0; m < 21; ++m) {
         line[2 * (m % 11)] = static_cast<char>(0x84 | (medial_code[m] >> 3));
         line[2 * (m % 11) + 1] = static_cast<char>(((medial_code[m] & 7) << 5) | 1);
