@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +93,51 @@ TEST(SampleLibrary, TheMakerWritesTheSameBytesEveryRun) {
     for (const char* file : {"POSE_NEW.DAT", "WALK.SEQ", "FIGHT.SEQ"})
         EXPECT_EQ(bytes_of(dir / file), bytes_of(DATA / file)) << file;
     fs::remove_all(dir);
+}
+
+struct Point {
+    double x, y, z;
+};
+Point mean(const BodyPositions& b, int first, int count) {
+    Point m{0, 0, 0};
+    for (int i = first; i < first + count; ++i) m = {m.x + b[i].x / count, m.y + b[i].y / count, m.z + b[i].z / count};
+    return m;
+}
+double bend(Point a, Point joint, Point c) {
+    const Point u{joint.x - a.x, joint.y - a.y, joint.z - a.z}, v{c.x - joint.x, c.y - joint.y, c.z - joint.z};
+    const double cosine = (u.x * v.x + u.y * v.y + u.z * v.z) / std::sqrt((u.x * u.x + u.y * u.y + u.z * u.z) *
+                                                                        (v.x * v.x + v.y * v.y + v.z * v.z));
+    return std::acos(cosine) * 180 / 3.14159265358979;
+}
+
+TEST(SampleBody, StandsInAFightingStance) {
+    const BodyPositions b = sample_body();
+    struct Limb {
+        const char* name;
+        int from, joint, to;  // first vertices of three four-vertex rings
+        double degrees;
+    };
+    // Hip ring to knee ring to ankle ring; shoulder ring to elbow ring to the
+    // forearm's last ring.
+    for (const Limb& l : {Limb{"right knee", 246, 258, 270, 30}, Limb{"left knee", 288, 300, 312, 30},
+                          Limb{"right elbow", 42, 50, 58, 100}, Limb{"left elbow", 146, 154, 162, 100}})
+        EXPECT_NEAR(bend(mean(b, l.from, 4), mean(b, l.joint, 4), mean(b, l.to, 4)), l.degrees, 12) << l.name;
+
+    // Fists in front of the chest, between waist and shoulders.
+    const Point chest = mean(b, 24, 4);
+    for (int hand : {63, 167}) {
+        const Point fist = mean(b, hand, 9);
+        EXPECT_GT(fist.x, b[24].x) << hand;
+        EXPECT_GT(fist.z, b[28].z) << hand;
+        EXPECT_LT(fist.z, b[20].z) << hand;
+        EXPECT_LT(std::fabs(fist.y - chest.y), 12) << hand;
+    }
+    // Left foot half a step ahead of the right, both flat on the ground.
+    const double ahead = mean(b, 312, 4).x - mean(b, 270, 4).x;
+    EXPECT_GT(ahead, 10);
+    EXPECT_LT(ahead, 30);
+    for (int sole = 282; sole < 288; ++sole) EXPECT_NEAR(b[sole].z, 0, 1e-3) << sole;
+    for (int sole = 324; sole < 330; ++sole) EXPECT_NEAR(b[sole].z, 0, 1e-3) << sole;
 }
 
 // The start screen: eye on the +x axis, origin drawn at (90, 150).
