@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <span>
 
 #include "body/joints.h"
@@ -145,6 +146,12 @@ int main(int argc, char** argv) {
         save(pose.name);
     }
 
+    // The save reports a failed write only on the screen; check the result.
+    const auto expected = static_cast<std::uintmax_t>(POSE_RECORD_SIZE) * (1 + std::size(STOCK));
+    if (std::filesystem::file_size("POSE_NEW.DAT", ec) != expected || ec) {
+        std::fprintf(stderr, "make-sample-data: POSE_NEW.DAT was not written whole\n");
+        return 1;
+    }
     if (!write_sequence("WALK.SEQ", WALK_SEQ) || !write_sequence("FIGHT.SEQ", FIGHT_SEQ)) {
         std::fprintf(stderr, "make-sample-data: cannot write the sequence files\n");
         return 1;
