@@ -1,0 +1,46 @@
+// Text drawing cost: the menu panel's twelve entries, drawn into the page
+// every frame, and one syllable composed and outlined.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "display/320x200.h"
+#include "text/hangul.h"
+#include "text/johab.h"
+
+namespace {
+void load_fonts() {
+    static bool loaded = false;
+    if (loaded) return;
+    if (chdir(POSE_DATA_DIR) == 0) read_font();
+    loaded = true;
+}
+
+void BM_MenuPanel(benchmark::State& state) {
+    load_fonts();
+    std::vector<uint8_t> page(64000, 8);
+    scrn1 = page.data();
+    const char* entries[] = {TXT_MENU_VIEW.c_str(),     TXT_MENU_ZOOM_IN.c_str(),   TXT_MENU_ZOOM_OUT.c_str(),
+                             TXT_MENU_CENTRE.c_str(),   TXT_MENU_LOAD.c_str(),      TXT_MENU_SAVE.c_str(),
+                             TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),      TXT_MENU_ENTER_SEQ.c_str(),
+                             TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str(),  "yaw_head"};
+    for (auto _ : state) {
+        for (int n = 0; n < 12; ++n) houttextxy(181, static_cast<int16_t>(4 + 16 * n), entries[n], 32);
+        benchmark::DoNotOptimize(page.data());
+    }
+    scrn1 = nullptr;
+}
+BENCHMARK(BM_MenuPanel);
+
+void BM_ComposeAndOutline(benchmark::State& state) {
+    load_fonts();
+    for (auto _ : state) {
+        compose_syllable(0xD0, 0x65);
+        outline_img(han_bitmap, 32);
+        benchmark::DoNotOptimize(han_bitmap);
+    }
+}
+BENCHMARK(BM_ComposeAndOutline);
+}  // namespace
