@@ -123,7 +123,10 @@ struct Window final : Backend {
     bool shown_valid = false;
     Uint32 last_retrace = 0;
 
-    ~Window() override { close(); }
+    // Nothing is torn down here: this runs among the exit handlers, where a
+    // lost X connection (the display went away) would make SDL wait forever.
+    // platform_quit and output_message close the window before exiting.
+    ~Window() override = default;
 
     std::string last_error() const override { return error; }
 

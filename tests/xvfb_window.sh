@@ -41,16 +41,22 @@ export DISPLAY=":$(head -n1 "$work/display")"
 mkdir -p "$work/window" "$work/headless"
 for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work/$d/" 2>/dev/null; done
 
-# Down x4 to the entry that loads a pose, Enter for its prompt, then a 7 typed
-# at the prompt: the frame, the prompt and the echoed digit.
-( cd "$work/headless" && timeout 60 "$editor" --headless \
-    --keys <(echo 'Down Down Down Down Enter "7" shot:typed.png Backspace "0" Enter End Enter') ) \
+# Phase 1: grey and keypad (NumLock off) movement keys. Phase 2: Down x4 to
+# the entry that loads a pose, Enter for its prompt, a keypad 7 typed at the
+# prompt (xdotool turns NumLock on for it): the frame, the prompt and the
+# echoed digit. Phase 3: Backspace, a good pose number, then the exit entry.
+# (Alt+Enter is left out: without a window manager X never confirms the
+# switch back from full screen, so the window's size would not be known.)
+( cd "$work/headless" && timeout -k 5 60 "$editor" --headless --keys <(echo '
+    PgDn PgDn PgUp Down Down shot:moved.png
+    Home Down Down Down Down Enter "7" shot:typed.png
+    Backspace "0" Enter End Enter') ) \
   || fail "headless run failed"
-[ -f "$work/headless/typed.png" ] || fail "headless shot missing"
+[ -f "$work/headless/moved.png" ] && [ -f "$work/headless/typed.png" ] || fail "headless shots missing"
 
 # Leaks of the X and GL libraries are not ours; the sanitizer build would otherwise fail the exit status.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-( cd "$work/window" && exec timeout 60 "$editor" ) >"$work/window.out" 2>&1 &
+( cd "$work/window" && exec timeout -k 5 60 "$editor" ) >"$work/window.out" 2>&1 &
 editor_pid=$!
 
 wid=""
@@ -65,12 +71,15 @@ timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || timeout 10 xdotool w
 sleep 0.5
 
 send() { timeout 30 xdotool key --delay 80 "$@"; sleep 0.5; }
-send Down Down Down Down Return 7
-sleep 0.5
-timeout 30 xwd -silent -id "$wid" >"$work/typed.xwd" || fail "xwd could not grab the window"
-"$work/xwd-compare" "$work/typed.xwd" "$work/headless/typed.png" \
-  || fail "the window does not show the headless frame"
-
+compare() {  # compare NAME: grab the window and match it with the headless shot NAME
+  sleep 0.5
+  timeout 30 xwd -silent -id "$wid" >"$work/$1.xwd" || fail "xwd could not grab the window"
+  "$work/xwd-compare" "$work/$1.xwd" "$work/headless/$1.png" || fail "the window does not show the headless frame $1"
+}
+send Next Next Prior KP_Down KP_Down
+compare moved
+send Home Down Down Down Down Return KP_7
+compare typed
 send BackSpace 0 Return End Return
 for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$editor_pid" 2>/dev/null; then fail "End then Enter did not end the program"; fi
@@ -78,4 +87,4 @@ wait "$editor_pid"
 status=$?
 editor_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/window.out")"
-echo "PASS: window frame matches the headless frame; End Enter ended with status 0"
+echo "PASS: window frames match the headless frames; End Enter ended with status 0"
