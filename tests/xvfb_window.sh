@@ -70,18 +70,24 @@ done
 timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || timeout 10 xdotool windowfocus "$wid"
 sleep 0.5
 
-send() { timeout 30 xdotool key --delay 80 "$@"; sleep 0.5; }
-compare() {  # compare NAME: grab the window and match it with the headless shot NAME
-  sleep 0.5
-  timeout 30 xwd -silent -id "$wid" >"$work/$1.xwd" || fail "xwd could not grab the window"
-  "$work/xwd-compare" "$work/$1.xwd" "$work/headless/$1.png" || fail "the window does not show the headless frame $1"
+send() { timeout 30 xdotool key --delay 80 "$@"; }
+# compare NAME: grab the window until it shows the headless shot NAME (a busy
+# machine may take a while to deliver the keys and present the frame).
+compare() {
+  for _ in $(seq 60); do
+    sleep 0.25
+    timeout 30 xwd -silent -id "$wid" >"$work/$1.xwd" || fail "xwd could not grab the window"
+    "$work/xwd-compare" "$work/$1.xwd" "$work/headless/$1.png" >"$work/compare.log" 2>&1 && { cat "$work/compare.log"; return 0; }
+  done
+  cat "$work/compare.log"
+  fail "the window does not show the headless frame $1"
 }
 send Next Next Prior KP_Down KP_Down
 compare moved
 send Home Down Down Down Down Return KP_7
 compare typed
 send BackSpace 0 Return End Return
-for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$editor_pid" 2>/dev/null; then fail "End then Enter did not end the program"; fi
 wait "$editor_pid"
 status=$?
