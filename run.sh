@@ -10,7 +10,7 @@ cmake --build --preset default
 mkdir -p workdir
 # Sample files are copied only where missing: the poses, motions and sequences
 # made in workdir are the user's and are never overwritten.
-for f in build/default/data/*; do
+for f in build/default/data/*.DAT build/default/data/*.FNT build/default/data/*.SEQ build/default/data/*.txt; do
   [ -f "$f" ] || continue
   name="$(basename "$f")"
   [ -e "workdir/$name" ] || cp "$f" "workdir/$name"
