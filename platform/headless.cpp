@@ -13,7 +13,7 @@ struct Headless final : Backend {
     std::string frames_dir;
     long flips = 0;
 
-    int set_mode(int) override { return 0; }
+    int set_mode(int mode) override { return mode == 0x13 || mode == 3 ? 0 : -1; }
     void wait_retrace() override {}
 
     void frame_shown() override {

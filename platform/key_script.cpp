@@ -37,6 +37,7 @@ int key_name_code(const std::string& name) {
 
 bool parse_key_script(const std::string& text, std::deque<ScriptToken>& out, std::string& error) {
     size_t i = 0, n = text.size();
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;  // a byte order mark some editors write
     int line = 1;
     auto fail = [&](const std::string& what) {
         error = "line " + std::to_string(line) + ": " + what;

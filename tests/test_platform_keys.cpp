@@ -42,6 +42,7 @@ TEST(KeyScript, Codes) {
         {"\"#\" # the rest is a comment \"x\"", {0x0423}},
         {"0x1C0D 0x0 0xffff", {0x1C0D, 0x0000, 0xFFFF}},
         {"Enter\n  # comment line\n\tEnter\r\n", {0x1C0D, 0x1C0D}},
+        {"\xEF\xBB\xBF" "Enter", {0x1C0D}},  // after a byte order mark
         {"\"\"", {}},
         {"", {}},
     };

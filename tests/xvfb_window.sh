@@ -44,15 +44,16 @@ for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work
 # Phase 1: grey and keypad (NumLock off) movement keys. Phase 2: Down x4 to
 # the entry that loads a pose, Enter for its prompt, a keypad 7 typed at the
 # prompt (xdotool turns NumLock on for it): the frame, the prompt and the
-# echoed digit. Phase 3: Backspace, a good pose number, then the exit entry.
+# echoed digit. Phase 3: Ctrl+H (the headless run: Backspace) to erase it,
+# a good pose number, then the exit entry.
 # (Alt+Enter is left out: without a window manager X never confirms the
 # switch back from full screen, so the window's size would not be known.)
 ( cd "$work/headless" && timeout -k 5 60 "$editor" --headless --keys <(echo '
     PgDn PgDn PgUp Down Down shot:moved.png
     Home Down Down Down Down Enter "7" shot:typed.png
-    Backspace "0" Enter End Enter') ) \
+    Backspace shot:erased.png "0" Enter End Enter') ) \
   || fail "headless run failed"
-[ -f "$work/headless/moved.png" ] && [ -f "$work/headless/typed.png" ] || fail "headless shots missing"
+[ -f "$work/headless/moved.png" ] && [ -f "$work/headless/erased.png" ] || fail "headless shots missing"
 
 # Leaks of the X and GL libraries are not ours; the sanitizer build would otherwise fail the exit status.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -86,7 +87,9 @@ send Next Next Prior KP_Down KP_Down
 compare moved
 send Home Down Down Down Down Return KP_7
 compare typed
-send BackSpace 0 Return End Return
+send ctrl+h   # character 8, as Backspace
+compare erased
+send 0 Return End Return
 for _ in $(seq 300); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$editor_pid" 2>/dev/null; then fail "End then Enter did not end the program"; fi
 wait "$editor_pid"
