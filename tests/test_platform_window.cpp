@@ -1,0 +1,130 @@
+// The window back end's key codes, fed with synthetic SDL events through
+// SDL's off-screen video driver (no display needed): BIOS codes in typing
+// order, the US-layout scan code with the character the layout typed, Ctrl
+// letters, the keypad with NumLock on and off, Alt+Enter, and the close box.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+
+namespace {
+
+class WindowKeys : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        platform_init(PlatformOptions{});
+        opened = platform_set_mode(0x13) == 0;
+    }
+    void SetUp() override {
+        if (!opened) GTEST_SKIP() << "SDL's off-screen video driver is not available: " << platform_last_error();
+        while (kbhit()) bioskey(0);
+    }
+    static inline bool opened = false;
+
+    static void key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0, const char* text = nullptr) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        if (text) {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            std::strncpy(t.text.text, text, sizeof t.text.text - 1);
+            SDL_PushEvent(&t);
+        }
+    }
+
+    static std::vector<int> drain() {
+        std::vector<int> codes;
+        while (kbhit()) codes.push_back(bioskey(0));
+        return codes;
+    }
+};
+
+TEST_F(WindowKeys, CodesAsTheBiosGivesThem) {
+    struct Case {
+        const char* what;
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        Uint16 mod;
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {
+        {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, nullptr, 0x1C0D},
+        {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, nullptr, 0x1C0D},
+        {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, nullptr, 0x011B},
+        {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, nullptr, 0x0E08},
+        {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, nullptr, 0x0F09},
+        {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, nullptr, 0x4800},
+        {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, nullptr, 0x5100},
+        {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, nullptr, 0x4700},
+        {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, nullptr, 0x3B00},
+        {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, nullptr, 0x4400},
+        {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, nullptr, 0x8500},
+        {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, nullptr, 0x8600},
+        {"keypad 1, NumLock off", SDL_SCANCODE_KP_1, SDLK_KP_1, 0, nullptr, 0x4F00},
+        {"keypad 8, NumLock off", SDL_SCANCODE_KP_8, SDLK_KP_8, 0, nullptr, 0x4800},
+        {"keypad 3, NumLock off", SDL_SCANCODE_KP_3, SDLK_KP_3, 0, nullptr, 0x5100},
+        {"keypad 7, NumLock on", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, "7", 0x4737},
+        {"a", SDL_SCANCODE_A, SDLK_a, 0, "a", 0x1E61},
+        {"Shift+a", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, "A", 0x1E41},
+        {"1", SDL_SCANCODE_1, SDLK_1, 0, "1", 0x0231},
+        {"minus", SDL_SCANCODE_MINUS, SDLK_MINUS, 0, "-", 0x0C2D},
+        {"Shift+grave", SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, KMOD_LSHIFT, "~", 0x297E},
+        {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, " ", 0x3920},
+        {"AZERTY: the US q key types a", SDL_SCANCODE_Q, SDLK_a, 0, "a", 0x1061},
+        {"Ctrl+H", SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL, nullptr, 0x2308},
+        {"Ctrl+M", SDL_SCANCODE_M, SDLK_m, KMOD_LCTRL, nullptr, 0x320D},
+        {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LCTRL, nullptr, 0x1A1B},
+    };
+    for (const auto& c : cases) {
+        key(c.scancode, c.sym, c.mod, c.text);
+        EXPECT_EQ(drain(), std::vector<int>{c.code}) << c.what;
+    }
+}
+
+TEST_F(WindowKeys, OneQueueInTypingOrderNothingLost) {
+    // Keys typed ahead of the reads wait; kbhit leaves them queued.
+    for (int i = 0; i < 500; ++i) key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    key(SDL_SCANCODE_B, SDLK_b, 0, "b");
+    key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);  // a modifier alone is no key
+    key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_NE(kbhit(), 0);
+    EXPECT_NE(kbhit(), 0);
+    std::vector<int> codes = drain();
+    ASSERT_EQ(codes.size(), 502u);
+    EXPECT_EQ(codes[0], KEY_DOWN);
+    EXPECT_EQ(codes[499], KEY_DOWN);
+    EXPECT_EQ(codes[500], 0x3062);
+    EXPECT_EQ(codes[501], KEY_ENTER);
+}
+
+TEST_F(WindowKeys, AltEnterOnlyTogglesFullScreen) {
+    key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    key(SDL_SCANCODE_UP, SDLK_UP);
+    EXPECT_EQ(drain(), std::vector<int>{KEY_UP});
+}
+
+TEST_F(WindowKeys, ClosingTheWindowEndsTheRunLikeTheExitEntry) {
+    EXPECT_EXIT(
+        {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            bioskey(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
