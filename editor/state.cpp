@@ -16,6 +16,7 @@
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "platform/keyboard.h"
+#include "poses/motion_library.h"
 #include "poses/pose_file.h"
 #include "text/hangul.h"
 
@@ -33,7 +34,9 @@ namespace {
 constexpr int32_t LAST_ENTRY = MENU_ENTRIES - 1;   // 50
 constexpr int32_t PANEL_ROWS = 12;
 constexpr int32_t LAST_TOP = LAST_ENTRY - (PANEL_ROWS - 1);   // 39
-constexpr size_t PLAYER_BYTES = 44;
+// The record was 44 bytes on the 32-bit original; here its pointers are wider,
+// so the block is as large as the record, never smaller than the 44 bytes.
+constexpr size_t PLAYER_BYTES = sizeof(PLAYER) > 44 ? sizeof(PLAYER) : 44;
 constexpr float VIEW_STEP = 10;   // degrees per key in view-angle mode
 constexpr int32_t MOVE_STEP = 5;  // pixels per key in centre-move mode
 
@@ -114,7 +117,7 @@ void set_init() {
 
     fp_pose = std::fopen("POSE_NEW.DAT", "rb");
     if (!fp_pose) output_message("File open error");
-    blue = static_cast<PLAYER*>(std::malloc(PLAYER_BYTES));
+    blue = static_cast<PLAYER*>(std::calloc(1, PLAYER_BYTES));
     if (!blue) output_message("Player pointer memory allocation error");
     init_bkground();
     init_data_from_file(0, 0, 0, 0);
