@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "body/mesh.h"
@@ -30,18 +31,6 @@ void page_traffic() {
     benchmark::ClobberMemory();
 }
 
-// A stand-in figure when the sample library holds no usable record: the
-// blocks of the mesh stacked as rings along the limbs.
-void synthetic_body() {
-    reset_store();
-    for (int i = 0; i < BODY_VERTICES; ++i) {
-        const int ring = i / 4, corner = i % 4;
-        const float a = corner * 1.5707964f;
-        const float limb = static_cast<float>((ring % 7) - 3) * 12;
-        new_vertex(6 * std::cos(a), limb + 6 * std::sin(a), 10 + (ring % 12) * 10.0f);
-    }
-}
-
 void set_up_scene() {
     static bool ready = false;
     if (ready) return;
@@ -61,19 +50,13 @@ void set_up_scene() {
 
     reset_store();
     fp_pose = std::fopen(POSE_DATA_DIR "/POSE_NEW.DAT", "rb");
-    bool usable = false;
-    if (fp_pose != nullptr) {
-        std::fseek(fp_pose, 0, SEEK_END);
-        if (std::ftell(fp_pose) >= POSE_RECORD_SIZE) {
-            init_data_from_file(0, 0, 0, 0);
-            float lo = 0, hi = 0;
-            for (const Vertex* v = FirstVx; v; v = v->next) lo = std::min(lo, v->z), hi = std::max(hi, v->z);
-            usable = hi - lo > 10;
-        }
-        std::fclose(fp_pose);
-        fp_pose = nullptr;
+    if (fp_pose == nullptr) {
+        std::fprintf(stderr, "no sample library at %s\n", POSE_DATA_DIR "/POSE_NEW.DAT");
+        std::exit(1);
     }
-    if (!usable) synthetic_body();
+    init_data_from_file(0, 0, 0, 0);
+    std::fclose(fp_pose);
+    fp_pose = nullptr;
     set_vertex_address();
     init_face(0, 0);
 }
