@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -167,15 +168,22 @@ TEST_F(PoseFile, FailedSaveLeavesTheLibraryAsItWas) {
     build_body();
     // Room for part of a record only: the write fails midway.
     for (rlim_t room : {rlim_t{0}, rlim_t{1000}, rlim_t{RECORD - 1}}) {
-        struct rlimit saved;
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        auto previous = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = old.size() + room;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        save("lost");
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, previous);
+        // The size limit is set in a child, so that nothing else this test
+        // program writes (its own output, say) can run into it.
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small;
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = old.size() + room;
+            setrlimit(RLIMIT_FSIZE, &small);
+            save("lost");
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         EXPECT_TRUE(library() == old) << "room " << room << ", size now " << library().size();
     }
     save("kept");
