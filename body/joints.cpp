@@ -111,7 +111,7 @@ void perform(Joint joint, float angle) {
             // circle: then the turn is left out and only the counter (raised by
             // the menu) records it, for the game where the opponent exists.
             const int pivot = OTHER_PIVOT - PP;
-            if (pivot < 0 || pivot >= V_ADDRESS_SLOTS || v_address[pivot] == nullptr) break;
+            if (vertex_slot(pivot) == nullptr) break;
             gz_rotation(at(t.first), at(t.last), static_cast<short>(pivot), a);
             break;
         }

@@ -255,14 +255,8 @@ void draw_face() {
 
 // Collision test of the motion library.
 
-namespace {
-
-Vertex* slot(int index) { return index >= 0 && index < V_ADDRESS_SLOTS ? v_address[index] : nullptr; }
-
-}  // namespace
-
 void get_max_value(short first, short last, float* box) {
-    const Vertex* v = slot(first);
+    const Vertex* v = vertex_slot(first);
     if (v == nullptr) {
         // No vertex: an empty box, which overlaps nothing.
         std::fill(box, box + 6, 0.0f);
@@ -271,7 +265,7 @@ void get_max_value(short first, short last, float* box) {
     box[0] = box[1] = v->x;
     box[2] = box[3] = v->y;
     box[4] = box[5] = v->z;
-    const Vertex* stop = slot(last + 1);
+    const Vertex* stop = vertex_slot(last + 1);
     for (v = v->next; v != nullptr && v != stop; v = v->next) {
         const float p[3] = {v->x, v->y, v->z};
         for (int a = 0; a < 3; ++a) {
@@ -295,7 +289,7 @@ int get_crush_check(const float* a, const float* b) {
 int hit_check(short first, short last) {
     if (distance > 80) return 0;
     const int base = 330 - PP;
-    if (slot(base) == nullptr) return 0;
+    if (vertex_slot(base) == nullptr) return 0;
     float limb[6];
     get_max_value(first, last, limb);
     struct Part { int first, last, code; };

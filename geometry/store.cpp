@@ -69,15 +69,14 @@ void new_face(const uint16_t* indices, short count) {
     }
     f->next = nullptr;
 
-    auto vertex_at = [](uint16_t i) { return i < V_ADDRESS_SLOTS ? v_address[i] : nullptr; };
     FaceCorner* first = new_corner();
     f->corners = first;
-    first->vertex = vertex_at(indices[0]);
+    first->vertex = vertex_slot(indices[0]);
     FaceCorner* prev = first;
     for (short i = 1; i < count; ++i) {
         FaceCorner* c = new_corner();
         prev->next = c;
-        c->vertex = vertex_at(indices[i]);
+        c->vertex = vertex_slot(indices[i]);
         prev = c;
     }
     prev->next = first;

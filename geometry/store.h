@@ -31,6 +31,9 @@ extern Face* FirstFc;
 extern Vertex* v_address[V_ADDRESS_SLOTS];
 extern int16_t PP;
 
+// The vertex with this index, or null for an empty slot or an index outside the table.
+inline Vertex* vertex_slot(int index) { return index >= 0 && index < V_ADDRESS_SLOTS ? v_address[index] : nullptr; }
+
 void new_vertex(float x, float y, float z);
 void set_vertex_address();
 void new_face(const uint16_t* indices, short count);

@@ -9,14 +9,12 @@
 
 namespace {
 
-Vertex* slot(int index) { return index >= 0 && index < V_ADDRESS_SLOTS ? v_address[index] : nullptr; }
-
 // Calls fn on every vertex of the inclusive index range. An end outside the
 // table walks to the end of the list instead of reading past the table.
 template <class Fn>
 void for_range(short first_vertex, short last_vertex, Fn fn) {
-    Vertex* stop = slot(last_vertex + 1);
-    for (Vertex* v = slot(first_vertex); v != nullptr && v != stop; v = v->next) fn(*v);
+    Vertex* stop = vertex_slot(last_vertex + 1);
+    for (Vertex* v = vertex_slot(first_vertex); v != nullptr && v != stop; v = v->next) fn(*v);
 }
 
 }  // namespace
@@ -69,8 +67,8 @@ void rotation_z(short first_vertex, short last_vertex, float angle) {
 // not brought onto z by the first two turns, so the turn there is about the
 // axis with its height part reversed; joints and stored motions rely on that.
 void general_rotation(short first_vertex, short last_vertex, short axis_from, short axis_to, float angle) {
-    const Vertex* pa = slot(axis_from);
-    const Vertex* pb = slot(axis_to);
+    const Vertex* pa = vertex_slot(axis_from);
+    const Vertex* pb = vertex_slot(axis_to);
     if (pa == nullptr || pb == nullptr) return;
     const float ax = pa->x, ay = pa->y, az = pa->z;
     const float dx = pb->x - ax, dy = pb->y - ay, dz = pb->z - az;
@@ -91,7 +89,7 @@ void general_rotation(short first_vertex, short last_vertex, short axis_from, sh
 }
 
 void gz_rotation(short first_vertex, short last_vertex, short pivot, float angle) {
-    const Vertex* p = slot(pivot);
+    const Vertex* p = vertex_slot(pivot);
     if (p == nullptr) return;
     const float px = p->x, py = p->y, pz = p->z;
     translation(first_vertex, last_vertex, -px, -py, -pz);

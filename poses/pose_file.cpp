@@ -61,8 +61,6 @@ bool read_record(FILE* f, int number, Record& record) {
 
 void write_failed() { houttextxy2(30, 164, TXT_WRITE_FAILED.c_str(), 32); }
 
-Vertex* slot(int index) { return index >= 0 && index < V_ADDRESS_SLOTS ? v_address[index] : nullptr; }
-
 }  // namespace
 
 void init_data_from_file(int number, float dx, float dy, float dz) {
@@ -91,7 +89,7 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
     pose_num = number;
     std::memcpy(pose_name, record.data(), POSE_NAME_SIZE);
     const uint8_t* p = record.data() + POSE_NAME_SIZE;
-    Vertex* v = slot(first_vertex);
+    Vertex* v = vertex_slot(first_vertex);
     for (int i = 0; i < POSITIONS && v != nullptr; ++i, p += 12, v = v->next) {
         v->x = offset_sum(dx, get_float(p));
         v->y = offset_sum(dy, get_float(p + 4));
@@ -108,14 +106,14 @@ void output_data_to_file(const char* name, short first_vertex, short last_vertex
     Record record{};
     std::memcpy(record.data(), name, strnlen(name, POSE_NAME_SIZE));
 
-    const Vertex* ref_xy = slot(REFERENCE_XY);
-    const Vertex* ref_z = slot(REFERENCE_Z);
+    const Vertex* ref_xy = vertex_slot(REFERENCE_XY);
+    const Vertex* ref_z = vertex_slot(REFERENCE_Z);
     const double rx = ref_xy ? ref_xy->x : 0.0, ry = ref_xy ? ref_xy->y : 0.0;
     const double rz = ref_z ? ref_z->z : 0.0;
     uint8_t* p = record.data() + POSE_NAME_SIZE;
-    const Vertex* stop = slot(last_vertex + 1);
+    const Vertex* stop = vertex_slot(last_vertex + 1);
     int stored = 0;
-    for (const Vertex* v = slot(first_vertex); v != nullptr && v != stop && stored < POSITIONS;
+    for (const Vertex* v = vertex_slot(first_vertex); v != nullptr && v != stop && stored < POSITIONS;
          v = v->next, ++stored, p += 12) {
         put_float(p, static_cast<float>(v->x - rx));
         put_float(p + 4, static_cast<float>(v->y - ry));
