@@ -37,14 +37,7 @@ void set_up_scene() {
     ready = true;
     platform_init_headless_script("", "");
     Init_screen();
-    rho = 2000;
-    zoom = 30;
-    st = 0;
-    ct = 1;
-    sp = static_cast<float>(std::sin(static_cast<double>(deg_to_rad(90))));
-    cp = static_cast<float>(std::cos(static_cast<double>(deg_to_rad(90))));
-    lx = lz = std::sqrt(0.5f);
-    ly = 0;
+    set_start_camera();
     tx = 90;
     ty = 150;
 

@@ -40,13 +40,6 @@ constexpr size_t PLAYER_BYTES = sizeof(PLAYER) > 44 ? sizeof(PLAYER) : 44;
 constexpr float VIEW_STEP = 10;   // degrees per key in view-angle mode
 constexpr int32_t MOVE_STEP = 5;  // pixels per key in centre-move mode
 
-// Degrees to radians as every angle is converted, then sine and cosine in double.
-void set_angle(float degrees, float& sine, float& cosine) {
-    double radians = static_cast<double>(deg_to_rad(degrees));
-    sine = static_cast<float>(std::sin(radians));
-    cosine = static_cast<float>(std::cos(radians));
-}
-
 void format_title() { std::snprintf(title, sizeof title, "%03d : %s", static_cast<int>(pose_num), pose_name); }
 
 void menu_key(int key) {
@@ -86,10 +79,10 @@ void menu_key(int key) {
 void view_key(int key, float& azimuth, float& polar) {
     switch (key) {
         case KEY_ENTER: view_angle = 0; break;
-        case KEY_UP: polar -= VIEW_STEP; set_angle(polar, sp, cp); break;
-        case KEY_DOWN: polar += VIEW_STEP; set_angle(polar, sp, cp); break;
-        case KEY_LEFT: azimuth -= VIEW_STEP; set_angle(azimuth, st, ct); break;
-        case KEY_RIGHT: azimuth += VIEW_STEP; set_angle(azimuth, st, ct); break;
+        case KEY_UP: polar -= VIEW_STEP; view_angle_values(polar, sp, cp); break;
+        case KEY_DOWN: polar += VIEW_STEP; view_angle_values(polar, sp, cp); break;
+        case KEY_LEFT: azimuth -= VIEW_STEP; view_angle_values(azimuth, st, ct); break;
+        case KEY_RIGHT: azimuth += VIEW_STEP; view_angle_values(azimuth, st, ct); break;
         default: break;
     }
 }
@@ -108,12 +101,7 @@ void centre_key(int key) {
 }  // namespace
 
 void set_init() {
-    rho = 2000;
-    zoom = 30;
-    set_angle(0, st, ct);
-    set_angle(90, sp, cp);
-    lx = lz = static_cast<float>(std::sqrt(0.5));
-    ly = 0;
+    set_start_camera();
 
     fp_pose = std::fopen("POSE_NEW.DAT", "rb");
     if (!fp_pose) output_message("File open error");

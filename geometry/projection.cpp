@@ -39,6 +39,21 @@ float vertex_shade(double x, double y, double z, double l_x, double l_y, double 
 
 }  // namespace
 
+void view_angle_values(float degrees, float& sine, float& cosine) {
+    const double radians = static_cast<double>(deg_to_rad(degrees));
+    sine = static_cast<float>(std::sin(radians));
+    cosine = static_cast<float>(std::cos(radians));
+}
+
+void set_start_camera() {
+    rho = 2000;
+    zoom = 30;
+    view_angle_values(0, st, ct);
+    view_angle_values(90, sp, cp);
+    lx = lz = static_cast<float>(std::sqrt(0.5));
+    ly = 0;
+}
+
 void set_zoom() {
     const double drho = rho, dst = st, dct = ct, dsp = sp, dcp = cp, dzoom = zoom;
     const double l_x = lx, l_y = ly, l_z = lz;

@@ -3,5 +3,13 @@
 
 extern float rho, st, ct, sp, cp, zoom, lx, ly, lz;
 
+// Sine and cosine of a view angle in whole or fractional degrees, stored as
+// the view keys store them (radians as float, then double sine and cosine).
+void view_angle_values(float degrees, float& sine, float& cosine);
+
+// The camera and light of a fresh start: distance 2000, zoom 30, azimuth 0,
+// polar angle 90 degrees, light from the front and above.
+void set_start_camera();
+
 // Projects every vertex (screen_x, screen_y, depth, shade), then the face extents.
 void set_zoom();

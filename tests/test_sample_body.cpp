@@ -152,14 +152,7 @@ protected:
         for (const BodyPoint& p : sample_body()) new_vertex(p.x, p.y, p.z);
         set_vertex_address();
         init_face(0, 0);
-        rho = 2000;
-        zoom = 30;
-        st = float(std::sin(double(deg_to_rad(0))));
-        ct = float(std::cos(double(deg_to_rad(0))));
-        sp = float(std::sin(double(deg_to_rad(90))));
-        cp = float(std::cos(double(deg_to_rad(90))));
-        lx = lz = float(std::sqrt(0.5));
-        ly = 0;
+        set_start_camera();
         tx = 90;
         ty = 150;
         scrn1 = page.data();

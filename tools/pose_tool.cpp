@@ -53,22 +53,15 @@ bool read_palette(uint8_t (&rgb8)[768]) {
     return true;
 }
 
-float sin_deg(int d) { return static_cast<float>(std::sin(static_cast<double>(deg_to_rad(d)))); }
-float cos_deg(int d) { return static_cast<float>(std::cos(static_cast<double>(deg_to_rad(d)))); }
-
 // The eye on the fighters' -y side, a little above them, so that the line
 // between them runs across the picture and both stay in view as they move.
 void side_camera() {
-    rho = 2000;
-    st = sin_deg(-90);
-    ct = cos_deg(-90);
-    sp = sin_deg(65);
-    cp = cos_deg(65);
+    set_start_camera();
+    view_angle_values(-90, st, ct);
+    view_angle_values(65, sp, cp);
     zoom = 17;
     tx = 180;
     ty = 150;
-    lx = lz = std::sqrt(0.5f);
-    ly = 0;
 }
 
 std::vector<uint8_t> draw_scene(uint8_t* page) {

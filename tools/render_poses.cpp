@@ -28,12 +28,6 @@ namespace {
 
 constexpr int PAGE = 320 * 200;
 
-void view_angle_to(float degrees, float& sine, float& cosine) {
-    const double r = static_cast<double>(deg_to_rad(degrees));
-    sine = static_cast<float>(std::sin(r));
-    cosine = static_cast<float>(std::cos(r));
-}
-
 long record_count() {
     std::error_code ec;
     const auto size = std::filesystem::file_size("POSE_NEW.DAT", ec);
@@ -79,12 +73,9 @@ int main(int argc, char** argv) {
     set_vertex_address();
     init_face(0, 0);
 
-    rho = 2000;
-    zoom = 30;
+    set_start_camera();
     tx = 90;
     ty = 150;
-    lx = lz = static_cast<float>(std::sqrt(0.5));
-    ly = 0;
     const float azimuth = argc >= 5 ? std::strtof(argv[3], nullptr) : 0.0f;
     const float polar = argc >= 5 ? std::strtof(argv[4], nullptr) : 90.0f;
     if (argc == 8) {
@@ -92,8 +83,8 @@ int main(int argc, char** argv) {
         tx = std::atoi(argv[6]);
         ty = std::atoi(argv[7]);
     }
-    view_angle_to(azimuth, st, ct);
-    view_angle_to(polar, sp, cp);
+    view_angle_values(azimuth, st, ct);
+    view_angle_values(polar, sp, cp);
 
     static uint8_t page[PAGE], visible[PAGE];
     scrn1 = page;
