@@ -3,7 +3,7 @@
 # ./workdir. Arguments go to the editor (e.g. ./run.sh --headless --keys keys.txt).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-"$here/.ci/install-deps" libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev cmake ninja-build g++ unifont pkg-config
+"$here/.ci/install-deps" $(cat "$here/.ci/packages-run")
 cd "$here"
 cmake --preset default >/dev/null
 cmake --build --preset default

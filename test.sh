@@ -2,8 +2,7 @@
 # Installs what is missing, builds, and runs every test.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-"$here/.ci/install-deps" libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev cmake ninja-build g++ unifont pkg-config \
-  xvfb xdotool x11-apps
+"$here/.ci/install-deps" $(cat "$here/.ci/packages-run" "$here/.ci/packages-test")
 cd "$here"
 cmake --preset default >/dev/null
 cmake --build --preset default

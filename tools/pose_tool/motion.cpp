@@ -1,7 +1,6 @@
-// pose-tool: command-line companion of the editor.
-//   pose-tool motion NAME [--out DIR] [--sheet FILE]
-// runs one built-in motion on two fighters built from ./POSE_NEW.DAT and
-// draws every step with the editor's own projection and filler.
+// pose-tool motion NAME [--out DIR] [--sheet FILE]: runs one built-in motion on
+// two fighters built from ./POSE_NEW.DAT and draws every step with the
+// editor's own projection and filler.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "platform/png.h"
 #include "poses/motion_library.h"
 #include "poses/two_body.h"
+#include "tools/pose_tool/commands.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ constexpr const char* MOTIONS[] = {"walk_forward", "walk_back", "walk_left",
 
 void usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: pose-tool motion NAME [--out DIR] [--sheet FILE]\n"
-                 "       pose-tool --help\n\n"
+                 "usage: pose-tool motion NAME [--out DIR] [--sheet FILE]\n\n"
                  "motion  runs a built-in motion on two fighters made from record 0 of\n"
                  "        ./POSE_NEW.DAT (which needs records 0 to 3), coloured by\n"
                  "        ./PALETTE.DAT, seen from the side. Writes DIR/NAME_00.png (the\n"
@@ -133,12 +132,12 @@ int run(const std::string& name, const std::string& out_dir, const std::string& 
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+int cmd_motion(int argc, char** argv) {
+    if (argc >= 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
         usage(stdout);
         return 0;
     }
-    if (argc < 3 || std::strcmp(argv[1], "motion") != 0) {
+    if (argc < 3) {
         usage(stderr);
         return 2;
     }
