@@ -1,29 +1,37 @@
-// Cost of one frame of the sample body, and of the face filler alone, as
-// multiples of the bare page traffic (one 64000-byte clear and one 64000-byte
-// copy), which is the least any frame must do. See the x_page counters.
+// Frame costs of the sample body as multiples of the bare page traffic (one
+// 64000-byte clear and one 64000-byte copy), the least any frame must do.
+//
+// Each benchmark iteration times one page traffic and then one piece of work,
+// back to back, so both see the same clock speed, caches and neighbours. The
+// iterations are cut into REPETITIONS consecutive blocks; each block gives the
+// ratio of its work time to its page time, and the counter x_page is the median
+// of those ratios. A script reads x_page from --benchmark_format=json; the table
+// at the end (on standard error) is for a person.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "body/mesh.h"
 #include "display/320x200.h"
 #include "editor/state.h"
-#include "geometry/arith.h"
 #include "geometry/draw.h"
+#include "geometry/literal_fill.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "platform/platform.h"
 #include "poses/pose_file.h"
-#include "tests/reference_fill.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int REPETITIONS = 9;
+constexpr float START_ZOOM = 30, CLOSE_ZOOM = 90;
 
 void page_traffic() {
     Clear(8);
@@ -52,72 +60,122 @@ void set_up_scene() {
     fp_pose = nullptr;
     set_vertex_address();
     init_face(0, 0);
+    Clear(8);
 }
 
-// Nanoseconds of one page clear and copy, measured once per run.
-double page_ns() {
-    static double ns = 0;
-    if (ns > 0) return ns;
+// The camera at the start view or moved in, projected.
+void at_zoom(float z) {
     set_up_scene();
-    double best = 1e300;
-    for (int round = 0; round < 15; ++round) {
-        constexpr int n = 4000;
-        const auto t0 = Clock::now();
-        for (int i = 0; i < n; ++i) page_traffic();
-        best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n);
-    }
-    ns = best;
-    return ns;
+    zoom = z;
+    set_zoom();
+}
+
+struct Figure { double x_page, work_ns, page_ns; };
+std::map<std::string, Figure>& figures() {
+    static std::map<std::string, Figure> f;
+    return f;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 template <class Fn>
-void run(benchmark::State& state, Fn fn) {
-    const double reference = page_ns();
-    const auto t0 = Clock::now();
-    for (auto _ : state) fn();
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / state.iterations();
-    state.counters["x_page"] = ns / reference;
-    state.counters["page_ns"] = reference;
-}
-
-void BM_PageTraffic(benchmark::State& state) {
-    set_up_scene();
-    run(state, page_traffic);
-}
-
-void BM_Frame(benchmark::State& state) {
-    set_up_scene();
-    run(state, [] {
-        set_zoom();
-        draw_face();
-        Scrcpy(scrn1, screen);
-        Clear(8);
+void interleaved(benchmark::State& state, const std::string& key, Fn work) {
+    std::vector<double> page, used;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        page_traffic();
+        const auto t1 = Clock::now();
+        work();
         benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        page.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+        used.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
+    }
+    const size_t n = page.size(), blocks = std::min<size_t>(REPETITIONS, n);
+    std::vector<double> ratio, page_ns, work_ns;
+    for (size_t b = 0; b < blocks; ++b) {
+        double p = 0, w = 0;
+        const size_t from = n * b / blocks, to = n * (b + 1) / blocks;
+        for (size_t i = from; i < to; ++i) {
+            p += page[i];
+            w += used[i];
+        }
+        ratio.push_back(w / p);
+        page_ns.push_back(p / static_cast<double>(to - from));
+        work_ns.push_back(w / static_cast<double>(to - from));
+    }
+    const Figure f{median(ratio), median(work_ns), median(page_ns)};
+    state.counters["x_page"] = f.x_page;
+    state.counters["page_ns"] = f.page_ns;
+    state.counters["work_ns"] = f.work_ns;
+    figures()[key] = f;  // the last run of a benchmark is the one reported
+}
+
+// A frame of the main loop after a key that turned the view or moved the
+// body: everything the picture is made of is drawn again.
+void BM_MainFrame(benchmark::State& state) {
+    at_zoom(START_ZOOM);
+    interleaved(state, "main", [] { draw_frame(); });
+}
+
+// A frame of the main loop after the cursor moved one entry down or up.
+void BM_CursorFrame(benchmark::State& state) {
+    at_zoom(START_ZOOM);
+    interleaved(state, "cursor", [] {
+        c_menu = 1 - c_menu;
+        draw_frame();
     });
+    c_menu = 0;
 }
 
 void BM_DrawFace(benchmark::State& state) {
-    set_up_scene();
-    set_zoom();
-    run(state, [] {
-        draw_face();
-        benchmark::ClobberMemory();
-    });
+    at_zoom(static_cast<float>(state.range(0)));
+    interleaved(state, "fill" + std::to_string(state.range(0)), [] { draw_face(); });
+    at_zoom(START_ZOOM);
 }
 
-// The same picture from a plain walk of the lists, for comparison.
-void BM_PlainWalk(benchmark::State& state) {
-    set_up_scene();
-    set_zoom();
-    run(state, [] {
-        reference_draw(scrn1);
-        benchmark::ClobberMemory();
-    });
+void BM_LiteralFace(benchmark::State& state) {
+    at_zoom(static_cast<float>(state.range(0)));
+    interleaved(state, "literal" + std::to_string(state.range(0)), [] { literal_draw_face(scrn1); });
+    at_zoom(START_ZOOM);
+}
+
+void print_table() {
+    auto& f = figures();
+    auto x = [&](const std::string& key) { return f.count(key) ? f[key].x_page : 0.0; };
+    std::fprintf(stderr, "\n%-34s %10s %10s\n", "frame (sample body)", "x_page", "target");
+    auto row = [&](const char* what, const std::string& key, const char* target) {
+        if (f.count(key)) std::fprintf(stderr, "%-34s %10.2f %10s\n", what, x(key), target);
+    };
+    row("main frame, start view", "main", "<= 25");
+    row("cursor-move frame", "cursor", "<= 5");
+    for (int z : {static_cast<int>(START_ZOOM), static_cast<int>(CLOSE_ZOOM)}) {
+        const std::string n = std::to_string(z);
+        row(("filler, zoom " + n).c_str(), "fill" + n, "");
+        row(("literal filler, zoom " + n).c_str(), "literal" + n, "");
+        if (f.count("fill" + n) && f.count("literal" + n))
+            std::fprintf(stderr, "%-34s %9.2fx %10s\n", ("  filler speed-up, zoom " + n).c_str(),
+                         x("literal" + n) / x("fill" + n), z == START_ZOOM ? ">= 4x" : ">= 2x");
+    }
+    if (!f.empty()) std::fprintf(stderr, "page traffic: %.0f ns\n", f.begin()->second.page_ns);
 }
 
 }  // namespace
 
-BENCHMARK(BM_PageTraffic);
-BENCHMARK(BM_Frame);
-BENCHMARK(BM_DrawFace);
-BENCHMARK(BM_PlainWalk);
+BENCHMARK(BM_MainFrame);
+BENCHMARK(BM_CursorFrame);
+BENCHMARK(BM_DrawFace)->Arg(static_cast<int>(START_ZOOM))->Arg(static_cast<int>(CLOSE_ZOOM));
+BENCHMARK(BM_LiteralFace)->Arg(static_cast<int>(START_ZOOM))->Arg(static_cast<int>(CLOSE_ZOOM));
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    print_table();
+    return 0;
+}

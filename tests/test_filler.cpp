@@ -10,10 +10,10 @@
 #include "editor/state.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
+#include "geometry/literal_fill.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "geometry_fixture.h"
-#include "tests/reference_fill.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST(Filler, BodyFramesMatchAPlainWalkOfTheLists) {
         Page page;
         draw_face();
         std::vector<uint8_t> want(64000, 8);
-        reference_draw(want.data());
+        literal_draw_face(want.data());
         ASSERT_EQ(page.pixels, want) << "scene " << scene;
         ASSERT_GT(page.count(8), 0);
         ASSERT_LT(page.count(8), 64000 - 500);

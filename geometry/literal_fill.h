@@ -1,5 +1,7 @@
-// The row fill walked straight from the face list, one face and one pixel at
-// a time, with nothing precomputed: the picture the fast filler must match.
+// The face filler written the plain way: every face tested on every row, the
+// crossings taken edge by edge, one division per pixel, nothing kept between
+// rows or frames. It is the picture the fast filler must match to the pixel and
+// the yardstick its speed is measured against; the editor never calls it.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +9,7 @@
 #include "geometry/arith.h"
 #include "geometry/store.h"
 
-inline void reference_draw(uint8_t* page) {
+inline void literal_draw_face(uint8_t* page) {
     float zb[320];
     for (int r = 0; r < 200; ++r) {
         std::fill(zb, zb + 320, 1.0e30f);
