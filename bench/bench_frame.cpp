@@ -50,16 +50,10 @@ void set_up_scene() {
     ty = 150;
 
     reset_store();
-    fp_pose = std::fopen(POSE_DATA_DIR "/POSE_NEW.DAT", "rb");
-    if (fp_pose == nullptr) {
+    if (!load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT")) {
         std::fprintf(stderr, "no sample library at %s\n", POSE_DATA_DIR "/POSE_NEW.DAT");
         std::exit(1);
     }
-    init_data_from_file(0, 0, 0, 0);
-    std::fclose(fp_pose);
-    fp_pose = nullptr;
-    set_vertex_address();
-    init_face(0, 0);
     Clear(8);
 }
 

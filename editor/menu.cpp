@@ -15,22 +15,19 @@
 #include "poses/sequence.h"
 #include "text/hangul.h"
 #include "text/johab.h"
+#include "text/message_line.h"
 
 namespace {
 constexpr int FIRST_JOINT_ENTRY = 11;
 constexpr int EXIT_ENTRY = 50;
 constexpr int ROWS = 12;
 
-constexpr int PROMPT_X = 30, PROMPT_Y = 180, MESSAGE_Y = 164, PROMPT_COLOUR = 32;
 // Columns where the typed text starts, right behind each prompt.
 constexpr int16_t FIELD_AFTER_4_SYLLABLES = 134;  // "동작 번호는? ", "동작 이름은? "
 constexpr int16_t FIELD_AFTER_5_SYLLABLES = 150;  // "동작 함수명은? ", "회전할 각도는? "
 
 constexpr int LINE_SIZE = 32;
 constexpr short LAST_BODY_VERTEX = 329;
-
-void prompt(const char* text) { houttextxy2(PROMPT_X, PROMPT_Y, text, PROMPT_COLOUR); }
-void message(const char* text) { houttextxy2(PROMPT_X, MESSAGE_Y, text, PROMPT_COLOUR); }
 
 // The product in extended precision, stored back as the camera's float.
 void scale_zoom(double factor) {
@@ -39,7 +36,7 @@ void scale_zoom(double factor) {
 
 void joint_item(int k) {
     char line[LINE_SIZE];
-    prompt(TXT_ASK_ANGLE.c_str());
+    show_prompt(TXT_ASK_ANGLE.c_str());
     get_char(FIELD_AFTER_5_SYLLABLES, PROMPT_Y, line, sizeof line);
     int32_t n = s_to_value(line);
     // One conversion for every turn the joint makes.
@@ -105,21 +102,21 @@ void menu_go() {
         view_angle = 2;
         break;
     case 4:
-        prompt(TXT_ASK_POSE_NUMBER.c_str());
+        show_prompt(TXT_ASK_POSE_NUMBER.c_str());
         get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
         read_pose_data(0, s_to_value(line), 0, 0, 0);
         reset_value();  // also when there was no such pose
         break;
     case 5:
-        prompt(TXT_ASK_POSE_NAME.c_str());
+        show_prompt(TXT_ASK_POSE_NAME.c_str());
         get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
-        message(TXT_ADDING_TO_POSE_FILE.c_str());
+        show_message(TXT_ADDING_TO_POSE_FILE.c_str(), PROMPT_COLOUR);
         output_data_to_file(line, 0, LAST_BODY_VERTEX);
         break;
     case 6:
-        prompt(TXT_ASK_FUNCTION_NAME.c_str());
+        show_prompt(TXT_ASK_FUNCTION_NAME.c_str());
         get_char(FIELD_AFTER_5_SYLLABLES, PROMPT_Y, line, sizeof line);
-        message(TXT_ADDING_TO_MOTION_FILE.c_str());
+        show_message(TXT_ADDING_TO_MOTION_FILE.c_str(), PROMPT_COLOUR);
         put_motion(line);
         break;
     case 7:

@@ -108,9 +108,7 @@ void set_init() {
     blue = static_cast<PLAYER*>(std::calloc(1, PLAYER_BYTES));
     if (!blue) output_message("Player pointer memory allocation error");
     init_bkground();
-    init_data_from_file(0, 0, 0, 0);
-    set_vertex_address();
-    init_face(0, 0);
+    build_start_body();
     format_title();
     reset_value();
     std::fclose(fp_pose);

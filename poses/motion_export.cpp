@@ -2,16 +2,14 @@
 // MOTION.DAT, ready to be pasted into the game's source.
 #include "poses/motion_export.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 #include "body/joints.h"
 #include "display/320x200.h"
 #include "editor/state.h"
-#include "text/hangul.h"
+#include "poses/file_format.h"
 #include "text/johab.h"
+#include "text/message_line.h"
 
 namespace {
 
@@ -36,19 +34,11 @@ std::string motion_block(const char* name) {
 
 void put_motion(const char* name) {
     const std::string block = motion_block(name);
-    std::FILE* f = std::fopen(MOTION_FILE, "ab+");
-    if (f == nullptr) output_message("File open error");
-
-    // The whole block goes out in one write so that a failure can be undone by
-    // cutting the file back: MOTION.DAT is pasted into source, and half a
-    // function would break the game's build.
-    long old_size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) old_size = std::ftell(f);
-    bool ok = std::fwrite(block.data(), 1, block.size(), f) == block.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) return;
-
-    if (old_size >= 0) (void)::truncate(MOTION_FILE, old_size);
-    houttextxy2(30, 164, TXT_WRITE_FAILED.c_str(), 32);
+    // MOTION.DAT is pasted into source: half a function would break the
+    // game's build, so the block lands whole or not at all.
+    switch (append_whole(MOTION_FILE, block.data(), block.size())) {
+        case SaveResult::saved: break;
+        case SaveResult::cannot_open: output_message("File open error");
+        case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
+    }
 }

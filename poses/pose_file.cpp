@@ -4,18 +4,17 @@
 // it was, because a partial record would shift every record after it.
 #include "poses/pose_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "body/mesh.h"
 #include "display/320x200.h"
 #include "editor/state.h"
 #include "geometry/store.h"
-#include "text/hangul.h"
+#include "poses/file_format.h"
 #include "text/johab.h"
+#include "text/message_line.h"
 
 FILE* fp_pose = nullptr;
 
@@ -27,19 +26,6 @@ constexpr int REFERENCE_XY = 37;  // a pelvis apex: stored at x = y = 0
 constexpr int REFERENCE_Z = 329;  // a sole corner of the left foot: stored at z = 0
 
 using Record = std::array<uint8_t, POSE_RECORD_SIZE>;
-
-float get_float(const uint8_t* p) {
-    const uint32_t bits = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-void put_float(uint8_t* p, float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
 
 float offset_sum(float offset, float stored) {
     return static_cast<float>(static_cast<double>(offset) + static_cast<double>(stored));
@@ -59,8 +45,6 @@ bool read_record(FILE* f, int number, Record& record) {
     return std::fread(record.data(), 1, record.size(), f) == record.size();
 }
 
-void write_failed() { houttextxy2(30, 164, TXT_WRITE_FAILED.c_str(), 32); }
-
 }  // namespace
 
 void init_data_from_file(int number, float dx, float dy, float dz) {
@@ -73,7 +57,8 @@ void init_data_from_file(int number, float dx, float dy, float dz) {
     }
     const uint8_t* p = record.data() + POSE_NAME_SIZE;
     for (int i = 0; i < POSITIONS; ++i, p += 12)
-        new_vertex(offset_sum(dx, get_float(p)), offset_sum(dy, get_float(p + 4)), offset_sum(dz, get_float(p + 8)));
+        new_vertex(offset_sum(dx, get_le_float(p)), offset_sum(dy, get_le_float(p + 4)),
+                   offset_sum(dz, get_le_float(p + 8)));
 }
 
 void read_pose_data(short first_vertex, int number, float dx, float dy, float dz) {
@@ -83,7 +68,7 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
     const bool whole = read_record(f, number, record);
     std::fclose(f);
     if (!whole) {
-        houttextxy2(30, 164, TXT_NO_SUCH_POSE.c_str(), 32);
+        show_message(TXT_NO_SUCH_POSE.c_str(), PROMPT_COLOUR);
         return;
     }
     pose_num = number;
@@ -91,16 +76,13 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
     const uint8_t* p = record.data() + POSE_NAME_SIZE;
     Vertex* v = vertex_slot(first_vertex);
     for (int i = 0; i < POSITIONS && v != nullptr; ++i, p += 12, v = v->next) {
-        v->x = offset_sum(dx, get_float(p));
-        v->y = offset_sum(dy, get_float(p + 4));
-        v->z = offset_sum(dz, get_float(p + 8));
+        v->x = offset_sum(dx, get_le_float(p));
+        v->y = offset_sum(dy, get_le_float(p + 4));
+        v->z = offset_sum(dz, get_le_float(p + 8));
     }
 }
 
 void output_data_to_file(const char* name, short first_vertex, short last_vertex) {
-    FILE* f = std::fopen(LIBRARY, "ab+");
-    if (f == nullptr) output_message("File open error");
-
     // The name field: the typed text up to its terminator, at most 10 bytes,
     // and zeros behind a shorter name.
     Record record{};
@@ -115,18 +97,29 @@ void output_data_to_file(const char* name, short first_vertex, short last_vertex
     int stored = 0;
     for (const Vertex* v = vertex_slot(first_vertex); v != nullptr && v != stop && stored < POSITIONS;
          v = v->next, ++stored, p += 12) {
-        put_float(p, static_cast<float>(v->x - rx));
-        put_float(p + 4, static_cast<float>(v->y - ry));
-        put_float(p + 8, static_cast<float>(v->z - rz));
+        put_le_float(p, static_cast<float>(v->x - rx));
+        put_le_float(p + 4, static_cast<float>(v->y - ry));
+        put_le_float(p + 8, static_cast<float>(v->z - rz));
     }
 
-    struct stat before;
-    const bool sized = fstat(fileno(f), &before) == 0;
-    bool ok = sized && std::fwrite(record.data(), 1, record.size(), f) == record.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        if (sized) (void)truncate(LIBRARY, before.st_size);
-        write_failed();
+    switch (append_whole(LIBRARY, record.data(), record.size())) {
+        case SaveResult::saved: break;
+        case SaveResult::cannot_open: output_message("File open error");
+        case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
     }
+}
+
+void build_start_body() {
+    init_data_from_file(0, 0, 0, 0);
+    set_vertex_address();
+    init_face(0, 0);
+}
+
+bool load_start_body(const char* library) {
+    fp_pose = std::fopen(library, "rb");
+    if (fp_pose == nullptr) return false;
+    build_start_body();
+    std::fclose(fp_pose);
+    fp_pose = nullptr;
+    return true;
 }

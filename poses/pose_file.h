@@ -10,3 +10,10 @@ extern FILE* fp_pose;
 void init_data_from_file(int number, float dx, float dy, float dz);
 void read_pose_data(short first_vertex, int number, float dx, float dy, float dz);
 void output_data_to_file(const char* name, short first_vertex, short last_vertex);
+
+// The start body as the editor builds it: record 0 of fp_pose (which the
+// caller has open) as body 0 at vertex 0, its address table and its faces.
+void build_start_body();
+// The same from the library at that path, opened and closed here; false, and
+// nothing built, when it cannot be opened.
+bool load_start_body(const char* library = "POSE_NEW.DAT");

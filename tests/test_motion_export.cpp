@@ -166,12 +166,7 @@ TEST_F(MotionExport, ExportedSourceReplaysTheJointsWhenCompiledAndRun) {
     // The default body of the sample library as the editor holds it, and a
     // two-body scene in which move_side_player has a partner to circle.
     reset_store();
-    fp_pose = std::fopen(POSE_DATA_DIR "/POSE_NEW.DAT", "rb");
-    ASSERT_NE(fp_pose, nullptr);
-    init_data_from_file(0, 0, 0, 0);
-    std::fclose(fp_pose);
-    fp_pose = nullptr;
-    set_vertex_address();
+    ASSERT_TRUE(load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT"));
     const std::vector<Pos> default_body = body_positions(330);
     std::vector<Pos> two_bodies = scattered_positions(330);
     for (Pos p : scattered_positions(330, 99)) two_bodies.push_back({p.x + 120, p.y, p.z});

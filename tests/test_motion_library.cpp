@@ -558,13 +558,7 @@ TEST(MotionOneBody, StrikesAndSideStepsNeedTheOtherBody) {
     std::filesystem::current_path(dir);
     write_library("POSE_NEW.DAT", 4);
     reset_store();
-    fp_pose = std::fopen("POSE_NEW.DAT", "rb");
-    ASSERT_NE(fp_pose, nullptr);
-    init_data_from_file(0, 0, 0, 0);
-    std::fclose(fp_pose);
-    fp_pose = nullptr;
-    set_vertex_address();
-    init_face(0, 0);
+    ASSERT_TRUE(load_start_body());
     PP = 0;
     distance = 70;
     PLAYER me{}, other{};

@@ -5,7 +5,6 @@
 // would make it at the joint prompts, and saved with the editor's own save.
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "display/320x200.h"
 #include "geometry/arith.h"
 #include "geometry/store.h"
+#include "poses/file_format.h"
 #include "poses/pose_file.h"
 
 namespace {
@@ -102,18 +102,9 @@ void save(const char* name) {
     output_data_to_file(field, 0, BODY_VERTICES - 1);
 }
 
-// 40 bytes: the first ten entries as little-endian int32, zeros after the list.
 bool write_sequence(const char* file, std::span<const int32_t> poses) {
-    std::array<uint8_t, 40> bytes{};
-    for (size_t i = 0; i < poses.size() && i < 10; ++i) {
-        const auto v = static_cast<uint32_t>(poses[i]);
-        for (int k = 0; k < 4; ++k) bytes[4 * i + k] = static_cast<uint8_t>(v >> (8 * k));
-    }
-    std::FILE* f = std::fopen(file, "wb");
-    if (f == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    const SequenceBytes bytes = encode_sequence(poses);
+    return replace_whole(file, bytes.data(), bytes.size()) == SaveResult::saved;
 }
 
 }  // namespace

@@ -66,12 +66,7 @@ int main(int argc, char** argv) {
     }
 
     // The editor's start-up: body from record 0, camera at its start values.
-    fp_pose = std::fopen("POSE_NEW.DAT", "rb");
-    init_data_from_file(0, 0, 0, 0);
-    std::fclose(fp_pose);
-    fp_pose = nullptr;
-    set_vertex_address();
-    init_face(0, 0);
+    load_start_body();
 
     set_start_camera();
     tx = 90;

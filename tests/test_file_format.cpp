@@ -1,0 +1,182 @@
+// The byte layouts and the whole-or-nothing write paths every save goes through.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "poses/file_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const fs::path& p, const Bytes& b) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class FileFormat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("file_format_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    std::set<std::string> listing() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        return names;
+    }
+    fs::path old_, dir_;
+};
+
+const Bytes NEW = {1, 2, 3, 4, 5};
+
+TEST(LittleEndian, FieldsRoundTripWithTheLowByteFirst) {
+    uint8_t b[4];
+    put_le16(b, 0xBEEF);
+    EXPECT_EQ(Bytes(b, b + 2), (Bytes{0xEF, 0xBE}));
+    EXPECT_EQ(get_le16(b), 0xBEEF);
+    put_le32(b, 0x80000001u);
+    EXPECT_EQ(Bytes(b, b + 4), (Bytes{0x01, 0x00, 0x00, 0x80}));
+    EXPECT_EQ(get_le32(b), 0x80000001u);
+    put_le_float(b, 1.0f);
+    EXPECT_EQ(Bytes(b, b + 4), (Bytes{0x00, 0x00, 0x80, 0x3F}));
+    // Bit for bit, also for values that do not compare equal to themselves.
+    for (uint32_t bits : {0x80000000u, 0x7FC00001u, 0x00000001u}) {
+        float f;
+        std::memcpy(&f, &bits, 4);
+        put_le_float(b, f);
+        const float back = get_le_float(b);
+        EXPECT_EQ(std::memcmp(&back, &f, 4), 0) << std::hex << bits;
+    }
+}
+
+TEST(SequenceBytes, TenEntriesZerosBehindAndWholeEntriesBack) {
+    const int32_t list[] = {4, -1};
+    SequenceBytes bytes = encode_sequence(list);
+    Bytes expected(SEQUENCE_FILE_BYTES, 0);
+    expected[0] = 4;
+    for (int k = 4; k < 8; ++k) expected[k] = 0xFF;
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), expected);
+
+    int32_t twelve[12];
+    for (int i = 0; i < 12; ++i) twelve[i] = 100 + i;
+    bytes = encode_sequence(twelve);
+    EXPECT_EQ(get_le32(bytes.data() + 36), 109u) << "the tenth entry is the last one written";
+
+    int32_t back[20];
+    std::fill(std::begin(back), std::end(back), 7);
+    EXPECT_EQ(decode_sequence(std::span(bytes.data(), 11), back), 2u) << "the partial third entry is dropped";
+    EXPECT_EQ(back[0], 100);
+    EXPECT_EQ(back[1], 101);
+    EXPECT_EQ(back[2], 7);
+    EXPECT_EQ(decode_sequence(bytes, std::span(back, 3)), 3u) << "never more than there is room for";
+    EXPECT_EQ(back[3], 7);
+}
+
+TEST_F(FileFormat, AppendAddsAtTheEndAndMakesAMissingFile) {
+    EXPECT_EQ(append_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved);
+    EXPECT_EQ(append_whole("A.DAT", NEW.data(), 2), SaveResult::saved);
+    EXPECT_EQ(read_bytes("A.DAT"), (Bytes{1, 2, 3, 4, 5, 1, 2}));
+    EXPECT_EQ(append_whole("NODIR/A.DAT", NEW.data(), NEW.size()), SaveResult::cannot_open);
+}
+
+TEST_F(FileFormat, ReplaceKeepsTheModeAndLeavesNoTemporaryFile) {
+    for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
+        write_bytes("S.SEQ", Bytes(100, 0xAB));
+        ASSERT_EQ(chmod("S.SEQ", mode), 0);
+        EXPECT_EQ(replace_whole("S.SEQ", NEW.data(), NEW.size()), SaveResult::saved);
+        EXPECT_EQ(read_bytes("S.SEQ"), NEW);
+        EXPECT_EQ(mode_of("S.SEQ"), mode);
+        EXPECT_EQ(listing(), std::set<std::string>{"S.SEQ"});
+    }
+    // A new file gets the mode a plain create gives.
+    const mode_t mask = umask(022);
+    EXPECT_EQ(replace_whole("NEW.SEQ", NEW.data(), NEW.size()), SaveResult::saved);
+    umask(mask);
+    EXPECT_EQ(mode_of("NEW.SEQ"), 0644u);
+}
+
+TEST_F(FileFormat, ReplaceWritesThroughSymlinks) {
+    fs::create_directory("real");
+    write_bytes("real/T.SEQ", Bytes(3, 9));
+    ASSERT_EQ(chmod("real/T.SEQ", 0600), 0);
+    fs::create_symlink("real/T.SEQ", "ONE");  // relative to the link's folder
+    fs::create_symlink(dir_ / "ONE", "TWO");  // a chain, absolute
+    fs::create_symlink("real/LATER.SEQ", "DANGLING");
+    for (const char* link : {"ONE", "TWO"}) {
+        EXPECT_EQ(replace_whole(link, NEW.data(), NEW.size()), SaveResult::saved) << link;
+        EXPECT_TRUE(fs::is_symlink(link)) << link;
+        EXPECT_EQ(read_bytes("real/T.SEQ"), NEW) << link;
+        EXPECT_EQ(mode_of("real/T.SEQ"), 0600u);
+        write_bytes("real/T.SEQ", Bytes(3, 9));
+    }
+    EXPECT_EQ(replace_whole("DANGLING", NEW.data(), NEW.size()), SaveResult::saved);
+    EXPECT_TRUE(fs::is_symlink("DANGLING"));
+    EXPECT_EQ(read_bytes("real/LATER.SEQ"), NEW);
+    EXPECT_EQ(listing(), (std::set<std::string>{"DANGLING", "ONE", "TWO", "real"}));
+}
+
+TEST_F(FileFormat, ReplaceRefusesWhatItMayNotOrCannotReplace) {
+    fs::create_directory("ADIR");
+    fs::create_symlink("LOOP_B", "LOOP_A");
+    fs::create_symlink("LOOP_A", "LOOP_B");
+    const auto before = listing();
+    for (const char* path : {"", "NODIR/X.SEQ", "ADIR", "LOOP_A"})
+        EXPECT_EQ(replace_whole(path, NEW.data(), NEW.size()), SaveResult::cannot_open) << '"' << path << '"';
+    EXPECT_EQ(replace_whole("/dev/null", NEW.data(), NEW.size()), SaveResult::cannot_open);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(listing(), before);
+    EXPECT_TRUE(fs::is_empty("ADIR"));
+}
+
+// The folder is writable to everybody, so the rename alone would succeed: the
+// file's own permission has to be asked. Root may write anything, so the
+// check runs as an unprivileged user where it can.
+TEST_F(FileFormat, ReplaceRefusesAFileTheUserMayNotWrite) {
+    const Bytes old(7, 0x11);
+    write_bytes("RO.SEQ", old);
+    ASSERT_EQ(chmod("RO.SEQ", 0444), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        _exit(replace_whole("RO.SEQ", NEW.data(), NEW.size()) == SaveResult::cannot_open ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3) << "could not drop root";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_bytes("RO.SEQ"), old);
+    EXPECT_EQ(listing(), std::set<std::string>{"RO.SEQ"});
+}
+
+}  // namespace
