@@ -1,5 +1,6 @@
 // The editor's entry: choose the platform back end from the options, then
 // start up, run the main loop and shut down.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,6 +94,9 @@ PlatformOptions parse_options(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit then makes a write fail with EFBIG, which every save
+    // checks and undoes, instead of killing the editor in the middle of a record.
+    std::signal(SIGXFSZ, SIG_IGN);
     platform_init(parse_options(argc, argv));
     Set_mode(0x13);
     Init_screen();

@@ -2,6 +2,7 @@
 // of the highlighted entry.
 #include "editor/menu.h"
 
+#include <cfloat>
 #include <cstdint>
 
 #include "body/joints.h"
@@ -29,9 +30,12 @@ constexpr int16_t FIELD_AFTER_5_SYLLABLES = 150;  // "동작 함수명은? ", "�
 constexpr int LINE_SIZE = 32;
 constexpr short LAST_BODY_VERTEX = 329;
 
-// The product in extended precision, stored back as the camera's float.
+// The product in extended precision, stored back as the camera's float. A step
+// that would leave the positive normal floats is not taken: from infinity, zero
+// or a subnormal no later step brings the body back.
 void scale_zoom(double factor) {
-    zoom = static_cast<float>(static_cast<long double>(zoom) * static_cast<long double>(factor));
+    const long double scaled = static_cast<long double>(zoom) * static_cast<long double>(factor);
+    if (scaled >= FLT_MIN && scaled <= FLT_MAX) zoom = static_cast<float>(scaled);
 }
 
 void joint_item(int k) {

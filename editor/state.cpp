@@ -16,6 +16,7 @@
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "platform/keyboard.h"
+#include "platform/read_file.h"
 #include "poses/motion_library.h"
 #include "poses/pose_file.h"
 #include "text/hangul.h"
@@ -103,7 +104,7 @@ void centre_key(int key) {
 void set_init() {
     set_start_camera();
 
-    fp_pose = std::fopen("POSE_NEW.DAT", "rb");
+    fp_pose = open_for_reading("POSE_NEW.DAT");
     if (!fp_pose) output_message("File open error");
     blue = static_cast<PLAYER*>(std::calloc(1, PLAYER_BYTES));
     if (!blue) output_message("Player pointer memory allocation error");

@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/png.h"
+#include "platform/read_file.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ void platform_init(const PlatformOptions& options) {
         where = "standard input";
         if (!read_all(std::cin, script)) script_failure("standard input is too long");
     } else if (!options.keys_path.empty()) {
+        // A folder opens as a stream that reads as empty: it would pass for a script without keys.
+        if (is_folder(options.keys_path.c_str())) script_failure(options.keys_path + " is a folder, not a key script");
         std::ifstream in(options.keys_path, std::ios::binary);
         if (!in) script_failure("cannot open " + options.keys_path);
         if (!read_all(in, script)) script_failure(options.keys_path + " is too long");

@@ -1,7 +1,11 @@
 // The pose sequence: entering it, playing it as motion, and its 40-byte files.
 #include "poses/sequence.h"
 
+#include <strings.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "editor/line_input.h"
 #include "editor/state.h"
@@ -18,7 +22,6 @@ constexpr int16_t NUMBER_FIELD_X = 134;  // behind "동작 번호는? "
 constexpr int16_t NAME_FIELD_X = 110;    // behind "파일명은? "
 constexpr int TEXT_SIZE = 12;
 
-
 void ask_file_name(char (&name)[TEXT_SIZE]) {
     show_prompt(TXT_ASK_FILE_NAME.c_str());
     get_char(NAME_FIELD_X, PROMPT_Y, name, sizeof name);
@@ -27,6 +30,27 @@ void ask_file_name(char (&name)[TEXT_SIZE]) {
 void show_pose(int32_t number) {
     read_pose_data(0, number, 0, 0, 0);
     draw_frame();
+}
+
+// The editor's own files. A sequence saved under one of their names would
+// replace it with 40 bytes, and the next start would find no palette, no font
+// or no poses. Names are compared without letter case, as they were typed on
+// the DOS machines these files come from, and a name that leads to one of the
+// files by a link is refused as well.
+constexpr const char* OWN_FILES[] = {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "MOTION.DAT"};
+
+bool is_own_file(const char* name) {
+    const char* slash = std::strrchr(name, '/');
+    const char* base = slash ? slash + 1 : name;
+    struct stat target;
+    const bool exists = stat(name, &target) == 0;
+    for (const char* own : OWN_FILES) {
+        if (strcasecmp(base, own) == 0) return true;
+        struct stat file;
+        if (exists && stat(own, &file) == 0 && file.st_dev == target.st_dev && file.st_ino == target.st_ino)
+            return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -83,7 +107,7 @@ void write_follow_pose() {
     ask_file_name(name);
     // Only the first ten entries go to a file.
     const SequenceBytes bytes = encode_sequence(follow);
-    if (replace_whole(name, bytes.data(), bytes.size()) == SaveResult::saved)
+    if (!is_own_file(name) && replace_whole(name, bytes.data(), bytes.size()) == SaveResult::saved)
         show_message(TXT_SEQUENCE_SAVED.c_str(), DONE_COLOUR);
     else
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);

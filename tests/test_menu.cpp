@@ -1,6 +1,7 @@
 // The command menu run in-process: the panel, and every entry's prompts,
 // echo, messages, state changes and file output, checked right after the
 // command returns (before a next frame would cover the command line).
+#include <cfloat>
 #include <cmath>
 
 #include "body/joints.h"
@@ -95,6 +96,29 @@ TEST(Menu, ZoomInAndOutInExtendedPrecision) {
     for (int i = 0; i < 10; ++i) run_entry(1, "");
     for (int i = 0; i < 10; ++i) run_entry(2, "");
     EXPECT_NEAR(zoom, 27.13, 0.005);
+    zoom = keep;
+}
+
+// A step whose product would not be a positive normal float is not taken; the
+// last step that still gives one is.
+TEST(Menu, ZoomStaysAPositiveNormalFloat) {
+    float keep = zoom;
+    struct Case { float from; int entry; float expected; };
+    const float big = FLT_MAX / 2, small = FLT_MIN * 2;
+    const Case cases[] = {
+        {big, 1, static_cast<float>(static_cast<long double>(big) * 1.1L)},
+        {FLT_MAX / 1.05f, 1, FLT_MAX / 1.05f},
+        {FLT_MAX, 1, FLT_MAX},
+        {small, 2, static_cast<float>(static_cast<long double>(small) * 0.9L)},
+        {FLT_MIN * 1.05f, 2, FLT_MIN * 1.05f},
+        {FLT_MIN, 2, FLT_MIN},
+    };
+    for (const Case& c : cases) {
+        zoom = c.from;
+        run_entry(c.entry, "");
+        EXPECT_EQ(zoom, c.expected) << c.from << " entry " << c.entry;
+        EXPECT_TRUE(std::isnormal(zoom) && zoom > 0);
+    }
     zoom = keep;
 }
 

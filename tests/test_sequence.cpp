@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <map>
 #include <set>
 
 #include "body/joints.h"
@@ -174,6 +175,31 @@ TEST(Sequence, FailedSaveSaysSoAndKeepsTheOldFile) {
     }
     EXPECT_TRUE(fs::is_directory("ADIR"));
     EXPECT_TRUE(fs::is_empty("ADIR"));
+}
+
+// The editor's own files are never replaced by a sequence: not by their names in
+// any letter case, nor through a link. POSE_NEW.DAT has twelve characters, one
+// more than the name field takes, so it is reached through a link.
+TEST(Sequence, SaveRefusesTheEditorsOwnFiles) {
+    write_bytes("MOTION.DAT", {'\r', '\n'});
+    const char* own[] = {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "MOTION.DAT"};
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const char* name : own) before[name] = read_bytes(name);
+    fs::create_symlink("POSE_NEW.DAT", "PN");
+    fs::create_hard_link("PALETTE.DAT", "COLOURS");
+    set_follow({4, 5, -1}, 0);
+    auto listing = folder_listing();
+    for (const char* name : {"PALETTE.DAT", "hangul.fnt", "English.Fnt", "motion.dat", "PN", "COLOURS"}) {
+        run_entry(10, quoted(name) + "Enter");
+        EXPECT_TRUE(on_screen(30, 164, TXT_CANNOT_OPEN.c_str(), 32)) << name;
+        EXPECT_FALSE(on_screen(30, 164, TXT_SEQUENCE_SAVED.c_str(), 48)) << name;
+    }
+    for (const char* name : own) EXPECT_EQ(read_bytes(name), before[name]) << name;
+    EXPECT_EQ(folder_listing(), listing);
+    EXPECT_TRUE(fs::is_symlink("PN"));
+    fs::remove("PN");
+    fs::remove("COLOURS");
+    fs::remove("MOTION.DAT");
 }
 
 TEST(Sequence, LoadTakesWholeEntriesOfAtMostFortyBytes) {

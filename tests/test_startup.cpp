@@ -23,6 +23,7 @@ struct FailureCase {
     const char* name;
     std::vector<const char*> removed;
     const char* message;
+    bool folders = false;  // each removed file is then a folder of that name
 };
 
 class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -30,7 +31,10 @@ class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(StartupFailure, PrintsTheMessageInTextModeAndExits255) {
     const FailureCase& c = GetParam();
     fs::path dir = scratch(std::string("startup-") + c.name);
-    for (const char* file : c.removed) fs::remove(dir / file);
+    for (const char* file : c.removed) {
+        fs::remove(dir / file);
+        if (c.folders) fs::create_directory(dir / file);
+    }
     Outcome r = run_editor(dir, "--headless --keys - ");
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, c.message);  // exactly, with no line end
@@ -41,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"no_pose_library", {"POSE_NEW.DAT"}, "File open error"},
                       FailureCase{"no_palette", {"PALETTE.DAT"}, "File open error"},
                       FailureCase{"nothing_at_all", {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT"}, "font loading error!"},
-                      FailureCase{"no_english_font", {"ENGLISH.FNT"}, "font loading error!"}),
+                      FailureCase{"no_english_font", {"ENGLISH.FNT"}, "font loading error!"},
+                      // A folder opens like a file and reads as empty; it fails as a missing file does.
+                      FailureCase{"pose_library_folder", {"POSE_NEW.DAT"}, "File open error", true},
+                      FailureCase{"palette_folder", {"PALETTE.DAT"}, "File open error", true},
+                      FailureCase{"hangul_font_folder", {"HANGUL.FNT"}, "font loading error!", true},
+                      FailureCase{"english_font_folder", {"ENGLISH.FNT"}, "font loading error!", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // PALETTE.DAT as a FIFO: opening it for reading blocks until someone writes,
@@ -118,12 +127,14 @@ struct CommandLineCase {
 TEST(Startup, CommandLine) {
     fs::path dir = scratch("startup-args");
     write_text(dir / "bad.txt", "Enter Entr\n");
+    fs::create_directory(dir / "scripts");
     const CommandLineCase cases[] = {
         {"extra", 2, "unknown argument 'extra'"},
         {"--keys keys.txt", 2, "--headless"},
         {"--headless --keys", 2, "needs a value"},
         {"--headless --keys missing.txt", 2, "cannot open missing.txt"},
         {"--headless --keys bad.txt", 2, "line 1: unknown token 'Entr'"},
+        {"--headless --keys scripts", 2, "scripts is a folder"},
     };
     for (const auto& c : cases) {
         Outcome r = run_editor(dir, c.args);

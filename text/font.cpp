@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/320x200.h"
+#include "platform/read_file.h"
 #include "text/hangul.h"
 
 uint8_t HF1[5120], HF2[2816], HF3[3584], EF[4096];
@@ -46,14 +47,14 @@ void or_glyph(const uint8_t* glyph) {
 }  // namespace
 
 void read_font() {
-    FILE* file = std::fopen("HANGUL.FNT", "rb");
+    FILE* file = open_for_reading("HANGUL.FNT");
     if (!file) output_message("font loading error!");
     read_block(file, HF1, sizeof HF1);
     read_block(file, HF2, sizeof HF2);
     read_block(file, HF3, sizeof HF3);
     std::fclose(file);
 
-    file = std::fopen("ENGLISH.FNT", "rb");
+    file = open_for_reading("ENGLISH.FNT");
     if (!file) output_message("font loading error!");
     read_block(file, EF, sizeof EF);
     std::fclose(file);
