@@ -46,8 +46,6 @@ void set_up_scene() {
     platform_init_headless_script("", "");
     Init_screen();
     set_start_camera();
-    tx = 90;
-    ty = 150;
 
     reset_store();
     if (!load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT")) {

@@ -9,6 +9,7 @@
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
+#include "editor/line_input.h"
 #include "editor/menu.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
@@ -19,14 +20,12 @@
 #include "platform/read_file.h"
 #include "poses/motion_library.h"
 #include "poses/pose_file.h"
+#include "poses/sequence.h"
 #include "text/hangul.h"
 
 uint8_t _OUT = 1;
 uint8_t view_angle = 0;
 int32_t t_menu = 0, c_menu = 0;
-int32_t tx = 90, ty = 150;
-int32_t pose_num = 0;
-char pose_name[11] = "default";
 char title[32] = "";
 PLAYER* blue = nullptr;
 
@@ -102,6 +101,7 @@ void centre_key(int key) {
 }  // namespace
 
 void set_init() {
+    sequence_hooks = {get_char, s_to_value, draw_frame};
     set_start_camera();
 
     fp_pose = open_for_reading("POSE_NEW.DAT");

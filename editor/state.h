@@ -2,14 +2,17 @@
 #pragma once
 #include <cstdint>
 
+// The rest of the editor state lives with the code below the editor that
+// reads it: the screen origin tx, ty with the projection, the last pose's
+// pose_num and pose_name with the pose library.
+#include "geometry/projection.h"
+#include "poses/pose_file.h"
+
 struct PLAYER;
 
 extern uint8_t _OUT;
 extern uint8_t view_angle;
 extern int32_t t_menu, c_menu;
-extern int32_t tx, ty;
-extern int32_t pose_num;
-extern char pose_name[11];
 extern char title[32];
 extern PLAYER* blue;
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "editor/state.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
 #include "geometry/store.h"
@@ -19,6 +18,7 @@ float sp = static_cast<float>(std::sin(static_cast<double>(deg_to_rad(90))));
 float cp = static_cast<float>(std::cos(static_cast<double>(deg_to_rad(90))));
 float zoom = 30.0f;
 float lx = std::sqrt(0.5f), ly = 0.0f, lz = std::sqrt(0.5f);
+int32_t tx = 90, ty = 150;
 
 namespace {
 
@@ -52,6 +52,8 @@ void set_start_camera() {
     view_angle_values(90, sp, cp);
     lx = lz = static_cast<float>(std::sqrt(0.5));
     ly = 0;
+    tx = 90;
+    ty = 150;
 }
 
 void set_zoom() {

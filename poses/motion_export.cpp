@@ -6,7 +6,7 @@
 
 #include "body/joints.h"
 #include "display/320x200.h"
-#include "editor/state.h"
+#include "poses/pose_file.h"
 #include "poses/file_format.h"
 #include "text/johab.h"
 #include "text/message_line.h"

@@ -10,13 +10,14 @@
 
 #include "body/mesh.h"
 #include "display/320x200.h"
-#include "editor/state.h"
 #include "geometry/store.h"
 #include "poses/file_format.h"
 #include "text/johab.h"
 #include "text/message_line.h"
 
 FILE* fp_pose = nullptr;
+int32_t pose_num = 0;
+char pose_name[POSE_NAME_SIZE + 1] = "default";
 
 namespace {
 

@@ -1,11 +1,16 @@
 // The pose library POSE_NEW.DAT: fixed 3970-byte records, name then 330 positions.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 
 constexpr long POSE_RECORD_SIZE = 3970;
 constexpr long POSE_NAME_SIZE = 10;
 
 extern FILE* fp_pose;
+// Editor state: the number and name of the pose loaded last (the title shows
+// them, the motion export writes the number), set by read_pose_data.
+extern int32_t pose_num;
+extern char pose_name[POSE_NAME_SIZE + 1];
 
 void init_data_from_file(int number, float dx, float dy, float dz);
 void read_pose_data(short first_vertex, int number, float dx, float dy, float dz);

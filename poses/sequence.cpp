@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/line_input.h"
-#include "editor/state.h"
 #include "platform/keyboard.h"
 #include "poses/file_format.h"
 #include "poses/pose_file.h"
@@ -22,14 +20,20 @@ constexpr int16_t NUMBER_FIELD_X = 134;  // behind "동작 번호는? "
 constexpr int16_t NAME_FIELD_X = 110;    // behind "파일명은? "
 constexpr int TEXT_SIZE = 12;
 
+void empty_line(int16_t, int16_t, char* buffer, size_t capacity) {
+    if (buffer != nullptr && capacity != 0) buffer[0] = 0;
+}
+int32_t no_value(const char*) { return 0; }
+void no_frame() {}
+
 void ask_file_name(char (&name)[TEXT_SIZE]) {
     show_prompt(TXT_ASK_FILE_NAME.c_str());
-    get_char(NAME_FIELD_X, PROMPT_Y, name, sizeof name);
+    sequence_hooks.get_char(NAME_FIELD_X, PROMPT_Y, name, sizeof name);
 }
 
 void show_pose(int32_t number) {
     read_pose_data(0, number, 0, 0, 0);
-    draw_frame();
+    sequence_hooks.draw_frame();
 }
 
 // The editor's own files. A sequence saved under one of their names would
@@ -54,13 +58,15 @@ bool is_own_file(const char* name) {
 }
 }  // namespace
 
+SequenceHooks sequence_hooks = {empty_line, no_value, no_frame};
+
 void follow_pose_set() {
     char text[TEXT_SIZE];
     // Twenty numbers fill the sequence; it then ends without an end mark.
     for (int i = 0; i < FOLLOW_ENTRIES; ++i) {
         show_prompt(TXT_ASK_POSE_NUMBER.c_str());
-        get_char(NUMBER_FIELD_X, PROMPT_Y, text, sizeof text);
-        int32_t value = s_to_value(text);
+        sequence_hooks.get_char(NUMBER_FIELD_X, PROMPT_Y, text, sizeof text);
+        int32_t value = sequence_hooks.s_to_value(text);
         follow[i] = value;
         if (value < 0) return;  // kept as the end mark
         show_pose(value);

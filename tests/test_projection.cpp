@@ -12,8 +12,6 @@ namespace {
 
 void start_view() {
     set_start_camera();
-    tx = 90;
-    ty = 150;
 }
 
 const Vertex& project_one(float x, float y, float z) {

@@ -153,8 +153,6 @@ protected:
         set_vertex_address();
         init_face(0, 0);
         set_start_camera();
-        tx = 90;
-        ty = 150;
         scrn1 = page.data();
     }
     Extent drawn() {

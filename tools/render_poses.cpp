@@ -16,7 +16,6 @@
 
 #include "body/mesh.h"
 #include "display/320x200.h"
-#include "editor/state.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
 #include "geometry/projection.h"
@@ -69,8 +68,6 @@ int main(int argc, char** argv) {
     load_start_body();
 
     set_start_camera();
-    tx = 90;
-    ty = 150;
     const float azimuth = argc >= 5 ? std::strtof(argv[3], nullptr) : 0.0f;
     const float polar = argc >= 5 ? std::strtof(argv[4], nullptr) : 90.0f;
     if (argc == 8) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "display/320x200.h"
-#include "editor/state.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
 #include "geometry/projection.h"
@@ -60,7 +59,6 @@ void side_camera() {
     view_angle_values(65, sp, cp);
     zoom = 17;
     tx = 180;
-    ty = 150;
 }
 
 std::vector<uint8_t> draw_scene(uint8_t* page) {
