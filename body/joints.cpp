@@ -9,15 +9,9 @@
 
 namespace {
 
-enum Joint : uint8_t {
-    J_yaw_head, J_pitch_head, J_pitch_r_arm, J_roll_r_arm, J_r_elbow, J_r_hand,
-    J_pitch_l_arm, J_roll_l_arm, J_l_elbow, J_l_hand, J_pitch_r_leg, J_roll_r_leg, J_r_lap,
-    J_pitch_r_foot, J_roll_r_foot, J_pitch_l_leg, J_roll_l_leg, J_l_lap, J_pitch_l_foot,
-    J_roll_l_foot, J_yaw_player, J_pitch_player, J_roll_player, J_move_side_player,
-    J_rz_player, J_yaw_body, J_pitch_body, J_right_finger, J_right_finger1, J_right_finger2,
-    J_right_finger3, J_right_finger4, J_right_finger5, J_left_finger, J_left_finger1,
-    J_left_finger2, J_left_finger3, J_left_finger4, J_left_finger5,
-};
+#define JOINT_ID(name) J_##name,
+enum Joint : uint8_t { EACH_JOINT(JOINT_ID) };
+#undef JOINT_ID
 
 enum class Kind : uint8_t {
     axis,         // general_rotation about from -> to
@@ -121,55 +115,16 @@ void perform(Joint joint, float angle) {
 
 }  // namespace
 
-int16_t v_yaw_head, v_pitch_head, v_pitch_r_arm, v_roll_r_arm, v_r_elbow, v_r_hand,
-    v_pitch_l_arm, v_roll_l_arm, v_l_elbow, v_l_hand, v_pitch_r_leg, v_roll_r_leg, v_r_lap,
-    v_pitch_r_foot, v_roll_r_foot, v_pitch_l_leg, v_roll_l_leg, v_l_lap, v_pitch_l_foot,
-    v_roll_l_foot, v_yaw_player, v_pitch_player, v_roll_player, v_move_side_player,
-    v_rz_player, v_yaw_body, v_pitch_body, v_right_finger, v_right_finger1, v_right_finger2,
-    v_right_finger3, v_right_finger4, v_right_finger5, v_left_finger, v_left_finger1,
-    v_left_finger2, v_left_finger3, v_left_finger4, v_left_finger5;
+#define JOINT_COUNTER(name) int16_t v_##name;
+EACH_JOINT(JOINT_COUNTER)
+#undef JOINT_COUNTER
 
 #define TABLE_JOINT(name) \
     void name(float angle) { perform(J_##name, angle); }
 
+#define NOT_A_ROW(name)
 extern "C" {
-TABLE_JOINT(yaw_head)
-TABLE_JOINT(pitch_head)
-TABLE_JOINT(pitch_r_arm)
-TABLE_JOINT(roll_r_arm)
-TABLE_JOINT(r_elbow)
-TABLE_JOINT(r_hand)
-TABLE_JOINT(pitch_l_arm)
-TABLE_JOINT(roll_l_arm)
-TABLE_JOINT(l_elbow)
-TABLE_JOINT(l_hand)
-TABLE_JOINT(pitch_r_leg)
-TABLE_JOINT(roll_r_leg)
-TABLE_JOINT(r_lap)
-TABLE_JOINT(pitch_r_foot)
-TABLE_JOINT(roll_r_foot)
-TABLE_JOINT(pitch_l_leg)
-TABLE_JOINT(roll_l_leg)
-TABLE_JOINT(l_lap)
-TABLE_JOINT(pitch_l_foot)
-TABLE_JOINT(roll_l_foot)
-TABLE_JOINT(yaw_player)
-TABLE_JOINT(pitch_player)
-TABLE_JOINT(roll_player)
-TABLE_JOINT(move_side_player)
-TABLE_JOINT(rz_player)
-TABLE_JOINT(yaw_body)
-TABLE_JOINT(pitch_body)
-TABLE_JOINT(right_finger1)
-TABLE_JOINT(right_finger2)
-TABLE_JOINT(right_finger3)
-TABLE_JOINT(right_finger4)
-TABLE_JOINT(right_finger5)
-TABLE_JOINT(left_finger1)
-TABLE_JOINT(left_finger2)
-TABLE_JOINT(left_finger3)
-TABLE_JOINT(left_finger4)
-TABLE_JOINT(left_finger5)
+JOINT_LIST(TABLE_JOINT, NOT_A_ROW)
 
 void right_finger(float angle) {
     right_finger1(angle);
@@ -189,20 +144,10 @@ void left_finger(float angle) {
 }
 
 #undef TABLE_JOINT
+#undef NOT_A_ROW
 
-#define ENTRY(name) JointEntry{#name, name, &v_##name}
-const JointEntry joint_list[JOINT_COUNT] = {
-    ENTRY(yaw_head),        ENTRY(pitch_head),     ENTRY(pitch_r_arm),   ENTRY(roll_r_arm),
-    ENTRY(r_elbow),         ENTRY(r_hand),         ENTRY(pitch_l_arm),   ENTRY(roll_l_arm),
-    ENTRY(l_elbow),         ENTRY(l_hand),         ENTRY(pitch_r_leg),   ENTRY(roll_r_leg),
-    ENTRY(r_lap),           ENTRY(pitch_r_foot),   ENTRY(roll_r_foot),   ENTRY(pitch_l_leg),
-    ENTRY(roll_l_leg),      ENTRY(l_lap),          ENTRY(pitch_l_foot),  ENTRY(roll_l_foot),
-    ENTRY(yaw_player),      ENTRY(pitch_player),   ENTRY(roll_player),   ENTRY(move_side_player),
-    ENTRY(rz_player),       ENTRY(yaw_body),       ENTRY(pitch_body),    ENTRY(right_finger),
-    ENTRY(right_finger1),   ENTRY(right_finger2),  ENTRY(right_finger3), ENTRY(right_finger4),
-    ENTRY(right_finger5),   ENTRY(left_finger),    ENTRY(left_finger1),  ENTRY(left_finger2),
-    ENTRY(left_finger3),    ENTRY(left_finger4),   ENTRY(left_finger5),
-};
+#define ENTRY(name) JointEntry{#name, name, &v_##name},
+const JointEntry joint_list[JOINT_COUNT] = {EACH_JOINT(ENTRY)};
 #undef ENTRY
 
 void reset_value() {

@@ -4,57 +4,22 @@
 #pragma once
 #include <cstdint>
 
+#include "body/joint_names.h"
+
+#define JOINT_DECLARATION(name) void name(float angle);
 extern "C" {
-void yaw_head(float angle);
-void pitch_head(float angle);
-void pitch_r_arm(float angle);
-void roll_r_arm(float angle);
-void r_elbow(float angle);
-void r_hand(float angle);
-void pitch_l_arm(float angle);
-void roll_l_arm(float angle);
-void l_elbow(float angle);
-void l_hand(float angle);
-void pitch_r_leg(float angle);
-void roll_r_leg(float angle);
-void r_lap(float angle);
-void pitch_r_foot(float angle);
-void roll_r_foot(float angle);
-void pitch_l_leg(float angle);
-void roll_l_leg(float angle);
-void l_lap(float angle);
-void pitch_l_foot(float angle);
-void roll_l_foot(float angle);
-void yaw_player(float angle);
-void pitch_player(float angle);
-void roll_player(float angle);
-void move_side_player(float angle);
-void rz_player(float angle);
-void yaw_body(float angle);
-void pitch_body(float angle);
-void right_finger(float angle);
-void right_finger1(float angle);
-void right_finger2(float angle);
-void right_finger3(float angle);
-void right_finger4(float angle);
-void right_finger5(float angle);
-void left_finger(float angle);
-void left_finger1(float angle);
-void left_finger2(float angle);
-void left_finger3(float angle);
-void left_finger4(float angle);
-void left_finger5(float angle);
+EACH_JOINT(JOINT_DECLARATION)
 }
+#undef JOINT_DECLARATION
 
-extern int16_t v_yaw_head, v_pitch_head, v_pitch_r_arm, v_roll_r_arm, v_r_elbow, v_r_hand,
-    v_pitch_l_arm, v_roll_l_arm, v_l_elbow, v_l_hand, v_pitch_r_leg, v_roll_r_leg, v_r_lap,
-    v_pitch_r_foot, v_roll_r_foot, v_pitch_l_leg, v_roll_l_leg, v_l_lap, v_pitch_l_foot,
-    v_roll_l_foot, v_yaw_player, v_pitch_player, v_roll_player, v_move_side_player,
-    v_rz_player, v_yaw_body, v_pitch_body, v_right_finger, v_right_finger1, v_right_finger2,
-    v_right_finger3, v_right_finger4, v_right_finger5, v_left_finger, v_left_finger1,
-    v_left_finger2, v_left_finger3, v_left_finger4, v_left_finger5;
+#define JOINT_COUNTER(name) extern int16_t v_##name;
+EACH_JOINT(JOINT_COUNTER)
+#undef JOINT_COUNTER
 
-constexpr int JOINT_COUNT = 39;
+#define JOINT_ONE(name) +1
+constexpr int JOINT_COUNT = 0 EACH_JOINT(JOINT_ONE);
+#undef JOINT_ONE
+static_assert(JOINT_COUNT == 39);
 
 // The joints in menu order (entry 11 + k is joint k): name, operation, counter.
 struct JointEntry {

@@ -49,9 +49,7 @@ void joint_item(int k) {
     if (joint.perform != nullptr) joint.perform(angle);
     // The counter takes the number as typed, also for joints that turn the
     // other way; it wraps like the 16-bit counter it is.
-    if (joint.counter != nullptr)
-        *joint.counter = static_cast<int16_t>(
-            static_cast<uint16_t>(static_cast<uint16_t>(*joint.counter) + static_cast<uint16_t>(n)));
+    if (joint.counter != nullptr) add_to_counter(*joint.counter, n);
 }
 }  // namespace
 
@@ -68,14 +66,9 @@ extern const char* const moving[MENU_ENTRIES] = {
     TXT_MENU_LOAD_SEQ.c_str(),
     TXT_MENU_SAVE_SEQ.c_str(),
     // The joints, named as their counters and as the calls of the motion source.
-    "yaw_head", "pitch_head", "pitch_r_arm", "roll_r_arm", "r_elbow", "r_hand",
-    "pitch_l_arm", "roll_l_arm", "l_elbow", "l_hand", "pitch_r_leg", "roll_r_leg",
-    "r_lap", "pitch_r_foot", "roll_r_foot", "pitch_l_leg", "roll_l_leg", "l_lap",
-    "pitch_l_foot", "roll_l_foot", "yaw_player", "pitch_player", "roll_player",
-    "move_side_player", "rz_player", "yaw_body", "pitch_body", "right_finger",
-    "right_finger1", "right_finger2", "right_finger3", "right_finger4", "right_finger5",
-    "left_finger", "left_finger1", "left_finger2", "left_finger3", "left_finger4",
-    "left_finger5",
+#define JOINT_TEXT(name) #name,
+    EACH_JOINT(JOINT_TEXT)
+#undef JOINT_TEXT
     TXT_MENU_EXIT.c_str(),
 };
 

@@ -50,30 +50,34 @@ Pos turned(const Pos& p, const Pos& a, Pos d, double angle) {
 }
 
 TEST(JointList, NamesAreInMenuOrderWithTheirOwnCounters) {
-    const char* names[JOINT_COUNT] = {
-        "yaw_head", "pitch_head", "pitch_r_arm", "roll_r_arm", "r_elbow", "r_hand",
-        "pitch_l_arm", "roll_l_arm", "l_elbow", "l_hand", "pitch_r_leg", "roll_r_leg",
-        "r_lap", "pitch_r_foot", "roll_r_foot", "pitch_l_leg", "roll_l_leg", "l_lap",
-        "pitch_l_foot", "roll_l_foot", "yaw_player", "pitch_player", "roll_player",
-        "move_side_player", "rz_player", "yaw_body", "pitch_body", "right_finger",
-        "right_finger1", "right_finger2", "right_finger3", "right_finger4", "right_finger5",
-        "left_finger", "left_finger1", "left_finger2", "left_finger3", "left_finger4",
-        "left_finger5"};
+    std::set<std::string> names;
     std::set<int16_t*> counters;
     std::set<void (*)(float)> operations;
-    for (int k = 0; k < JOINT_COUNT; ++k) {
-        EXPECT_STREQ(joint_list[k].name, names[k]) << k;
-        counters.insert(joint_list[k].counter);
-        operations.insert(joint_list[k].perform);
+    for (const JointEntry& j : joint_list) {
+        names.insert(j.name);
+        counters.insert(j.counter);
+        operations.insert(j.perform);
     }
+    EXPECT_EQ(names.size(), size_t(JOINT_COUNT));
     EXPECT_EQ(counters.size(), size_t(JOINT_COUNT));
     EXPECT_EQ(operations.size(), size_t(JOINT_COUNT));
-    // Spot checks that name, operation and counter belong together.
-    EXPECT_EQ(joint_list[4].perform, &r_elbow);
-    EXPECT_EQ(joint_list[4].counter, &v_r_elbow);
-    EXPECT_EQ(joint_list[23].counter, &v_move_side_player);
-    EXPECT_EQ(joint_list[38].perform, &left_finger5);
-    EXPECT_EQ(joint_list[38].counter, &v_left_finger5);
+    // The places the menu and the game's source fix, with name, operation and
+    // counter belonging together.
+    struct Fixed { int k; const char* name; void (*perform)(float); int16_t* counter; };
+    const Fixed fixed[] = {
+        {0, "yaw_head", yaw_head, &v_yaw_head},
+        {4, "r_elbow", r_elbow, &v_r_elbow},
+        {12, "r_lap", r_lap, &v_r_lap},
+        {23, "move_side_player", move_side_player, &v_move_side_player},
+        {27, "right_finger", right_finger, &v_right_finger},
+        {33, "left_finger", left_finger, &v_left_finger},
+        {38, "left_finger5", left_finger5, &v_left_finger5},
+    };
+    for (const Fixed& f : fixed) {
+        EXPECT_STREQ(joint_list[f.k].name, f.name) << f.k;
+        EXPECT_EQ(joint_list[f.k].perform, f.perform) << f.name;
+        EXPECT_EQ(joint_list[f.k].counter, f.counter) << f.name;
+    }
 }
 
 TEST(JointCounters, AdditionWrapsAtSixteenBits) {

@@ -154,7 +154,7 @@ TEST_F(MotionExport, ExportedSourceReplaysTheJointsWhenCompiledAndRun) {
     std::ofstream(dir / "motion.c", std::ios::binary)
         << "#include \"motion_game.h\"\n" << read_all("MOTION.DAT");
     const std::string compile = "cc -std=c99 -pedantic -Wall -Wextra -Wno-unused-parameter -Werror"
-                                " -shared -fPIC -I'" POSE_SOURCE_DIR "/tests' -o '" +
+                                " -shared -fPIC -I'" POSE_SOURCE_DIR "/tests' -I'" POSE_SOURCE_DIR "' -o '" +
                                 (dir / "motion.so").string() + "' '" + (dir / "motion.c").string() + "'";
     ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
 
