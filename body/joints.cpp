@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "geometry/body_layout.h"
 #include "geometry/store.h"
 #include "geometry/transform.h"
 
@@ -16,7 +17,7 @@ enum Joint : uint8_t { EACH_JOINT(JOINT_ID) };
 enum class Kind : uint8_t {
     axis,         // general_rotation about from -> to
     vertical,     // gz_rotation about the vertical through `from`
-    other_body,   // gz_rotation about the vertical through vertex 37 of the other body
+    other_body,   // gz_rotation about the vertical through the other body's pelvis apex
 };
 
 // One turn. Vertex numbers are offsets from PP; `sign` -1 turns by the negated angle.
@@ -52,13 +53,13 @@ constexpr std::array joint_table{
     A(J_l_lap, 304, 329, 303, 301),
     A(J_pitch_l_foot, 316, 329, 322, 317),
     A(J_roll_l_foot, 316, 329, 312, 314),
-    A(J_yaw_player, 0, 329, 32, 37),
-    A(J_pitch_player, 0, 329, 34, 36),
-    A(J_roll_player, 0, 329, 33, 35),
-    Turn{J_move_side_player, 0, 329, 0, 0, +1, Kind::other_body},
-    Turn{J_rz_player, 0, 329, 37, 37, +1, Kind::vertical},
-    A(J_yaw_body, 0, 31, 32, 37),
-    A(J_yaw_body, 38, 245, 32, 37),
+    A(J_yaw_player, 0, LAST_BODY_VERTEX, 32, PELVIS_APEX),
+    A(J_pitch_player, 0, LAST_BODY_VERTEX, 34, 36),
+    A(J_roll_player, 0, LAST_BODY_VERTEX, 33, 35),
+    Turn{J_move_side_player, 0, LAST_BODY_VERTEX, 0, 0, +1, Kind::other_body},
+    Turn{J_rz_player, 0, LAST_BODY_VERTEX, PELVIS_APEX, PELVIS_APEX, +1, Kind::vertical},
+    A(J_yaw_body, 0, 31, 32, PELVIS_APEX),
+    A(J_yaw_body, 38, 245, 32, PELVIS_APEX),
     A(J_pitch_body, 0, 31, 29, 31),
     A(J_pitch_body, 38, 245, 29, 31),
     A(J_pitch_body, 0, 19, 17, 19, -1),
@@ -84,9 +85,6 @@ constexpr std::array joint_table{
     A(J_left_finger5, 238, 245, 239, 238, -1),
 };
 
-// Vertex 37 of the body that is not the acting one (it starts at 330 - PP).
-constexpr int OTHER_PIVOT = 367;
-
 short at(int offset) { return static_cast<short>(PP + offset); }
 
 void perform(Joint joint, float angle) {
@@ -104,9 +102,8 @@ void perform(Joint joint, float angle) {
             // The editor builds one body, so there is usually no other body to
             // circle: then the turn is left out and only the counter (raised by
             // the menu) records it, for the game where the opponent exists.
-            const int pivot = OTHER_PIVOT - PP;
-            if (vertex_slot(pivot) == nullptr) break;
-            gz_rotation(at(t.first), at(t.last), static_cast<short>(pivot), a);
+            if (!other_body_present()) break;
+            gz_rotation(at(t.first), at(t.last), static_cast<short>(other_body_base() + PELVIS_APEX), a);
             break;
         }
         }

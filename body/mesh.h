@@ -3,8 +3,7 @@
 #include <array>
 #include <cstdint>
 
-constexpr int BODY_VERTICES = 330;
-constexpr int BODY_FACES = 288;
+#include "geometry/body_layout.h"
 
 extern const std::array<uint8_t, BODY_FACES> face_color_table;
 

@@ -255,10 +255,10 @@ BodyPositions sample_body() {
     mirror(p, 142, 245);
     build_leg(p, 246, RIGHT_LEG, h);
     build_leg(p, 288, LEFT_LEG, h);
-    mirror(p, 288, 329);
+    mirror(p, 288, LAST_BODY_VERTEX);
 
     // Stored relative, as a pose record holds it.
-    const V origin{p[37].x, p[37].y, p[329].z};
+    const V origin{p[PELVIS_APEX].x, p[PELVIS_APEX].y, p[LAST_BODY_VERTEX].z};
     BodyPositions out{};
     for (int i = 0; i < BODY_VERTICES; ++i) {
         const V q = p[i] - origin;

@@ -10,6 +10,7 @@
 #include "editor/line_input.h"
 #include "editor/state.h"
 #include "geometry/arith.h"
+#include "geometry/body_layout.h"
 #include "geometry/projection.h"
 #include "poses/motion_export.h"
 #include "poses/pose_file.h"
@@ -28,7 +29,6 @@ constexpr int16_t FIELD_AFTER_4_SYLLABLES = 134;  // "동작 번호는? ", "동�
 constexpr int16_t FIELD_AFTER_5_SYLLABLES = 150;  // "동작 함수명은? ", "회전할 각도는? "
 
 constexpr int LINE_SIZE = 32;
-constexpr short LAST_BODY_VERTEX = 329;
 
 // The product in extended precision, stored back as the camera's float. A step
 // that would leave the positive normal floats is not taken: from infinity, zero

@@ -14,6 +14,7 @@
 
 #include "display/320x200.h"
 #include "geometry/arith.h"
+#include "geometry/body_layout.h"
 #include "geometry/store.h"
 
 float zbuff[320];
@@ -284,12 +285,12 @@ int get_crush_check(const float* a, const float* b) {
     return 1;
 }
 
-// The other body starts at 330 - PP. The editor builds only one body; with the
-// other one missing there is nothing to hit, and its vertices are not read.
+// The editor builds only one body; with the other one missing there is
+// nothing to hit, and its vertices are not read.
 int hit_check(short first, short last) {
     if (distance > 80) return 0;
-    const int base = 330 - PP;
-    if (vertex_slot(base) == nullptr) return 0;
+    if (!other_body_present()) return 0;
+    const int base = other_body_base();
     float limb[6];
     get_max_value(first, last, limb);
     struct Part { int first, last, code; };

@@ -11,8 +11,8 @@ int16_t PP = 0;
 
 namespace {
 
-constexpr int VERTEX_POOL = 2 * 330;
-constexpr int FACE_POOL = 2 * 288;
+constexpr int VERTEX_POOL = 2 * BODY_VERTICES;
+constexpr int FACE_POOL = 2 * BODY_FACES;
 constexpr int CORNER_POOL = 2 * 1136;
 
 Vertex vertex_pool[VERTEX_POOL];

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "geometry/body_layout.h"
+
 struct Vertex {
     Vertex* next;
     float x, y, z;
@@ -24,7 +26,8 @@ struct FaceCorner {
     Vertex* vertex;
 };
 
-constexpr int V_ADDRESS_SLOTS = 661;
+// Two bodies and the null slot behind the last vertex.
+constexpr int V_ADDRESS_SLOTS = 2 * BODY_VERTICES + 1;
 
 extern Vertex* FirstVx;
 extern Face* FirstFc;

@@ -7,6 +7,7 @@
 
 #include "body/joints.h"
 #include "geometry/arith.h"
+#include "geometry/body_layout.h"
 #include "geometry/store.h"
 #include "geometry/transform.h"
 #include "poses/pose_file.h"
@@ -32,24 +33,16 @@ constexpr float D110 = 1.919862f;
 constexpr int POSE_DEFAULT = 0;
 constexpr int POSE_HIT = 3;
 
-// The other body is only there when the table holds all its 330 vertices;
-// the editor builds one body, and then contact, circling and pushes are off.
-bool opponent_body_present() {
-    const int base = 330 - PP;
-    if (base < 0 || base + 329 >= V_ADDRESS_SLOTS) return false;
-    return v_address[base] != nullptr && v_address[base + 329] != nullptr;
-}
-
 int contact(short first, short last) {
-    return opponent_body_present() ? hit_check(first, last) : 0;
+    return other_body_present() ? hit_check(first, last) : 0;
 }
 
 void move_body(float dx, float dy, float dz) {
-    translation(PP, PP + 329, dx, dy, dz);
+    translation(PP, PP + LAST_BODY_VERTEX, dx, dy, dz);
 }
 
 void face_heading(const PLAYER* pp) {
-    gz_rotation(PP, PP + 329, PP + 37, pp->heading);
+    gz_rotation(PP, PP + LAST_BODY_VERTEX, PP + PELVIS_APEX, pp->heading);
 }
 
 void load_pose(const PLAYER* pp, int number, float height) {
@@ -59,8 +52,8 @@ void load_pose(const PLAYER* pp, int number, float height) {
 // The side steps turn by an angle inversely proportional to the separation;
 // with no separation (or no opponent to turn about) they do not circle.
 void circle(float numerator) {
-    if (distance == 0.0f || !opponent_body_present()) return;
-    gz_rotation(PP, PP + 329, 367 - PP, numerator / distance);
+    if (distance == 0.0f || !other_body_present()) return;
+    gz_rotation(PP, PP + LAST_BODY_VERTEX, other_body_base() + PELVIS_APEX, numerator / distance);
 }
 
 // pos += k * dir, formed in extended precision and stored once.
@@ -94,7 +87,7 @@ void kick_rule(PLAYER* pp, int push) {
     PLAYER* o = pp->opponent;
     if (code == 0 || o == nullptr) return;
     if (o->guarding != 0)
-        translation(330 - PP, 659 - PP, -push * o->dir_x, -push * o->dir_y, 0);
+        translation(other_body_base(), other_body_base() + LAST_BODY_VERTEX, -push * o->dir_x, -push * o->dir_y, 0);
     else
         o->hit_kind = 4;
 }

@@ -10,6 +10,7 @@
 
 #include "body/mesh.h"
 #include "display/320x200.h"
+#include "geometry/body_layout.h"
 #include "geometry/store.h"
 #include "poses/file_format.h"
 #include "text/johab.h"
@@ -22,9 +23,9 @@ char pose_name[POSE_NAME_SIZE + 1] = "default";
 namespace {
 
 constexpr const char* LIBRARY = "POSE_NEW.DAT";
-constexpr int POSITIONS = 330;
-constexpr int REFERENCE_XY = 37;  // a pelvis apex: stored at x = y = 0
-constexpr int REFERENCE_Z = 329;  // a sole corner of the left foot: stored at z = 0
+constexpr int POSITIONS = BODY_VERTICES;
+constexpr int REFERENCE_XY = PELVIS_APEX;     // stored at x = y = 0
+constexpr int REFERENCE_Z = LAST_BODY_VERTEX; // stored at z = 0
 
 using Record = std::array<uint8_t, POSE_RECORD_SIZE>;
 

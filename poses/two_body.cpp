@@ -4,6 +4,7 @@
 
 #include "body/mesh.h"
 #include "geometry/arith.h"
+#include "geometry/body_layout.h"
 #include "geometry/draw.h"
 #include "geometry/store.h"
 #include "geometry/transform.h"
@@ -51,9 +52,9 @@ bool build_two_body_scene(int records_needed) {
     set_vertex_address();
 
     // Body 2 turns about its own pelvis apex to face body 1.
-    gz_rotation(330, 659, 330 + 37, pi);
+    gz_rotation(BODY_VERTICES, BODY_VERTICES + LAST_BODY_VERTEX, BODY_VERTICES + PELVIS_APEX, pi);
     init_face(0, 0);
-    init_face(330, BODY_FACES);
+    init_face(BODY_VERTICES, BODY_FACES);
 
     players[0] = standing_fighter(0, 0, 1);
     players[1] = standing_fighter(distance, pi, -1);
@@ -73,7 +74,7 @@ int run_motion(int who, motion_step first, int max_steps, int guard_hold,
     while (p->next_motion != nullptr && steps < max_steps) {
         motion_step step = p->next_motion;
         if (step == guard_2 && p->guarding != 0 && held++ >= guard_hold) p->guarding = 0;
-        PP = static_cast<int16_t>(330 * who);
+        PP = static_cast<int16_t>(BODY_VERTICES * who);
         step(p);
         PP = saved_pp;
         ++steps;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int BODY = 330;
+constexpr int BODY = BODY_VERTICES;
 
 class Joints : public ::testing::Test {
 protected:

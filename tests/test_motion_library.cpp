@@ -21,7 +21,7 @@
 namespace {
 
 using P3 = std::array<float, 3>;
-constexpr int N = 330;
+constexpr int N = BODY_VERTICES;
 
 // Record 0 (standing) and record 3 (hit) of the synthetic library: a compact
 // cloud of points (no joint can swing a part far), vertex 37 at x = y = 0 and vertex 329 at z = 0

@@ -99,7 +99,7 @@ constexpr int32_t FIGHT_SEQ[] = {1, 8, 9, 10, 1, -1};
 void save(const char* name) {
     char field[POSE_NAME_SIZE + 1] = {};
     std::strncpy(field, name, POSE_NAME_SIZE);
-    output_data_to_file(field, 0, BODY_VERTICES - 1);
+    output_data_to_file(field, 0, LAST_BODY_VERTEX);
 }
 
 bool write_sequence(const char* file, std::span<const int32_t> poses) {
