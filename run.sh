@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the editor on the sample data in
-# ./workdir. Arguments go to the editor (e.g. ./run.sh --headless --keys keys.txt).
+# ./workdir. Arguments go to the editor (e.g. ./run.sh --headless --keys keys.txt);
+# the files named by --keys and --frames are taken from where you stand, although
+# the editor itself runs in workdir.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+user_dir="$PWD"
+from_user() {
+  case "$1" in
+    ""|-|/*) printf '%s' "$1" ;;
+    *) printf '%s/%s' "$user_dir" "$1" ;;
+  esac
+}
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --keys|--frames)
+      args+=("$1")
+      shift
+      if [ $# -gt 0 ]; then args+=("$(from_user "$1")"); shift; fi ;;
+    --keys=*|--frames=*) args+=("${1%%=*}=$(from_user "${1#*=}")"); shift ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
 "$here/.ci/install-deps" $(cat "$here/.ci/packages-run")
 cd "$here"
 cmake --preset default >/dev/null
@@ -16,4 +36,4 @@ for f in build/default/data/*.DAT build/default/data/*.FNT build/default/data/*.
   [ -e "workdir/$name" ] || cp "$f" "workdir/$name"
 done
 cd workdir
-exec "$here/build/default/pose-editor" "$@"
+exec "$here/build/default/pose-editor" ${args[@]+"${args[@]}"}

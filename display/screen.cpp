@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "display/320x200.h"
 #include "platform/platform.h"
 
@@ -71,5 +73,9 @@ void output_message(const char* message) {
     platform_set_mode(3);
     std::printf("%s", message);
     std::fflush(stdout);
+    // Standard output keeps the message exactly; what the run adds goes to
+    // standard error, on a line of its own after a message left without a line end.
+    std::string note = platform_failure_note();
+    if (!note.empty()) std::fprintf(stderr, "%s%s\n", isatty(STDOUT_FILENO) ? "\n" : "", note.c_str());
     std::exit(255);
 }

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "display/320x200.h"
@@ -13,20 +14,32 @@
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: pose-editor                     edit in a window\n"
+    "Usage: pose-editor [--aspect 4:3|square] [--integer] [--playback-fps N]\n"
+    "                                       edit in a window\n"
     "       pose-editor --headless [--keys FILE|-] [--frames DIR]\n"
     "       pose-editor --help\n"
     "\n"
     "Works on the files of the current directory: POSE_NEW.DAT, PALETTE.DAT,\n"
     "HANGUL.FNT, ENGLISH.FNT (read), MOTION.DAT and sequence files (written).\n"
-    "In the window, Alt+Enter switches full screen on and off; closing the window\n"
-    "ends the editor like the exit entry of the menu (nothing is saved).\n"
     "\n"
+    "In the window: F11 or Alt+Enter switches full screen on and off; F12 saves\n"
+    "the screen as screenshots/pose-editor-NNNN.png (a new number each time);\n"
+    "Ctrl+Z takes back the last joint turn or pose load in the menu, Ctrl+Y (or\n"
+    "Ctrl+Shift+Z) does it again; the title bar shows the pose, the highlighted\n"
+    "entry and its joint counter; a message stays up for 1.5 s or until a key.\n"
+    "Size, place and full screen are remembered for the next run. Closing the\n"
+    "window ends the editor like the exit entry of the menu (nothing is saved).\n"
+    "\n"
+    "  --aspect 4:3     pixels 1.2 times taller than wide, as on the old monitor (default)\n"
+    "  --aspect square  square pixels (a 16:10 picture)\n"
+    "  --integer        whole-number enlargement only, no smooth fit to the shape\n"
+    "  --playback-fps N show sequence playback at N frames a second (1..1000;\n"
+    "                 default: one frame per retrace, about 70)\n"
     "  --headless     no display at all; keys come from a key script\n"
     "  --keys FILE    the key script (- reads it from standard input); without it\n"
     "                 there are no keys, so the run ends at the first key read\n"
     "  --frames DIR   save every page flip as DIR/000001.png, DIR/000002.png, ...\n"
-    "  --help         show this text\n"
+    "  -h, --help     show this text\n"
     "\n"
     "Key script: UTF-8 text, tokens separated by white space, # starts a comment\n"
     "that runs to the end of the line. Tokens:\n"
@@ -34,6 +47,7 @@ constexpr const char* USAGE =
     "                 one key each\n"
     "  \"text\"         one key per character, printable ASCII; \\\" and \\\\ escaped;\n"
     "                 each with the scan code of its key on a US keyboard\n"
+    "  Ctrl+A..Ctrl+Z one control key each (Ctrl+Z undo, Ctrl+Y redo in the menu)\n"
     "  0xHHHH         one raw key code (scan code high byte, character low byte)\n"
     "  shot:PATH      save the visible screen as PATH, a 320 x 200 indexed PNG, when\n"
     "                 the program reaches this token while reading keys\n"
@@ -43,11 +57,12 @@ constexpr const char* USAGE =
     "with exit status 0.\n"
     "\n"
     "Exit status: 0 after the exit entry, a closed window or the end of the keys;\n"
-    "255 after a failure (the message is printed on standard output); 2 for bad\n"
-    "arguments or a bad key script.\n";
+    "1 when a shot: or --frames picture could not be written (after all the keys);\n"
+    "255 after a failure (the message is printed on standard output, the working\n"
+    "folder on standard error); 2 for bad arguments or a bad key script.\n";
 
-[[noreturn]] void usage_error(const char* why) {
-    std::fprintf(stderr, "pose-editor: %s\n\n%s", why, USAGE);
+[[noreturn]] void usage_error(const std::string& why) {
+    std::fprintf(stderr, "pose-editor: %s\nTry 'pose-editor --help' for more information.\n", why.c_str());
     std::exit(2);
 }
 
@@ -60,17 +75,26 @@ bool option_value(int argc, char** argv, int& i, const char* name, std::string& 
         return true;
     }
     if (argv[i][n] != 0) return false;
-    if (i + 1 >= argc) usage_error((std::string(name) + " needs a value").c_str());
+    if (i + 1 >= argc) usage_error(std::string(name) + " needs a value");
     value = argv[++i];
     return true;
 }
 
+int frames_per_second(const std::string& value) {
+    constexpr int MOST = 1000;
+    if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos)
+        usage_error("--playback-fps needs a whole number 1.." + std::to_string(MOST) + ", not '" + value + "'");
+    int n = std::stoi(value);
+    if (n < 1 || n > MOST) usage_error("--playback-fps needs a whole number 1.." + std::to_string(MOST) + ", not '" + value + "'");
+    return n;
+}
+
 PlatformOptions parse_options(int argc, char** argv) {
     PlatformOptions options;
-    bool keys_given = false, frames_given = false;
+    bool keys_given = false, frames_given = false, window_options = false;
     for (int i = 1; i < argc; ++i) {
         std::string value;
-        if (std::strcmp(argv[i], "--help") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(USAGE, stdout);
             std::exit(0);
         } else if (std::strcmp(argv[i], "--headless") == 0) {
@@ -81,11 +105,27 @@ PlatformOptions parse_options(int argc, char** argv) {
         } else if (option_value(argc, argv, i, "--frames", value)) {
             options.frames_dir = value;
             frames_given = true;
+        } else if (option_value(argc, argv, i, "--aspect", value)) {
+            if (value == "4:3")
+                options.scale.aspect = PixelAspect::FOUR_THREE;
+            else if (value == "square")
+                options.scale.aspect = PixelAspect::SQUARE;
+            else
+                usage_error("--aspect is 4:3 or square, not '" + value + "'");
+            window_options = true;
+        } else if (std::strcmp(argv[i], "--integer") == 0) {
+            options.scale.integer_only = true;
+            window_options = true;
+        } else if (option_value(argc, argv, i, "--playback-fps", value)) {
+            options.playback_fps = frames_per_second(value);
+            window_options = true;
         } else {
-            usage_error(("unknown argument '" + std::string(argv[i]) + "'").c_str());
+            usage_error("unknown argument '" + std::string(argv[i]) + "'");
         }
     }
     if ((keys_given || frames_given) && !options.headless) usage_error("--keys and --frames go with --headless");
+    // The headless back end has no clock and no window: these would silently do nothing.
+    if (window_options && options.headless) usage_error("--aspect, --integer and --playback-fps are for the window, not --headless");
     if (keys_given && options.keys_path.empty()) usage_error("--keys needs a file name or -");
     if (frames_given && options.frames_dir.empty()) usage_error("--frames needs a directory");
     return options;
@@ -100,9 +140,15 @@ int main(int argc, char** argv) {
     platform_init(parse_options(argc, argv));
     Set_mode(0x13);
     Init_screen();
+    std::error_code ec;
+    std::string folder = std::filesystem::current_path(ec).string();
+    platform_set_failure_note("pose-editor: looked for POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT and ENGLISH.FNT in " +
+                              (ec ? std::string("the current folder") : folder));
     read_font();
     set_init();
+    platform_set_failure_note("");
     make_pose();
     Close_screen();
-    return Set_mode(3);
+    int status = Set_mode(3);
+    return status != 0 ? status : platform_exit_status();
 }

@@ -11,6 +11,7 @@
 #include "display/320x200.h"
 #include "editor/line_input.h"
 #include "editor/menu.h"
+#include "editor/undo.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
 #include "geometry/palette.h"
@@ -45,7 +46,9 @@ void format_title() { std::snprintf(title, sizeof title, "%03d : %s", static_cas
 void menu_key(int key) {
     switch (key) {
         case KEY_ENTER:
+            undo_before_command();
             menu_go();
+            undo_after_command();
             break;
         case KEY_UP:
             if (c_menu != 0) --c_menu;
@@ -72,6 +75,7 @@ void menu_key(int key) {
             c_menu = LAST_ENTRY;
             break;
         default:
+            undo_key(key);  // Ctrl+Z, Ctrl+Y; every other key is ignored
             break;
     }
 }

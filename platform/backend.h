@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/key_script.h"
+#include "platform/platform.h"
 
 struct Backend {
     virtual ~Backend() = default;
@@ -16,6 +17,9 @@ struct Backend {
     virtual int bioskey() = 0;            // never returns when the input has ended
     virtual int kbhit() = 0;
     virtual std::string last_error() const { return {}; }
+    virtual void message_shown() {}
+    virtual void set_status(const std::string&) {}
+    virtual bool output_failed() const { return false; }
 };
 
 // The frame and palette both back ends show (platform.cpp).
@@ -23,7 +27,7 @@ uint8_t* frame_pixels();
 const uint8_t* frame_palette();
 
 std::unique_ptr<Backend> make_headless_backend(std::deque<ScriptToken> keys, std::string frames_dir);
-std::unique_ptr<Backend> make_window_backend();
+std::unique_ptr<Backend> make_window_backend(const PlatformOptions& options);
 
 // Saves the visible frame as an indexed PNG with the palette expanded to 8 bits.
 bool save_frame_png(const std::string& path);

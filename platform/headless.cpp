@@ -12,6 +12,9 @@ struct Headless final : Backend {
     std::deque<ScriptToken> queue;
     std::string frames_dir;
     long flips = 0;
+    bool failed = false;  // a shot or a frame could not be written
+
+    bool output_failed() const override { return failed; }
 
     int set_mode(int mode) override { return mode == 0x13 || mode == 3 ? 0 : -1; }
     void wait_retrace() override {}
@@ -21,11 +24,17 @@ struct Headless final : Backend {
         char name[32];
         std::snprintf(name, sizeof name, "%06ld.png", ++flips);
         std::string path = (std::filesystem::path(frames_dir) / name).string();
-        if (!save_frame_png(path)) std::fprintf(stderr, "pose-editor: cannot write %s\n", path.c_str());
+        if (!save_frame_png(path)) {
+            std::fprintf(stderr, "pose-editor: cannot write %s\n", path.c_str());
+            failed = true;
+        }
     }
 
     void shoot(const std::string& path) {
-        if (!save_frame_png(path)) std::fprintf(stderr, "pose-editor: cannot write shot %s\n", path.c_str());
+        if (!save_frame_png(path)) {
+            std::fprintf(stderr, "pose-editor: cannot write shot %s\n", path.c_str());
+            failed = true;
+        }
     }
 
     int bioskey() override {

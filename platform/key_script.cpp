@@ -32,6 +32,11 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 int key_name_code(const std::string& name) {
     for (const NamedKey& k : NAMED_KEYS)
         if (k.name == name) return k.code;
+    // Ctrl+letter: the letter key's scan code with its control character, as the BIOS gives it.
+    if (name.size() == 6 && name.compare(0, 5, "Ctrl+") == 0) {
+        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(name[5])));
+        if (letter >= 'a' && letter <= 'z') return (us_scan_code(letter) << 8) | (letter & 0x1F);
+    }
     return 0;
 }
 

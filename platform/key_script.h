@@ -1,6 +1,7 @@
 // The headless back end's key script: white-space separated tokens, '#' to the
 // end of a line is a comment.
 //   Enter Esc Backspace Tab Space Up Down Left Right Home End PgUp PgDn F1..F12
+//   Ctrl+A..Ctrl+Z  one control key (its letter's scan code, character 1..26)
 //   "text"    one key per printable ASCII character (\" and \\ escaped)
 //   0xHHHH    one raw key code
 //   shot:PATH save the visible screen as a PNG when the program gets here

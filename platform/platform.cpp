@@ -20,6 +20,7 @@ namespace {
 uint8_t g_frame[64000];
 uint8_t g_palette[768];
 std::unique_ptr<Backend> g_backend;
+std::string g_failure_note;
 
 Backend& backend() {
     if (!g_backend) g_backend = make_headless_backend({}, {});
@@ -65,7 +66,7 @@ bool save_frame_png(const std::string& path) {
 
 void platform_init(const PlatformOptions& options) {
     if (!options.headless) {
-        g_backend = make_window_backend();
+        g_backend = make_window_backend(options);
         return;
     }
     std::string script;
@@ -108,8 +109,18 @@ int platform_bioskey() { return backend().bioskey(); }
 
 int platform_kbhit() { return backend().kbhit(); }
 
+void platform_message_shown() { backend().message_shown(); }
+
+void platform_set_status(const std::string& text) { backend().set_status(text); }
+
+void platform_set_failure_note(const std::string& note) { g_failure_note = note; }
+
+std::string platform_failure_note() { return g_failure_note; }
+
+int platform_exit_status() { return backend().output_failed() ? 1 : 0; }
+
 void platform_quit() {
     backend().set_mode(3);
     std::fflush(nullptr);
-    std::exit(0);
+    std::exit(platform_exit_status());
 }

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window_scale.h"
+
 struct PlatformOptions {
     bool headless = false;
     std::string keys_path;   // headless: key script file, "-" for standard input
     std::string frames_dir;  // headless: save every page flip here when not empty
+    ScaleOptions scale;      // window: how the frame fills it
+    int playback_fps = 0;    // window: frames per second of sequence playback, 0 = every retrace
 };
 
 // Chooses the back end; called once by main before anything else.
@@ -42,5 +46,22 @@ void platform_frame_shown();
 int platform_bioskey();
 int platform_kbhit();
 
-// Ends the run the way the exit menu entry does: text mode back, status 0.
+// The frame now carries a message line: the window keeps it in view for a
+// while before the next page covers it. Nothing happens headless.
+void platform_message_shown();
+
+// One line about the editor's state for outside the frame (the window title).
+void platform_set_status(const std::string& text);
+
+// Ends the run the way the exit menu entry does: text mode back, status 0
+// (or platform_exit_status when something the run was asked for failed).
 [[noreturn]] void platform_quit();
+
+// A line the failure exit adds on standard error (empty: none); the start-up
+// sets it to name the folder the data files are sought in.
+void platform_set_failure_note(const std::string& note);
+std::string platform_failure_note();
+
+// 0, or 1 when a picture the key script or --frames asked for could not be
+// written: the run's final status then tells a script that its output is missing.
+int platform_exit_status();

@@ -58,8 +58,8 @@ void expand_palette(const uint8_t* palette6, uint8_t* palette_rgb8) {
     }
 }
 
-bool write_png_indexed(const std::string& path, int width, int height,
-                       const uint8_t* pixels, const uint8_t* palette_rgb8) {
+bool encode_png_indexed(int width, int height, const uint8_t* pixels, const uint8_t* palette_rgb8,
+                        std::vector<uint8_t>& out) {
     if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
 
     std::vector<uint8_t> raw;
@@ -74,7 +74,7 @@ bool write_png_indexed(const std::string& path, int width, int height,
     if (compress2(packed.data(), &packed_size, raw.data(), uLong(raw.size()), Z_BEST_SPEED) != Z_OK)
         return false;
 
-    std::vector<uint8_t> out(SIGNATURE.begin(), SIGNATURE.end());
+    out.assign(SIGNATURE.begin(), SIGNATURE.end());
     std::vector<uint8_t> ihdr;
     put_u32(ihdr, uint32_t(width));
     put_u32(ihdr, uint32_t(height));
@@ -83,7 +83,13 @@ bool write_png_indexed(const std::string& path, int width, int height,
     put_chunk(out, "PLTE", palette_rgb8, 768);
     put_chunk(out, "IDAT", packed.data(), packed_size);
     put_chunk(out, "IEND", nullptr, 0);
+    return true;
+}
 
+bool write_png_indexed(const std::string& path, int width, int height,
+                       const uint8_t* pixels, const uint8_t* palette_rgb8) {
+    std::vector<uint8_t> out;
+    if (!encode_png_indexed(width, height, pixels, palette_rgb8, out)) return false;
     File f(std::fopen(path.c_str(), "wb"));
     if (!f) return false;
     bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();

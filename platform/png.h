@@ -5,6 +5,9 @@
 #include <vector>
 
 // palette_rgb8: 256 entries of 8-bit red, green, blue.
+// The whole file in memory; false for a size the writer does not take.
+bool encode_png_indexed(int width, int height, const uint8_t* pixels, const uint8_t* palette_rgb8,
+                        std::vector<uint8_t>& out);
 bool write_png_indexed(const std::string& path, int width, int height,
                        const uint8_t* pixels, const uint8_t* palette_rgb8);
 

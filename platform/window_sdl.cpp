@@ -1,120 +1,66 @@
-// The window back end: the 320 x 200 frame in a resizable SDL2 window at the
-// 4:3 shape mode 13h had on a monitor (pixel aspect 1.2), letterboxed, scaled
-// with nearest-neighbour filtering; keys as BIOS codes in an unbounded FIFO.
+// The window back end: the 320 x 200 frame in a resizable SDL2 window, each
+// source pixel one equal block (see window_scale.h), letterboxed; keys as BIOS
+// codes in an unbounded FIFO. F11 and Alt+Enter switch full screen, F12 saves
+// a screenshot; neither reaches the editor. Size, place and full screen are
+// remembered between runs.
 #include <SDL.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "platform/screenshot.h"
 #include "platform/us_layout.h"
+#include "platform/window_keys.h"
+#include "platform/window_place.h"
+#include "platform/window_scale.h"
 
 namespace {
 
-// The US-layout character at each SDL key position (SDL scancodes are named
-// after the US key caps), for the scan code of printable and Ctrl keys.
-char us_char_at(SDL_Scancode s) {
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return char('a' + (s - SDL_SCANCODE_A));
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return char('1' + (s - SDL_SCANCODE_1));
-    switch (s) {
-        case SDL_SCANCODE_0: return '0';
-        case SDL_SCANCODE_SPACE: return ' ';
-        case SDL_SCANCODE_MINUS: return '-';
-        case SDL_SCANCODE_EQUALS: return '=';
-        case SDL_SCANCODE_LEFTBRACKET: return '[';
-        case SDL_SCANCODE_RIGHTBRACKET: return ']';
-        case SDL_SCANCODE_BACKSLASH: return '\\';
-        case SDL_SCANCODE_NONUSHASH: return '\\';
-        case SDL_SCANCODE_SEMICOLON: return ';';
-        case SDL_SCANCODE_APOSTROPHE: return '\'';
-        case SDL_SCANCODE_GRAVE: return '`';
-        case SDL_SCANCODE_COMMA: return ',';
-        case SDL_SCANCODE_PERIOD: return '.';
-        case SDL_SCANCODE_SLASH: return '/';
-        default: return 0;
-    }
+constexpr Uint32 RETRACE_MS = 14;        // about the 70 Hz of mode 13h, when vsync does not pace
+constexpr Uint32 MESSAGE_HOLD_MS = 1500;  // a message line stays up this long, or until a key
+constexpr const char* SCREENSHOT_FOLDER = "screenshots";
+constexpr const char* PLAIN_TITLE = "Pose editor";
+constexpr int CTRL_Y = 0x19;
+
+// SDL falls back to these when there is no display; they show nothing, so the
+// editor would wait for keys no one can type.
+bool invisible_driver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
 
-// Scan code of a printing key: the US position, the keypad keys and the
-// extra key left of Z on 102-key boards.
-int printing_scan(SDL_Scancode s) {
-    if (char c = us_char_at(s)) return us_scan_code(c);
-    switch (s) {
-        case SDL_SCANCODE_NONUSBACKSLASH: return 0x56;
-        case SDL_SCANCODE_KP_DIVIDE: return 0x35;
-        case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
-        case SDL_SCANCODE_KP_MINUS: return 0x4A;
-        case SDL_SCANCODE_KP_PLUS: return 0x4E;
-        case SDL_SCANCODE_KP_7: return 0x47;
-        case SDL_SCANCODE_KP_8: return 0x48;
-        case SDL_SCANCODE_KP_9: return 0x49;
-        case SDL_SCANCODE_KP_4: return 0x4B;
-        case SDL_SCANCODE_KP_5: return 0x4C;
-        case SDL_SCANCODE_KP_6: return 0x4D;
-        case SDL_SCANCODE_KP_1: return 0x4F;
-        case SDL_SCANCODE_KP_2: return 0x50;
-        case SDL_SCANCODE_KP_3: return 0x51;
-        case SDL_SCANCODE_KP_0: return 0x52;
-        case SDL_SCANCODE_KP_PERIOD: return 0x53;
-        default: return 0;
-    }
+bool driver_named_by_user() {
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    return named && *named;
 }
 
-// Keys that give no character (or a fixed control character); 0 for the rest.
-int special_code(SDL_Scancode s, Uint16 mod) {
-    bool numlock = (mod & KMOD_NUM) != 0;
-    switch (s) {
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return KEY_ENTER;
-        case SDL_SCANCODE_ESCAPE: return KEY_ESC;
-        case SDL_SCANCODE_BACKSPACE: return KEY_BACKSPACE;
-        case SDL_SCANCODE_TAB: return (mod & KMOD_SHIFT) ? 0x0F00 : KEY_TAB;
-        case SDL_SCANCODE_UP: return KEY_UP;
-        case SDL_SCANCODE_DOWN: return KEY_DOWN;
-        case SDL_SCANCODE_LEFT: return KEY_LEFT;
-        case SDL_SCANCODE_RIGHT: return KEY_RIGHT;
-        case SDL_SCANCODE_HOME: return KEY_HOME;
-        case SDL_SCANCODE_END: return KEY_END;
-        case SDL_SCANCODE_PAGEUP: return KEY_PGUP;
-        case SDL_SCANCODE_PAGEDOWN: return KEY_PGDN;
-        case SDL_SCANCODE_INSERT: return 0x5200;
-        case SDL_SCANCODE_DELETE: return 0x5300;
-        case SDL_SCANCODE_F11: return 0x8500;
-        case SDL_SCANCODE_F12: return 0x8600;
-        default: break;
+// True when at least a corner of the rectangle lies on some display, so a
+// window put back where it was can be reached.
+bool on_some_display(int x, int y, int w, int h) {
+    constexpr int REACHABLE = 64;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+        SDL_Rect r{x, y, w, h}, common;
+        if (SDL_IntersectRect(&r, &d, &common) && common.w >= REACHABLE && common.h >= REACHABLE) return true;
     }
-    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) return (0x3B + (s - SDL_SCANCODE_F1)) << 8;
-    if (!numlock) {
-        switch (s) {
-            case SDL_SCANCODE_KP_7: return KEY_HOME;
-            case SDL_SCANCODE_KP_8: return KEY_UP;
-            case SDL_SCANCODE_KP_9: return KEY_PGUP;
-            case SDL_SCANCODE_KP_4: return KEY_LEFT;
-            case SDL_SCANCODE_KP_5: return 0x4C00;
-            case SDL_SCANCODE_KP_6: return KEY_RIGHT;
-            case SDL_SCANCODE_KP_1: return KEY_END;
-            case SDL_SCANCODE_KP_2: return KEY_DOWN;
-            case SDL_SCANCODE_KP_3: return KEY_PGDN;
-            case SDL_SCANCODE_KP_0: return 0x5200;
-            case SDL_SCANCODE_KP_PERIOD: return 0x5300;
-            default: break;
-        }
-    }
-    return 0;
+    return false;
 }
-
-constexpr int LOGICAL_W = 320, LOGICAL_H = 240;   // 320 x 200 pixels at aspect 1.2
-constexpr Uint32 RETRACE_MS = 14;                  // about the 70 Hz of mode 13h, when vsync does not pace
 
 struct Window final : Backend {
+    PlatformOptions options;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // the 320 x 200 frame
+    SDL_Texture* blocks = nullptr;   // the frame enlarged by whole numbers, for the smooth fit
+    int blocks_w = 0, blocks_h = 0;
     std::string error;
     std::deque<int> keys;
+    unsigned long keys_received = 0;
     int pending_scan = 0;       // scan code of the printing key whose text is still to come
     bool flip_pending = false;  // the frame holds a flipped page the next retrace will show
     bool redraw = false;        // the window needs painting again (exposed, resized)
@@ -122,6 +68,14 @@ struct Window final : Backend {
     std::array<uint8_t, 768> shown_palette{};
     bool shown_valid = false;
     Uint32 last_retrace = 0;
+    Uint32 last_playback_frame = 0;
+    bool holding = false;  // a message line is up: the next page waits
+    Uint32 hold_since = 0;
+    unsigned long keys_at_message = 0;
+    std::string status = PLAIN_TITLE;
+    WindowPlace place;  // the window as last seen outside full screen
+
+    explicit Window(const PlatformOptions& o) : options(o) {}
 
     // Nothing is torn down here: this runs among the exit handlers, where a
     // lost X connection (the display went away) would make SDL wait forever.
@@ -137,39 +91,75 @@ struct Window final : Backend {
         }
         if (mode != 0x13) return -1;
         if (window) return 0;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("no display for SDL2 video (") + SDL_GetError() + ")";
             return -1;
         }
-        int scale = 3;
-        SDL_DisplayMode desktop;
-        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-            while (scale > 1 && (LOGICAL_W * scale > desktop.w * 4 / 5 || LOGICAL_H * scale > desktop.h * 4 / 5))
-                --scale;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (invisible_driver(driver) && !driver_named_by_user()) {
+            error = std::string("no display found (no X11 or Wayland display answered; SDL offered only its invisible '") +
+                    driver + "' driver)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return -1;
         }
-        window = SDL_CreateWindow("Pose editor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  LOGICAL_W * scale, LOGICAL_H * scale, SDL_WINDOW_RESIZABLE);
-        if (!window) return fail("cannot create the window");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) return fail("cannot create a renderer");
-        SDL_RenderSetLogicalSize(renderer, LOGICAL_W, LOGICAL_H);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
-        if (!texture) return fail("cannot create the frame texture");
+        if (!open_window()) return -1;
         SDL_StartTextInput();
         shown_valid = false;
         last_retrace = SDL_GetTicks();
         return 0;
     }
 
-    int fail(const char* what) {
+    bool open_window() {
+        int w = 960, h = 720;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) default_window_size(usable.w, usable.h, options.scale, w, h);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        WindowPlace saved = load_window_place();
+        if (saved.known) {
+            w = saved.w;
+            h = saved.h;
+            if (on_some_display(saved.x, saved.y, w, h)) x = saved.x, y = saved.y;
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (saved.known && saved.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window = SDL_CreateWindow(status.c_str(), x, y, w, h, flags);
+        if (!window) return fail("cannot create the window");
+        SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
+        place = saved.known ? saved : WindowPlace{true, 0, 0, w, h, false};
+        note_place();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) return fail("cannot create a renderer");
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+        if (!texture) return fail("cannot create the frame texture");
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        return true;
+    }
+
+    bool fail(const char* what) {
         error = std::string(what) + " (" + SDL_GetError() + ")";
         close();
-        return -1;
+        return false;
+    }
+
+    // Keeps the windowed size and place, which full screen and maximising hide.
+    void note_place() {
+        if (!window) return;
+        Uint32 flags = SDL_GetWindowFlags(window);
+        place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+        SDL_GetWindowPosition(window, &place.x, &place.y);
+        SDL_GetWindowSize(window, &place.w, &place.h);
+        place.known = place.w >= MIN_WINDOW_W && place.h >= MIN_WINDOW_H;
     }
 
     void close() {
+        if (window) {
+            note_place();
+            save_window_place(place);
+        }
+        if (blocks) SDL_DestroyTexture(blocks);
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) {
@@ -177,35 +167,66 @@ struct Window final : Backend {
             SDL_DestroyWindow(window);
         }
         bool was_open = window || renderer || texture;
-        texture = nullptr;
+        blocks = texture = nullptr;
+        blocks_w = blocks_h = 0;
         renderer = nullptr;
         window = nullptr;
         if (was_open || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void present() {
-        if (!texture) return;
+    // The target texture for the whole-number enlargement; false when the
+    // renderer cannot give one (then the frame is stretched directly).
+    bool ensure_blocks(const ScalePlan& plan) {
+        int w = 320 * plan.block_w, h = 200 * plan.block_h;
+        if (blocks && blocks_w == w && blocks_h == h) return true;
+        if (blocks) SDL_DestroyTexture(blocks);
+        blocks = nullptr;
+        blocks_w = blocks_h = 0;
+        if (!SDL_RenderTargetSupported(renderer)) return false;
+        blocks = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!blocks) return false;
+        SDL_SetTextureScaleMode(blocks, SDL_ScaleModeLinear);
+        blocks_w = w;
+        blocks_h = h;
+        return true;
+    }
+
+    void upload() {
         const uint8_t* frame = frame_pixels();
         uint8_t rgb[768];
         expand_palette(frame_palette(), rgb);
         void* pixels;
         int pitch;
-        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-            for (int y = 0; y < 200; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
-                for (int x = 0; x < 320; ++x) {
-                    const uint8_t* c = &rgb[frame[y * 320 + x] * 3];
-                    row[x] = 0xFF000000u | (Uint32(c[0]) << 16) | (Uint32(c[1]) << 8) | Uint32(c[2]);
-                }
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+        for (int y = 0; y < 200; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
+            for (int x = 0; x < 320; ++x) {
+                const uint8_t* c = &rgb[frame[y * 320 + x] * 3];
+                row[x] = 0xFF000000u | (Uint32(c[0]) << 16) | (Uint32(c[1]) << 8) | Uint32(c[2]);
             }
-            SDL_UnlockTexture(texture);
         }
+        SDL_UnlockTexture(texture);
+    }
+
+    void present() {
+        if (!texture) return;
+        upload();
+        int out_w = 0, out_h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &out_w, &out_h) != 0) SDL_GetWindowSize(window, &out_w, &out_h);
+        ScalePlan plan = plan_scale(out_w, out_h, options.scale);
+        SDL_Rect dst{plan.x, plan.y, plan.w, plan.h};
+        SDL_SetRenderTarget(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_Rect dst{0, 0, LOGICAL_W, LOGICAL_H};
-        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        if (plan.smooth && ensure_blocks(plan) && SDL_SetRenderTarget(renderer, blocks) == 0) {
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, blocks, nullptr, &dst);
+        } else {
+            SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        }
         SDL_RenderPresent(renderer);
-        std::memcpy(shown.data(), frame, shown.size());
+        std::memcpy(shown.data(), frame_pixels(), shown.size());
         std::memcpy(shown_palette.data(), frame_palette(), shown_palette.size());
         shown_valid = true;
         flip_pending = false;
@@ -222,28 +243,53 @@ struct Window final : Backend {
     }
 
     void toggle_fullscreen() {
-        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        note_place();
+        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         redraw = true;
+    }
+
+    void screenshot() {
+        std::string why;
+        std::string path = save_numbered_screenshot(SCREENSHOT_FOLDER, why);
+        if (path.empty())
+            std::fprintf(stderr, "pose-editor: no screenshot: %s\n", why.c_str());
+        else
+            std::fprintf(stderr, "pose-editor: screenshot saved as %s\n", path.c_str());
+    }
+
+    void push(int code) {
+        keys.push_back(code);
+        ++keys_received;
     }
 
     void key_down(const SDL_KeyboardEvent& k) {
         SDL_Scancode s = k.keysym.scancode;
         Uint16 mod = k.keysym.mod;
-        bool alt = (mod & KMOD_ALT) != 0, ctrl = (mod & KMOD_CTRL) != 0;
-        if (alt && !ctrl && (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER)) {
+        bool alt = (mod & KMOD_ALT) != 0, ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0;
+        bool enter = s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER;
+        if ((alt && !ctrl && enter) || s == SDL_SCANCODE_F11) {
             if (!k.repeat) toggle_fullscreen();
             return;
         }
+        if (s == SDL_SCANCODE_F12) {
+            if (!k.repeat) screenshot();
+            return;
+        }
         if (int code = special_code(s, mod)) {
-            keys.push_back(code);
+            push(code);
             return;
         }
         if (ctrl && !alt) {
             // Control characters come as no text; the layout's letter gives the character.
             SDL_Keycode sym = k.keysym.sym;
+            // Ctrl+Shift+Z is the other common way to type redo, Ctrl+Y.
+            if (sym == 'z' && shift) {
+                push((printing_scan(s) << 8) | CTRL_Y);
+                return;
+            }
             if ((sym >= 'a' && sym <= 'z') || sym == '[' || sym == '\\' || sym == ']') {
-                keys.push_back((printing_scan(s) << 8) | (int(sym) & 0x1F));
+                push((printing_scan(s) << 8) | (int(sym) & 0x1F));
                 return;
             }
         }
@@ -259,7 +305,7 @@ struct Window final : Backend {
             int ch = (lead >= 32 && lead <= 126) ? lead : 0;
             int scan = pending_scan ? pending_scan : (ch ? us_scan_code(char(ch)) : 0);
             pending_scan = 0;
-            keys.push_back((scan << 8) | ch);
+            push((scan << 8) | ch);
             for (int i = 0; i < length && *p; ++i) ++p;
         }
     }
@@ -270,9 +316,16 @@ struct Window final : Backend {
             case SDL_KEYDOWN: key_down(e.key); break;
             case SDL_TEXTINPUT: text_input(e.text.text); break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    redraw = true;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        note_place();
+                        redraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESTORED: redraw = true; break;
+                    default: break;
+                }
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET: redraw = true; break;
@@ -286,8 +339,41 @@ struct Window final : Backend {
         while (SDL_PollEvent(&e)) handle(e);
     }
 
+    // Waits, still answering the window, until the time is up or a key
+    // arrives after the count `received`; keys that come meanwhile stay queued.
+    void wait_until(Uint32 deadline, unsigned long received) {
+        for (;;) {
+            pump();
+            if (keys_received != received || !window) return;
+            if (redraw) present();
+            Uint32 now = SDL_GetTicks();
+            if (int32_t(deadline - now) <= 0) return;
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, int(deadline - now))) handle(e);
+        }
+    }
+
+    void message_shown() override {
+        pump();
+        present();
+        holding = true;
+        hold_since = SDL_GetTicks();
+        keys_at_message = keys_received;
+    }
+
+    void set_status(const std::string& text) override {
+        if (text == status) return;
+        status = text;
+        if (window) SDL_SetWindowTitle(window, status.c_str());
+    }
+
     void wait_retrace() override {
         pump();
+        if (holding) {
+            // The message stays up until its time is over or a key comes after it.
+            holding = false;
+            wait_until(hold_since + MESSAGE_HOLD_MS, keys_at_message);
+        }
         present();
         // Where vsync does not hold the present back (no compositor, software
         // rendering) keep the frame rate near the original refresh instead of spinning.
@@ -315,9 +401,17 @@ struct Window final : Backend {
 
     int kbhit() override {
         if (!window) platform_quit();
-        // A freshly flipped page is shown by the next retrace; showing it here
-        // too would make every played-back frame wait for two refreshes.
-        if (!flip_pending) present_if_changed();
+        if (options.playback_fps > 0) {
+            // Only playback tests for keys between frames: show the new frame
+            // now and keep it up for its share of the second.
+            present_if_changed();
+            if (keys.empty()) wait_until(last_playback_frame + Uint32(1000 / options.playback_fps), keys_received);
+            last_playback_frame = SDL_GetTicks();
+        } else if (!flip_pending) {
+            // A freshly flipped page is shown by the next retrace; showing it here
+            // too would make every played-back frame wait for two refreshes.
+            present_if_changed();
+        }
         pump();
         return keys.empty() ? 0 : 1;
     }
@@ -325,4 +419,4 @@ struct Window final : Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_window_backend() { return std::make_unique<Window>(); }
+std::unique_ptr<Backend> make_window_backend(const PlatformOptions& options) { return std::make_unique<Window>(options); }

@@ -36,6 +36,7 @@ TEST(KeyScript, Codes) {
         {"Up Down Left Right", {0x4800, 0x5000, 0x4B00, 0x4D00}},
         {"Home End PgUp PgDn", {0x4700, 0x4F00, 0x4900, 0x5100}},
         {"F1 F10 F11 F12", {0x3B00, 0x4400, 0x8500, 0x8600}},
+        {"Ctrl+Z Ctrl+y Ctrl+A Ctrl+H", {0x2C1A, 0x1519, 0x1E01, 0x2308}},
         {"\"1aA-~\"", {0x0231, 0x1E61, 0x1E41, 0x0C2D, 0x297E}},
         {"\"a b\"", {0x1E61, 0x3920, 0x3062}},  // a quoted space is a key, not a separator
         {"\"\\\"\\\\\"", {0x2822, 0x2B5C}},
@@ -79,6 +80,8 @@ TEST(KeyScript, FaultsSayWhere) {
         {"wait:-1", "whole number"},
         {"wait:99999999999", "wait:N needs a count"},
         {"shot:", "shot: needs a file name"},
+        {"Ctrl+1", "unknown token 'Ctrl+1'"},
+        {"Ctrl+Shift+Z", "unknown token"},
     };
     for (const auto& c : cases) {
         std::deque<ScriptToken> tokens;

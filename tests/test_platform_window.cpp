@@ -1,22 +1,34 @@
 // The window back end's key codes, fed with synthetic SDL events through
 // SDL's off-screen video driver (no display needed): BIOS codes in typing
 // order, the US-layout scan code with the character the layout typed, Ctrl
-// letters, the keypad with NumLock on and off, Alt+Enter, and the close box.
+// letters, the keypad with NumLock on and off, the window's own keys (Alt+Enter,
+// F11, F12), and the close box.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "platform/png.h"
 
 namespace {
 
 class WindowKeys : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Its own folder, so screenshots and the remembered window stay out of the user's.
+        folder = std::filesystem::path(POSE_BINARY_DIR) / "tests" / "scratch" / ("window-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        std::filesystem::current_path(folder);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         platform_init(PlatformOptions{});
         opened = platform_set_mode(0x13) == 0;
@@ -26,6 +38,7 @@ protected:
         while (kbhit()) bioskey(0);
     }
     static inline bool opened = false;
+    static inline std::filesystem::path folder;
 
     static void key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0, const char* text = nullptr) {
         SDL_Event e{};
@@ -70,8 +83,6 @@ TEST_F(WindowKeys, CodesAsTheBiosGivesThem) {
         {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, nullptr, 0x4700},
         {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, nullptr, 0x3B00},
         {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, nullptr, 0x4400},
-        {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, nullptr, 0x8500},
-        {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, nullptr, 0x8600},
         {"keypad 1, NumLock off", SDL_SCANCODE_KP_1, SDLK_KP_1, 0, nullptr, 0x4F00},
         {"keypad 8, NumLock off", SDL_SCANCODE_KP_8, SDLK_KP_8, 0, nullptr, 0x4800},
         {"keypad 3, NumLock off", SDL_SCANCODE_KP_3, SDLK_KP_3, 0, nullptr, 0x5100},
@@ -86,6 +97,10 @@ TEST_F(WindowKeys, CodesAsTheBiosGivesThem) {
         {"Ctrl+H", SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL, nullptr, 0x2308},
         {"Ctrl+M", SDL_SCANCODE_M, SDLK_m, KMOD_LCTRL, nullptr, 0x320D},
         {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LCTRL, nullptr, 0x1A1B},
+        {"Ctrl+Z", SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL, nullptr, 0x2C1A},
+        {"Ctrl+Y", SDL_SCANCODE_Y, SDLK_y, KMOD_LCTRL, nullptr, 0x1519},
+        {"Ctrl+Shift+Z types redo, Ctrl+Y's character", SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, nullptr, 0x2C19},
+        {"QWERTZ: Ctrl on the US y key is Ctrl+Z", SDL_SCANCODE_Y, SDLK_z, KMOD_LCTRL, nullptr, 0x151A},
     };
     for (const auto& c : cases) {
         key(c.scancode, c.sym, c.mod, c.text);
@@ -109,11 +124,35 @@ TEST_F(WindowKeys, OneQueueInTypingOrderNothingLost) {
     EXPECT_EQ(codes[501], KEY_ENTER);
 }
 
-TEST_F(WindowKeys, AltEnterOnlyTogglesFullScreen) {
+TEST_F(WindowKeys, WindowKeysNeverReachTheEditor) {
     key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
     key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    key(SDL_SCANCODE_F11, SDLK_F11);
+    key(SDL_SCANCODE_F11, SDLK_F11);
+    key(SDL_SCANCODE_F12, SDLK_F12);
     key(SDL_SCANCODE_UP, SDLK_UP);
     EXPECT_EQ(drain(), std::vector<int>{KEY_UP});
+}
+
+// F12 saves what the window shows; each press takes the next free number and
+// a file already there is left alone.
+TEST_F(WindowKeys, ScreenshotsTakeNewNumbers) {
+    namespace fs = std::filesystem;
+    fs::remove_all(folder / "screenshots");
+    fs::create_directories(folder / "screenshots");
+    std::ofstream(folder / "screenshots" / "pose-editor-0002.png") << "keep";
+    uint8_t* frame = platform_frame();
+    for (int i = 0; i < 64000; ++i) frame[i] = uint8_t(i % 251);
+    for (int i = 0; i < 2; ++i) key(SDL_SCANCODE_F12, SDLK_F12);
+    EXPECT_TRUE(drain().empty());
+    std::ifstream kept(folder / "screenshots" / "pose-editor-0002.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    for (const char* name : {"pose-editor-0001.png", "pose-editor-0003.png"}) {
+        IndexedImage shot;
+        ASSERT_TRUE(read_png_indexed((folder / "screenshots" / name).string(), shot)) << name;
+        EXPECT_EQ(shot.pixels, std::vector<uint8_t>(frame, frame + 64000)) << name;
+    }
+    EXPECT_FALSE(fs::exists(folder / "screenshots" / "pose-editor-0004.png"));
 }
 
 TEST_F(WindowKeys, ClosingTheWindowEndsTheRunLikeTheExitEntry) {

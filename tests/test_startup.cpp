@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -26,6 +27,8 @@ struct FailureCase {
     bool folders = false;  // each removed file is then a folder of that name
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(StartupFailure, PrintsTheMessageInTextModeAndExits255) {
@@ -38,6 +41,10 @@ TEST_P(StartupFailure, PrintsTheMessageInTextModeAndExits255) {
     Outcome r = run_editor(dir, "--headless --keys - ");
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, c.message);  // exactly, with no line end
+    // The folder it looked in, on standard error only.
+    EXPECT_NE(r.err.find("looked for POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT and ENGLISH.FNT in " + dir.string()),
+              std::string::npos)
+        << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,27 +142,60 @@ TEST(Startup, CommandLine) {
         {"--headless --keys missing.txt", 2, "cannot open missing.txt"},
         {"--headless --keys bad.txt", 2, "line 1: unknown token 'Entr'"},
         {"--headless --keys scripts", 2, "scripts is a folder"},
+        {"--aspect wide", 2, "--aspect is 4:3 or square, not 'wide'"},
+        {"--playback-fps 0", 2, "--playback-fps needs a whole number 1..1000, not '0'"},
+        {"--playback-fps=12x", 2, "not '12x'"},
+        {"--playback-fps 1001", 2, "not '1001'"},
+        {"--headless --integer", 2, "are for the window, not --headless"},
     };
     for (const auto& c : cases) {
         Outcome r = run_editor(dir, c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_NE(r.err.find(c.stderr_holds), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.args;
+        // One line saying what is wrong and one pointing at the help, not the whole help.
+        if (c.status == 2 && r.err.find("key script") == std::string::npos) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << c.args << ": " << r.err;
+            EXPECT_NE(r.err.find("Try 'pose-editor --help'"), std::string::npos) << c.args;
+        }
     }
-    Outcome help = run_editor(dir, "--help");
-    EXPECT_EQ(help.status, 0);
-    for (const char* word : {"--headless", "--keys", "--frames", "shot:PATH", "wait:N", "0xHHHH", "F12"})
-        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    for (const char* flag : {"--help", "-h"}) {
+        Outcome help = run_editor(dir, flag);
+        EXPECT_EQ(help.status, 0) << flag;
+        EXPECT_EQ(help.err, "") << flag;
+        for (const char* word : {"--headless", "--keys", "--frames", "shot:PATH", "wait:N", "0xHHHH", "F12", "F11",
+                                 "--aspect", "--integer", "--playback-fps", "Ctrl+Z"})
+            EXPECT_NE(help.out.find(word), std::string::npos) << flag << ": " << word;
+    }
+}
+
+// A picture the script asked for that cannot be written: the keys still all
+// run, and the status says the output is missing.
+TEST(Startup, UnwritablePicturesEndWithStatusOneAfterTheKeys) {
+    fs::path dir = scratch("startup-unwritable-shot");
+    write_text(dir / "keys.txt", "shot:no-such-folder/first.png Down shot:second.png End Enter\n");
+    Outcome r = run_editor(dir, "--headless --keys keys.txt");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write shot no-such-folder/first.png"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "second.png"));
+    // The same when the script simply runs out instead of choosing the exit entry.
+    write_text(dir / "keys.txt", "shot:no-such-folder/first.png Down\n");
+    EXPECT_EQ(run_editor(dir, "--headless --keys keys.txt").status, 1);
+    write_text(dir / "frames", "a file, not a folder");
+    EXPECT_EQ(run_editor(dir, "--headless --keys keys.txt --frames frames/sub").status, 1);
 }
 
 // Without any display the window cannot open: the failure exit says why and
-// points at the headless mode.
+// points at the headless mode, within seconds. With no driver named, SDL's
+// invisible fallback drivers are refused (they would wait for keys forever).
 TEST(Startup, NoDisplayEndsThroughTheFailureExit) {
     fs::path dir = scratch("startup-no-display");
-    Outcome r = run_editor(dir, "", 30, "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
-    EXPECT_EQ(r.status, 255);
-    EXPECT_NE(r.out.find("Cannot open the 320 x 200 window"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
+        Outcome r = run_editor(dir, "", 5, env);
+        EXPECT_EQ(r.status, 255) << env;
+        EXPECT_NE(r.out.find("Cannot open the 320 x 200 window"), std::string::npos) << env << ": " << r.out;
+        EXPECT_NE(r.out.find("--headless"), std::string::npos) << env << ": " << r.out;
+    }
 }
 
 // The start state, with set_init run in this process.

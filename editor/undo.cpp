@@ -1,0 +1,114 @@
+// The steps are whole snapshots (330 positions, 39 counters, the pose's number,
+// name and title: about 4 KB), held in two fixed rings so that editing never
+// allocates.
+#include "editor/undo.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "body/joints.h"
+#include "body/mesh.h"
+#include "editor/state.h"
+#include "geometry/store.h"
+
+namespace {
+
+constexpr int CTRL_Y = 0x19, CTRL_Z = 0x1A;
+
+struct Snapshot {
+    std::array<std::array<float, 3>, BODY_VERTICES> position{};
+    std::array<int16_t, JOINT_COUNT> counter{};
+    int32_t number = 0;
+    std::array<char, sizeof pose_name> name{};
+    std::array<char, sizeof title> heading{};
+};
+
+// Byte for byte, so that a step is kept exactly when some bit changed.
+template <typename T>
+bool same_bytes(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool same(const Snapshot& a, const Snapshot& b) {
+    return same_bytes(a.position, b.position) && same_bytes(a.counter, b.counter) && a.number == b.number &&
+           same_bytes(a.name, b.name) && same_bytes(a.heading, b.heading);
+}
+
+Snapshot capture() {
+    Snapshot s;
+    for (int i = 0; i < BODY_VERTICES; ++i)
+        if (const Vertex* v = vertex_slot(PP + i)) s.position[i] = {v->x, v->y, v->z};
+    for (int k = 0; k < JOINT_COUNT; ++k) s.counter[k] = *joint_list[k].counter;
+    s.number = pose_num;
+    std::memcpy(s.name.data(), pose_name, sizeof pose_name);
+    std::memcpy(s.heading.data(), title, sizeof title);
+    return s;
+}
+
+void restore(const Snapshot& s) {
+    for (int i = 0; i < BODY_VERTICES; ++i)
+        if (Vertex* v = vertex_slot(PP + i)) {
+            v->x = s.position[i][0];
+            v->y = s.position[i][1];
+            v->z = s.position[i][2];
+        }
+    for (int k = 0; k < JOINT_COUNT; ++k) *joint_list[k].counter = s.counter[k];
+    pose_num = s.number;
+    std::memcpy(pose_name, s.name.data(), sizeof pose_name);
+    std::memcpy(title, s.heading.data(), sizeof title);
+}
+
+// Last in, first out; when full the oldest step gives way.
+struct Ring {
+    std::array<Snapshot, UNDO_DEPTH> at;
+    int newest = -1, count = 0;
+
+    void push(const Snapshot& s) {
+        newest = (newest + 1) % UNDO_DEPTH;
+        at[newest] = s;
+        if (count < UNDO_DEPTH) ++count;
+    }
+    bool pop(Snapshot& s) {
+        if (count == 0) return false;
+        s = at[newest];
+        newest = (newest + UNDO_DEPTH - 1) % UNDO_DEPTH;
+        --count;
+        return true;
+    }
+    void clear() { newest = -1, count = 0; }
+};
+
+Ring undo_steps, redo_steps;
+Snapshot before;
+
+// Moves one step from `from` to the state, keeping the present in `to`.
+void step(Ring& from, Ring& to) {
+    Snapshot target;
+    if (!from.pop(target)) return;
+    to.push(capture());
+    restore(target);
+}
+
+}  // namespace
+
+void undo_before_command() { before = capture(); }
+
+void undo_after_command() {
+    // Commands that change none of it (zoom, views, saves, sequence files)
+    // leave the steps as they are.
+    if (same(capture(), before)) return;
+    undo_steps.push(before);
+    redo_steps.clear();
+}
+
+bool undo_key(int key) {
+    switch (key & 0xFF) {
+        case CTRL_Z: step(undo_steps, redo_steps); return true;
+        case CTRL_Y: step(redo_steps, undo_steps); return true;
+        default: return false;
+    }
+}
+
+void undo_forget() {
+    undo_steps.clear();
+    redo_steps.clear();
+}

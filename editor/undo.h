@@ -1,0 +1,21 @@
+// Taking back joint turns and pose loads in the menu. Ctrl+Z restores the
+// body, the joint counters, the loaded pose number and name and the title as
+// they were before the last command that changed them; Ctrl+Y (the window
+// also gives it for Ctrl+Shift+Z) makes that change again. Files are never
+// touched: a saved pose or motion stays saved.
+#pragma once
+
+// Called around every command the menu runs; a command that changed what a
+// step holds becomes one step, and whatever was undone can no longer be redone.
+void undo_before_command();
+void undo_after_command();
+
+// Ctrl+Z or Ctrl+Y in menu mode, known by the character whatever the scan
+// code (layouts differ). True when the key was one of them.
+bool undo_key(int key);
+
+// Forgets every step (a test starting afresh).
+void undo_forget();
+
+// How many steps are kept: older ones are dropped.
+constexpr int UNDO_DEPTH = 500;

@@ -1,0 +1,76 @@
+#include "platform/window_scale.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+constexpr int SOURCE_W = 320, SOURCE_H = 200;
+
+// Shape of the whole picture as width : height.
+void picture_shape(PixelAspect aspect, int& num, int& den) {
+    if (aspect == PixelAspect::SQUARE) {
+        num = 8, den = 5;
+    } else {
+        num = 4, den = 3;
+    }
+}
+
+int ceil_div(int a, int b) { return (a + b - 1) / b; }
+
+// Whole-number blocks only: the tallest block that fits, and the width whose
+// block shape comes nearest to the pixel aspect (ties to the wider block).
+void integer_blocks(int out_w, int out_h, PixelAspect aspect, int& bw, int& bh) {
+    int most_w = std::max(1, out_w / SOURCE_W), most_h = std::max(1, out_h / SOURCE_H);
+    if (aspect == PixelAspect::SQUARE) {
+        bw = bh = std::min(most_w, most_h);
+        return;
+    }
+    bh = most_h;
+    // A block of w x h has aspect h / w; 1.2 is 6 / 5. Compare |6w - 5h| to avoid fractions.
+    bw = 1;
+    for (int w = 1; w <= most_w; ++w)
+        if (std::abs(6 * w - 5 * bh) <= std::abs(6 * bw - 5 * bh)) bw = w;
+}
+
+}  // namespace
+
+ScalePlan plan_scale(int out_w, int out_h, const ScaleOptions& options) {
+    out_w = std::max(out_w, 1);
+    out_h = std::max(out_h, 1);
+    ScalePlan plan;
+    if (options.integer_only) {
+        integer_blocks(out_w, out_h, options.aspect, plan.block_w, plan.block_h);
+        plan.w = SOURCE_W * plan.block_w;
+        plan.h = SOURCE_H * plan.block_h;
+    } else {
+        int num, den;
+        picture_shape(options.aspect, num, den);
+        // The largest rectangle of the picture's shape inside the window.
+        if (int64_t(out_w) * den <= int64_t(out_h) * num) {
+            plan.w = out_w;
+            plan.h = std::max(1, int((int64_t(out_w) * den + num / 2) / num));
+        } else {
+            plan.h = out_h;
+            plan.w = std::max(1, int((int64_t(out_h) * num + den / 2) / den));
+        }
+        // Enlarge to at least the picture's size, then come down smoothly: every
+        // source row is then one equal block before the one resampling.
+        plan.block_w = std::max(1, ceil_div(plan.w, SOURCE_W));
+        plan.block_h = std::max(1, ceil_div(plan.h, SOURCE_H));
+        plan.smooth = plan.block_w * SOURCE_W != plan.w || plan.block_h * SOURCE_H != plan.h;
+    }
+    // Centred; a picture larger than the window (a window below 320 x 200) is cut evenly.
+    plan.x = (out_w - plan.w) / 2;
+    plan.y = (out_h - plan.h) / 2;
+    return plan;
+}
+
+void default_window_size(int desktop_w, int desktop_h, const ScaleOptions& options, int& w, int& h) {
+    int unit_w = SOURCE_W, unit_h = options.aspect == PixelAspect::SQUARE ? SOURCE_H : 240;
+    int room_w = desktop_w * 9 / 10, room_h = desktop_h * 9 / 10;
+    int k = std::max(1, std::min(room_w / unit_w, room_h / unit_h));
+    w = std::max(unit_w * k, MIN_WINDOW_W);
+    h = std::max(unit_h * k, MIN_WINDOW_H);
+}

@@ -1,0 +1,143 @@
+// Ctrl+Z and Ctrl+Y in the menu, through the main loop on key scripts: joint
+// turns and pose loads taken back and done again to the exact bytes, commands
+// that change none of it left out, files never touched, other modes unmoved.
+#include <cstring>
+
+#include "body/joints.h"
+#include "editor/undo.h"
+#include "poses/pose_file.h"
+#include "test_menu_support.h"
+
+using namespace menu_test;
+
+namespace {
+
+const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("undo"));
+
+struct State {
+    std::vector<Position> body;
+    std::vector<int16_t> counters;
+    int32_t number;
+    std::string name, heading;
+};
+
+State now() {
+    State s{body_positions(), {}, pose_num, std::string(pose_name, sizeof pose_name), std::string(title, sizeof title)};
+    for (const JointEntry& j : joint_list) s.counters.push_back(*j.counter);
+    return s;
+}
+
+// Byte for byte: positions compared as their bits, not as numbers.
+::testing::AssertionResult identical(const State& a, const State& b) {
+    if (std::memcmp(a.body.data(), b.body.data(), a.body.size() * sizeof(Position)) != 0)
+        return ::testing::AssertionFailure() << "the body differs";
+    if (a.counters != b.counters) return ::testing::AssertionFailure() << "the counters differ";
+    if (a.number != b.number || a.name != b.name) return ::testing::AssertionFailure() << "the pose differs";
+    if (a.heading != b.heading) return ::testing::AssertionFailure() << "the title differs";
+    return ::testing::AssertionSuccess();
+}
+
+// The main loop on these keys from the top of the menu, ended by the exit entry.
+void loop(const std::string& script) {
+    keys("Home " + script + " End Enter");
+    make_pose();
+    _OUT = 1;
+}
+
+// Joint k's entry, from the top of the menu, turned by these degrees.
+std::string turn(int k, int degrees) { return downs(11 + k) + "Enter" + quoted(std::to_string(degrees)) + "Enter"; }
+std::string load(int pose) { return downs(4) + "Enter" + quoted(std::to_string(pose)) + "Enter"; }
+
+class Undo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop(load(0));
+        undo_forget();
+    }
+};
+
+TEST_F(Undo, TwentyStepsBackAndForthToTheSameBytes) {
+    std::vector<State> states{now()};
+    for (int i = 0; i < 20; ++i) {
+        // Turns of many joints, pose loads among them, and a zoom between steps that is no step.
+        loop(i % 7 == 3 ? load(1 + i % 5) : turn((i * 11) % JOINT_COUNT, 7 + 5 * i));
+        if (i % 4 == 1) loop(downs(1) + "Enter");
+        states.push_back(now());
+    }
+    for (int i = 1; i <= 20; ++i) ASSERT_FALSE(identical(states[i], states[i - 1])) << "step " << i << " changed nothing";
+    for (int i = 19; i >= 0; --i) {
+        loop("Ctrl+Z");
+        EXPECT_TRUE(identical(now(), states[i])) << "after undoing step " << i + 1;
+    }
+    loop("Ctrl+Z");  // nothing left to take back
+    EXPECT_TRUE(identical(now(), states[0]));
+    for (int i = 1; i <= 20; ++i) {
+        loop("Ctrl+Y");
+        EXPECT_TRUE(identical(now(), states[i])) << "after redoing step " << i;
+    }
+    loop("Ctrl+Y");
+    EXPECT_TRUE(identical(now(), states[20]));
+    // Back and forth in one script, as a user would.
+    loop("Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Y");
+    EXPECT_TRUE(identical(now(), states[18]));
+}
+
+// A new change after undoing forgets what could have been redone.
+TEST_F(Undo, ANewTurnEndsTheRedo) {
+    State start = now();
+    loop(turn(0, 30));
+    loop("Ctrl+Z");
+    loop(turn(1, 15));
+    State after = now();
+    loop("Ctrl+Y");
+    EXPECT_TRUE(identical(now(), after));
+    loop("Ctrl+Z");
+    EXPECT_TRUE(identical(now(), start));
+}
+
+// Zoom, saves and exports change nothing that undo restores; undoing after
+// them leaves the files as they were written.
+TEST_F(Undo, SavesAreNoStepsAndFilesAreNeverTouched) {
+    State start = now();
+    loop(turn(2, 40));
+    State turned = now();
+    loop(downs(5) + "Enter" + quoted("kept") + "Enter" + downs(1) + "Enter" + quoted("kept_motion") + "Enter");
+    auto library = read_bytes("POSE_NEW.DAT");
+    auto motion = read_bytes("MOTION.DAT");
+    loop("Ctrl+Z");
+    EXPECT_TRUE(identical(now(), start));  // the turn, not the saves
+    loop("Ctrl+Y");
+    EXPECT_TRUE(identical(now(), turned));
+    EXPECT_EQ(read_bytes("POSE_NEW.DAT"), library);
+    EXPECT_EQ(read_bytes("MOTION.DAT"), motion);
+}
+
+// Only menu mode knows the keys: in the view modes they are ignored like any
+// key those modes do not list, and the raw code with the right character works
+// whatever its scan code (other keyboard layouts).
+TEST_F(Undo, OnlyTheMenuTakesTheKeys) {
+    State start = now();
+    loop(turn(3, 25));
+    State turned = now();
+    keys("Home Enter Ctrl+Z Enter" + downs(3) + "Enter Ctrl+Z Enter End Enter");
+    make_pose();
+    _OUT = 1;
+    EXPECT_TRUE(identical(now(), turned));
+    loop("0x151A");  // Ctrl+Z on a QWERTZ keyboard
+    EXPECT_TRUE(identical(now(), start));
+}
+
+// The real program: a turn taken back shows exactly the frame before it.
+TEST(UndoProgram, ATurnTakenBackShowsTheFrameBeforeIt) {
+    fs::path dir = scratch_folder("undo-program");
+    ASSERT_EQ(run_editor(dir, "Home PgDn Up shot:start.png Enter \"30\" Enter shot:turned.png Ctrl+Z shot:undone.png "
+                              "Ctrl+Y shot:redone.png End Enter"),
+              0);
+    IndexedImage start = shot(dir / "start.png"), turned = shot(dir / "turned.png");
+    EXPECT_NE(start.pixels, turned.pixels);
+    EXPECT_EQ(shot(dir / "undone.png").pixels, start.pixels);
+    EXPECT_EQ(shot(dir / "redone.png").pixels, turned.pixels);
+    done_with(dir);
+}
+
+}  // namespace
