@@ -11,6 +11,7 @@
 #include "display/320x200.h"
 #include "editor/line_input.h"
 #include "editor/menu.h"
+#include "editor/status.h"
 #include "editor/undo.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
@@ -18,6 +19,7 @@
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "platform/read_file.h"
 #include "poses/motion_library.h"
 #include "poses/pose_file.h"
@@ -126,6 +128,7 @@ void draw_frame() {
     houttextxy(3, 3, title, 16);
     draw_face();
     draw_menu();
+    platform_set_status(status_line());
     Page_flip();
     Clear(8);
 }

@@ -111,7 +111,8 @@ TEST(SaveSafety, SavesUnderAFileSizeLimitLeaveEveryFileAsItWas) {
         }
 
         Outcome r = run_limited(dir, setup + c.save + c.save + after + "End Enter", grown - 1);
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        // A shot the limit leaves no room for is output missing: status 1 after the keys.
+        EXPECT_EQ(r.status, c.room_for_shot ? 0 : 1) << r.out << r.err;
         EXPECT_EQ(files_of(dir), before);
 
         if (c.room_for_shot) {

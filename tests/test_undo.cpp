@@ -141,3 +141,17 @@ TEST(UndoProgram, ATurnTakenBackShowsTheFrameBeforeIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's example script, as shipped: the turn and its undo are two different pictures.
+TEST(UndoProgram, TheShippedExampleRuns) {
+    fs::path dir = scratch_folder("undo-example");
+    auto script = read_bytes(fs::path(POSE_SOURCE_DIR) / "examples" / "bend-head.keys");
+    ASSERT_FALSE(script.empty());
+    ASSERT_EQ(run_editor(dir, std::string(script.begin(), script.end())), 0);
+    EXPECT_NE(shot(dir / "bent.png").pixels, shot(dir / "unbent.png").pixels);
+    done_with(dir);
+}
+
+}  // namespace

@@ -37,6 +37,8 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
+# The remembered window goes to a folder of the test, not the user's.
+export XDG_DATA_HOME="$work/data-home"
 
 mkdir -p "$work/window" "$work/headless"
 for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work/$d/" 2>/dev/null; done
@@ -62,7 +64,7 @@ editor_pid=$!
 
 wid=""
 for _ in $(seq 100); do
-  wid="$(timeout 10 xdotool search --name '^Pose editor$' 2>/dev/null | head -n1)"
+  wid="$(timeout 10 xdotool search --name '^Pose editor' 2>/dev/null | head -n1)"
   [ -n "$wid" ] && break
   kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early: $(cat "$work/window.out")"
   sleep 0.1

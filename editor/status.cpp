@@ -1,0 +1,48 @@
+#include "editor/status.h"
+
+#include <cstdio>
+
+#include "body/joints.h"
+#include "editor/menu.h"
+#include "editor/state.h"
+
+namespace {
+
+constexpr int FIRST_JOINT_ENTRY = 11;
+constexpr int EXIT_ENTRY = 50;
+
+// What entries 0 to 10 do, in the words of the README's menu table.
+constexpr const char* ENTRY_WORDS[FIRST_JOINT_ENTRY] = {
+    "adjust view angle", "zoom in",       "zoom out",     "move centre",   "load pose",     "save pose",
+    "make motion",       "play sequence", "set sequence", "load sequence", "save sequence",
+};
+
+// The record's name field may hold any bytes; the title takes printable ASCII.
+std::string printable_name() {
+    std::string name;
+    for (size_t i = 0; i < sizeof pose_name && pose_name[i] != 0; ++i) {
+        unsigned char c = static_cast<unsigned char>(pose_name[i]);
+        name += c >= 32 && c <= 126 ? static_cast<char>(c) : '?';
+    }
+    return name;
+}
+
+std::string entry_words() {
+    if (c_menu >= 0 && c_menu < FIRST_JOINT_ENTRY) return ENTRY_WORDS[c_menu];
+    if (c_menu == EXIT_ENTRY) return "exit";
+    if (c_menu > EXIT_ENTRY || c_menu < 0) return "";
+    const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
+    return std::string("joint ") + joint.name + " at " + std::to_string(*joint.counter) + "\u00B0";
+}
+
+}  // namespace
+
+std::string status_line() {
+    char pose[16];
+    std::snprintf(pose, sizeof pose, "%03d", static_cast<int>(pose_num));
+    std::string line = std::string("Pose editor \u2014 pose ") + pose + " " + printable_name() + " \u2014 " +
+                       std::to_string(c_menu) + " " + entry_words();
+    if (view_angle == 1) line += " \u2014 arrows turn the view, Enter returns to the menu";
+    if (view_angle == 2) line += " \u2014 arrows move the body, Enter returns to the menu";
+    return line;
+}
