@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "poses/file_format.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -20,39 +21,25 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
+using test_support::read_bytes;
+using test_support::write_bytes;
 
 mode_t mode_of(const fs::path& p) {
     struct stat st;
     return stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// Under the system's temporary folder, which every user may reach: one test
+// drops to an unprivileged user.
 class FileFormat : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("file_format_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { dir_.enter(); }
     std::set<std::string> listing() const {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_.path())) names.insert(e.path().filename().string());
         return names;
     }
-    fs::path old_, dir_;
+    test_support::ScratchFolder dir_{"file-format", test_support::ScratchFolder::empty, fs::temp_directory_path()};
 };
 
 const Bytes NEW = {1, 2, 3, 4, 5};
@@ -163,7 +150,7 @@ TEST_F(FileFormat, ReplaceRefusesAFileTheUserMayNotWrite) {
     const Bytes old(7, 0x11);
     write_bytes("RO.SEQ", old);
     ASSERT_EQ(chmod("RO.SEQ", 0444), 0);
-    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

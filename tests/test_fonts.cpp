@@ -14,6 +14,7 @@
 
 #include "text/hangul.h"
 #include "text/johab.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -39,19 +40,9 @@ void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A scratch directory made current for the test's life.
-struct InDirectory {
-    fs::path old = fs::current_path(), dir;
-    explicit InDirectory(const std::string& name) {
-        dir = fs::temp_directory_path() / ("fonts_" + name + "_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
-    ~InDirectory() {
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
+// A scratch folder made current for the test's life.
+struct InDirectory : test_support::ScratchFolder {
+    explicit InDirectory(const std::string& name) : ScratchFolder("fonts-" + name) { enter(); }
 };
 
 struct Offsets {

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "editor_process.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
-using namespace editor_process;
+using namespace test_support;
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(GoldenFrames, MatchTheCheckedInPictures) {
     const fs::path golden = fs::path(POSE_SOURCE_DIR) / "tests" / "golden";
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
-        fs::path dir = scratch(std::string("golden-") + scene.name);
+        ScratchFolder dir(std::string("golden-") + scene.name, ScratchFolder::sample_data);
         std::string script = std::string(scene.keys) + " shot:frame.png";
         // a line in progress is ended first; then End Enter leaves
         script += std::string(" Enter End Enter\n");
@@ -48,14 +48,12 @@ TEST(GoldenFrames, MatchTheCheckedInPictures) {
         if (update) {
             fs::copy_file(dir / "frame.png", golden / (std::string(scene.name) + ".png"),
                           fs::copy_options::overwrite_existing);
-            fs::remove_all(dir);
             continue;
         }
         IndexedImage want, got = shot(dir / "frame.png");
         ASSERT_TRUE(read_png_indexed((golden / (std::string(scene.name) + ".png")).string(), want));
         EXPECT_EQ(differences(want, got, 0, 0, 319, 199), 0);
         EXPECT_TRUE(want.palette == got.palette);
-        if (!HasFailure()) fs::remove_all(dir);
     }
 }
 

@@ -6,13 +6,13 @@
 
 #include "display/320x200.h"
 #include "editor/state.h"
-#include "editor_process.h"
+#include "test_support.h"
 #include "geometry/arith.h"
 #include "geometry/projection.h"
 #include "platform/platform.h"
 #include "text/hangul.h"
 
-using namespace editor_process;
+using namespace test_support;
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(MainLoop, MenuCursorArithmetic) {
     };
     const auto& table = cases;
 
-    fs::path dir = scratch("main-loop-cursor");
+    ScratchFolder dir("main-loop-cursor", ScratchFolder::sample_data);
     std::ostringstream script;
     for (size_t i = 0; i < std::size(table); ++i) {
         const auto& c = table[i];
@@ -91,7 +91,7 @@ TEST(MainLoop, MenuCursorArithmetic) {
 // like; with a body on screen the shifted and turned frames also differ from
 // the start, which the last checks assert only when the start shows one.
 TEST(MainLoop, ViewAndCentreModes) {
-    fs::path dir = scratch("main-loop-views");
+    ScratchFolder dir("main-loop-views", ScratchFolder::sample_data);
     run_keys(dir,
              "shot:start.png\n"
              "Enter shot:view.png Right Left shot:view_back.png\n"
@@ -143,7 +143,7 @@ TEST(MainLoop, ViewAndCentreModes) {
 // One page flip per pass: the start frame and one after each key, but none
 // after the key that ends the loop; what a shot sees is the last flip.
 TEST(MainLoop, EveryPassFlipsOnePage) {
-    fs::path dir = scratch("main-loop-frames");
+    ScratchFolder dir("main-loop-frames", ScratchFolder::sample_data);
     write_text(dir / "keys.txt", "Down PgDn Right End shot:last.png Enter\n");
     Outcome r = run_editor(dir, "--headless --keys keys.txt --frames frames");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -162,8 +162,8 @@ TEST(MainLoop, EveryPassFlipsOnePage) {
 
 // The camera values the view keys leave behind, with the loop run in this process.
 TEST(MainLoop, ViewKeysSetTheCameraAndCentre) {
-    fs::path dir = scratch("main-loop-state");
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ScratchFolder dir("main-loop-state", ScratchFolder::sample_data);
+    dir.enter();
     platform_init_headless_script("Enter " + repeat("Right", 37) + repeat("Up", 10) +
                                   "Enter Home Down Down Down Enter Right Right Right Up Enter End Enter");
     Init_screen();
@@ -181,7 +181,6 @@ TEST(MainLoop, ViewKeysSetTheCameraAndCentre) {
     EXPECT_EQ(_OUT, 0);
     EXPECT_EQ(view_angle, 0);
     Close_screen();
-    ASSERT_EQ(chdir(POSE_BINARY_DIR), 0);
 }
 
 }  // namespace

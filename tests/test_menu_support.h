@@ -1,18 +1,15 @@
 // Shared helpers of the menu, sequence and soak tests: an editor brought up
 // in-process in a scratch folder with copies of the sample data, key scripts,
-// screen checks against the text routine, and runs of the real program.
+// and screen checks against the text routine.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,40 +18,11 @@
 #include "editor/state.h"
 #include "geometry/store.h"
 #include "platform/platform.h"
-#include "platform/png.h"
 #include "text/hangul.h"
+#include "test_support.h"
 
 namespace menu_test {
-namespace fs = std::filesystem;
-
-// A fresh folder holding copies of the sample data.
-inline fs::path scratch_folder(const std::string& name) {
-    fs::path dir = fs::path(POSE_BINARY_DIR) / "tests" / "scratch" / (name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(POSE_DATA_DIR))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
-    return dir;
-}
-
-// Removes a scratch folder once its test has passed; a failed one stays to look at.
-inline void done_with(const fs::path& dir) {
-    std::error_code ec;
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir, ec);
-}
-
-inline std::vector<uint8_t> read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-inline std::string read_text(const fs::path& path) {
-    auto b = read_bytes(path);
-    return {b.begin(), b.end()};
-}
-inline void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using namespace test_support;
 
 // The headless back end ends the process with status 0 when its keys run out;
 // inside a test that would pass silently, so make it fail loudly instead.
@@ -66,28 +34,29 @@ inline void fail_if_keys_ran_out() {
     }
 }
 
-// The editor brought up once per test program, as main does, in a scratch folder.
+// The editor brought up in this process in the current folder, as main does.
+inline void bring_up_editor() {
+    std::atexit(fail_if_keys_ran_out);
+    platform_init_headless_script("");
+    Init_screen();
+    read_font();
+    set_init();
+}
+
+// The editor brought up once per test program in a scratch folder with the sample data.
 class InProcessEditor : public ::testing::Environment {
 public:
     explicit InProcessEditor(std::string name) : name_(std::move(name)) {}
     void SetUp() override {
-        dir = scratch_folder(name_);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        std::atexit(fail_if_keys_ran_out);
-        platform_init_headless_script("");
-        Init_screen();
-        read_font();
-        set_init();
+        dir_ = std::make_unique<ScratchFolder>(name_, ScratchFolder::sample_data);
+        dir_->enter();
+        bring_up_editor();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::current_path(POSE_BINARY_DIR, ec);
-        if (!::testing::UnitTest::GetInstance()->Failed()) fs::remove_all(dir, ec);
-    }
-    static inline fs::path dir;
+    void TearDown() override { dir_.reset(); }
 
 private:
     std::string name_;
+    std::unique_ptr<ScratchFolder> dir_;
 };
 
 // Queues exactly these keys (no more: extra keys would be read by the command).
@@ -152,22 +121,6 @@ inline void set_body_positions(const std::vector<Position>& p) {
         v_address[i]->y = p[i].y;
         v_address[i]->z = p[i].z;
     }
-}
-
-// The real program on a key script in `dir`: its exit status.
-inline int run_editor(const fs::path& dir, const std::string& script, const std::string& extra = "") {
-    write_bytes(dir / "keys.txt", std::vector<uint8_t>(script.begin(), script.end()));
-    std::string command = "cd '" + dir.string() + "' && '" POSE_EDITOR "' --headless --keys keys.txt " + extra +
-                          " >stdout.txt 2>stderr.txt";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline IndexedImage shot(const fs::path& path) {
-    IndexedImage image;
-    EXPECT_TRUE(read_png_indexed(path.string(), image)) << path;
-    if (image.pixels.size() != 64000) image.pixels.assign(64000, 0);
-    return image;
 }
 
 // "Down" n times: the cursor from entry 0 to entry n.

@@ -46,7 +46,7 @@ std::vector<int32_t> sequence_file(const fs::path& path) {
 }
 
 TEST_F(MenuWalk, EveryKindOfEntryInOneSession) {
-    fs::path dir = scratch_folder("walk");
+    ScratchFolder dir("walk", ScratchFolder::sample_data);
     auto library = read_bytes(dir / "POSE_NEW.DAT");
     ASSERT_GE(library.size() / 3970, 5u);
     auto walk = sequence_file(dir / "WALK.SEQ");
@@ -87,7 +87,7 @@ TEST_F(MenuWalk, EveryKindOfEntryInOneSession) {
     at(15, "Enter \"-5\" Esc");
     at(6, "Enter \"f_last\" Esc");
     s += " End Enter";
-    ASSERT_EQ(run_editor(dir, s), 0) << read_text(dir / "stdout.txt") << read_text(dir / "stderr.txt");
+    ASSERT_EQ(run_script(dir, s).status, 0) << read_text(dir / "stdout.txt") << read_text(dir / "stderr.txt");
 
     // What the user saw at the prompts.
     struct Seen { const char* shot; int16_t x, y; const char* text; int colour; };
@@ -118,17 +118,16 @@ TEST_F(MenuWalk, EveryKindOfEntryInOneSession) {
                            block("f_loaded", 2, 0) + block("f_last", 2, -5);
     EXPECT_EQ(read_text(dir / "MOTION.DAT"), expected);
     EXPECT_EQ(read_bytes(dir / "MINE.SEQ"), std::vector<uint8_t>(40, 0)) << "the start-up sequence, all zero";
-    done_with(dir);
 }
 
 TEST_F(MenuWalk, EnterThatStopsPlaybackStartsItAgain) {
-    fs::path dir = scratch_folder("replay");
+    ScratchFolder dir("replay", ScratchFolder::sample_data);
     auto walk = sequence_file(dir / "WALK.SEQ");
     ASSERT_GE(walk[0], 0);
     ASSERT_GE(walk[1], 0);
     ASSERT_NE(walk[0], walk[1]);
     std::string s = downs(9) + "Enter \"WALK.SEQ\" Enter Up Up Enter wait:2 Enter wait:1 End Enter";
-    ASSERT_EQ(run_editor(dir, s, "--frames frames"), 0) << read_text(dir / "stderr.txt");
+    ASSERT_EQ(run_script(dir, s, "--frames frames").status, 0) << read_text(dir / "stderr.txt");
     // Frames: 1 start, 9 for the Downs, 1 after loading, 2 for the Ups, then
     // playback (3 frames) and its main-loop frame, the same again after Enter
     // (2 frames and one), and one after End.
@@ -141,7 +140,6 @@ TEST_F(MenuWalk, EnterThatStopsPlaybackStartsItAgain) {
     EXPECT_EQ(frame(18), frame(14)) << "Enter starts the playback again from its first pose";
     EXPECT_EQ(frame(19), frame(15));
     EXPECT_EQ(frame(17), frame(16)) << "the main loop shows the pose the playback stopped on";
-    done_with(dir);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "poses/motion_export.h"
 #include "poses/pose_file.h"
 #include "synthetic_body.h"
+#include "test_support.h"
 #include "text/hangul.h"
 
 namespace fs = std::filesystem;
@@ -42,22 +43,12 @@ void write_all(const fs::path& p, const std::string& bytes) {
 class MotionExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_dir = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("motion_export_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        dir.enter();
         reset_value();
         pose_num = 0;
     }
-    void TearDown() override {
-        fs::current_path(old_dir);
-        fs::remove_all(dir);
-        reset_value();
-    }
-    fs::path old_dir, dir;
+    void TearDown() override { reset_value(); }
+    test_support::ScratchFolder dir{"motion-export-" + test_support::current_test_name()};
 };
 
 TEST_F(MotionExport, AllZeroCountersGiveAnEmptyFunctionAppendedEachTime) {

@@ -17,6 +17,7 @@
 #include "poses/motion_library.h"
 #include "poses/pose_file.h"
 #include "poses/two_body.h"
+#include "test_support.h"
 
 namespace {
 
@@ -103,24 +104,17 @@ void swell(int base, int first, int last) {
 class Motion : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_dir_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("motion_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
+        dir_.enter();
         write_library("POSE_NEW.DAT", 4);
         distance = 120;
         quit_round = 0;
         ASSERT_TRUE(build_two_body_scene());
     }
     void TearDown() override {
-        std::filesystem::current_path(old_dir_);
-        std::filesystem::remove_all(dir_);
         distance = 120;
         PP = 0;
     }
-    std::filesystem::path old_dir_, dir_;
+    test_support::ScratchFolder dir_{"motion-" + test_support::current_test_name()};
 };
 
 TEST(MotionRecord, FieldsInTheGameOrderAndSizes) {
@@ -552,10 +546,8 @@ TEST_F(Motion, DefaultPoseCrouchesWhenNotStanding) {
 // Without a second body (the editor builds one) contact, circling and pushes
 // do nothing instead of reading vertices that are not there.
 TEST(MotionOneBody, StrikesAndSideStepsNeedTheOtherBody) {
-    const auto old_dir = std::filesystem::current_path();
-    const auto dir = std::filesystem::temp_directory_path() / ("motion_one_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    test_support::ScratchFolder dir("motion-one-body");
+    dir.enter();
     write_library("POSE_NEW.DAT", 4);
     reset_store();
     ASSERT_TRUE(load_start_body());
@@ -580,8 +572,6 @@ TEST(MotionOneBody, StrikesAndSideStepsNeedTheOtherBody) {
     upper_kick_3(&me);
     EXPECT_EQ(other.hit_kind, 0);
     distance = 120;
-    std::filesystem::current_path(old_dir);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(MotionNames, EveryStepHasItsName) {

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "test_support.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -94,9 +95,7 @@ TEST(KeyScript, FaultsSayWhere) {
 // The queue as bioskey and kbhit see it. Running dry ends the process with
 // status 0, which the last step checks in a child.
 TEST(HeadlessQueue, BioskeyAndKbhitShareOneQueue) {
-    fs::path dir = fs::temp_directory_path() / ("headless-queue-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test_support::ScratchFolder dir("headless-queue");
     std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
     platform_init_headless_script("wait:2 Up shot:" + a + " Down wait:1 shot:" + b + " wait:0 Enter");
     EXPECT_EQ(kbhit(), 0);       // wait:2 counts down
@@ -112,12 +111,10 @@ TEST(HeadlessQueue, BioskeyAndKbhitShareOneQueue) {
     EXPECT_TRUE(fs::exists(b));
     EXPECT_EXIT(kbhit(), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(bioskey(0), ::testing::ExitedWithCode(0), "");
-    fs::remove_all(dir);
 }
 
 TEST(HeadlessFrames, EveryFlipIsSavedInOrder) {
-    fs::path dir = fs::temp_directory_path() / ("headless-frames-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const test_support::ScratchFolder dir("headless-frames");
     platform_init_headless_script("", (dir / "sub").string());
     for (uint8_t v : {3, 4, 5}) {
         std::fill(platform_frame(), platform_frame() + 64000, v);
@@ -131,7 +128,6 @@ TEST(HeadlessFrames, EveryFlipIsSavedInOrder) {
         EXPECT_EQ(image.pixels, std::vector<uint8_t>(64000, v));
     }
     EXPECT_FALSE(fs::exists(dir / "sub" / "000004.png"));
-    fs::remove_all(dir);
 }
 
 TEST(Png, RoundTripWithExpandedPalette) {

@@ -18,6 +18,7 @@
 #include "geometry/transform.h"
 #include "geometry_fixture.h"
 #include "poses/pose_file.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -28,20 +29,12 @@ constexpr int RECORD = 3970;
 // Each test works in a fresh directory of its own.
 class PoseFile : public testing::Test {
 protected:
-    fs::path old_dir, dir;
+    test_support::ScratchFolder dir{"pose-file-" + test_support::current_test_name()};
     void SetUp() override {
-        old_dir = fs::current_path();
-        char name[] = "/tmp/pose_file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        fs::current_path(dir);
+        dir.enter();
         pose_num = 0;
         std::memset(pose_name, 0, sizeof pose_name);
         std::strcpy(pose_name, "default");
-    }
-    void TearDown() override {
-        fs::current_path(old_dir);
-        fs::remove_all(dir);
     }
 };
 

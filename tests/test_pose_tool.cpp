@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/png.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -21,22 +22,17 @@ class PoseTool : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(TOOL)) << "build the pose-tool target first";
-        dir_ = fs::temp_directory_path() / ("pose_tool_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         for (const char* f : {"POSE_NEW.DAT", "PALETTE.DAT"})
             fs::copy_file(fs::path(POSE_DATA_DIR) / f, dir_ / f);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Exit status of the tool run in the scratch folder.
     int tool(const std::string& args) {
-        const std::string cmd = "cd '" + dir_.string() + "' && '" + TOOL + "' " + args + " >out.txt 2>err.txt";
+        const std::string cmd = "cd '" + dir_.path().string() + "' && '" + TOOL + "' " + args + " >out.txt 2>err.txt";
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
-    fs::path dir_;
+    test_support::ScratchFolder dir_{"pose-tool-" + test_support::current_test_name()};
 };
 
 int count_in(const IndexedImage& img, int x0, int lo, int hi) {

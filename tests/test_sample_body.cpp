@@ -24,6 +24,7 @@
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "poses/pose_file.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -85,14 +86,12 @@ TEST(SampleLibrary, SequencesArePoseNumbersEndedByMinusOne) {
 }
 
 TEST(SampleLibrary, TheMakerWritesTheSameBytesEveryRun) {
-    const fs::path dir = fs::temp_directory_path() / ("sample_data_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const test_support::ScratchFolder dir("sample-data");
     const std::string maker = std::string(POSE_BINARY_DIR) + "/make-sample-data";
     // Twice into one folder: a second run starts the library afresh.
-    for (int run = 0; run < 2; ++run) ASSERT_EQ(std::system((maker + " " + dir.string()).c_str()), 0);
+    for (int run = 0; run < 2; ++run) ASSERT_EQ(std::system((maker + " " + dir.path().string()).c_str()), 0);
     for (const char* file : {"POSE_NEW.DAT", "WALK.SEQ", "FIGHT.SEQ"})
         EXPECT_EQ(bytes_of(dir / file), bytes_of(DATA / file)) << file;
-    fs::remove_all(dir);
 }
 
 struct Point {

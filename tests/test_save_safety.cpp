@@ -6,9 +6,9 @@
 
 #include <map>
 
-#include "editor_process.h"
+#include "test_support.h"
 
-using namespace editor_process;
+using namespace test_support;
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(SaveSafety, ZoomPushedToTheEndsOfTheFloatsComesBack) {
         {"in", 1, 1000, 2, 770, 850},
         {"out", 2, 10000, 1, 910, 990},
     };
-    fs::path dir = scratch("zoom-ends");
+    ScratchFolder dir("zoom-ends", ScratchFolder::sample_data);
     run_keys(dir, "shot:start.png End Enter");
     const int start = body_pixels(shot(dir / "start.png"));
     ASSERT_GT(start, 1000);
@@ -74,7 +74,6 @@ TEST(SaveSafety, ZoomPushedToTheEndsOfTheFloatsComesBack) {
         }
         EXPECT_NEAR(best, start, start / 10) << "closest after " << best_k << " steps back";
     }
-    if (!HasFailure()) fs::remove_all(dir);
 }
 
 // Under a file-size limit just below the end of the next record, block or
@@ -93,11 +92,11 @@ TEST(SaveSafety, SavesUnderAFileSizeLimitLeaveEveryFileAsItWas) {
     const std::string after = entry(4) + "\"6\" Enter PgDn Down Down Down Enter \"40\" Enter shot:after.png ";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path dir = scratch(std::string("limit-") + c.name);
+        ScratchFolder dir(std::string("limit-") + c.name, ScratchFolder::sample_data);
         std::string motions;
         while (motions.size() < 30000) motions += "\r\n//pose number = 0\r\nvoid stand( PLAYER *pp )\r\n{\r\n}\r\n";
         write_text(dir / "MOTION.DAT", motions);
-        fs::path free_dir = scratch(std::string("limit-free-") + c.name);
+        ScratchFolder free_dir(std::string("limit-free-") + c.name, ScratchFolder::sample_data);
         fs::copy_file(dir / "MOTION.DAT", free_dir / "MOTION.DAT");
 
         // Without a limit the save changes the files; that tells how far they grow.
@@ -118,10 +117,6 @@ TEST(SaveSafety, SavesUnderAFileSizeLimitLeaveEveryFileAsItWas) {
         if (c.room_for_shot) {
             run_keys(free_dir, setup + after + "End Enter");
             EXPECT_EQ(differences(shot(dir / "after.png"), shot(free_dir / "after.png"), 0, 0, 319, 199), 0);
-        }
-        if (!HasFailure()) {
-            fs::remove_all(dir);
-            fs::remove_all(free_dir);
         }
     }
 }

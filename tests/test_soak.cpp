@@ -166,11 +166,11 @@ struct RestlessUser {
 };
 
 TEST(Soak, HundredThousandRandomKeys) {
-    fs::path dir = scratch_folder("soak");
+    ScratchFolder dir("soak", ScratchFolder::sample_data);
     RestlessUser user;
     std::string script = user.session();
     ASSERT_GE(user.keys, KEY_TARGET);
-    ASSERT_EQ(run_editor(dir, script), 0) << read_text(dir / "stderr.txt");
+    ASSERT_EQ(run_script(dir, script, "", 600).status, 0) << read_text(dir / "stderr.txt");
     EXPECT_EQ(read_text(dir / "stderr.txt"), "") << "no sanitizer report";
 
     auto library = read_bytes(dir / "POSE_NEW.DAT");
@@ -182,12 +182,8 @@ TEST(Soak, HundredThousandRandomKeys) {
     }
 
     // Every record loads, in-process, with its own name.
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    std::atexit(fail_if_keys_ran_out);
-    platform_init_headless_script("");
-    Init_screen();
-    read_font();
-    set_init();
+    dir.enter();
+    bring_up_editor();
     long records = static_cast<long>(library.size()) / POSE_RECORD_SIZE;
     for (long n = records - 1; n >= 0; --n) {
         pose_num = -1;
@@ -196,8 +192,6 @@ TEST(Soak, HundredThousandRandomKeys) {
         ASSERT_EQ(std::memcmp(pose_name, &library[n * POSE_RECORD_SIZE], strnlen(pose_name, 10)), 0) << n;
     }
     std::printf("soak: %ld keys, %ld pose records at the end\n", user.keys, records);
-    fs::current_path(POSE_BINARY_DIR);
-    done_with(dir);
 }
 
 }  // namespace

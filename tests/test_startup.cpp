@@ -12,11 +12,11 @@
 #include "editor/state.h"
 #include "platform/platform.h"
 #include "poses/pose_file.h"
-#include "editor_process.h"
+#include "test_support.h"
 #include "geometry/arith.h"
 #include "geometry/projection.h"
 
-using namespace editor_process;
+using namespace test_support;
 
 namespace {
 
@@ -33,7 +33,7 @@ class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(StartupFailure, PrintsTheMessageInTextModeAndExits255) {
     const FailureCase& c = GetParam();
-    fs::path dir = scratch(std::string("startup-") + c.name);
+    ScratchFolder dir(std::string("startup-") + c.name, ScratchFolder::sample_data);
     for (const char* file : c.removed) {
         fs::remove(dir / file);
         if (c.folders) fs::create_directory(dir / file);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 // PALETTE.DAT as a FIFO: opening it for reading blocks until someone writes,
 // so a program that opened it would hang instead of ending with the pose message.
 TEST(Startup, WithoutThePoseLibraryThePaletteIsNeverOpened) {
-    fs::path dir = scratch("startup-palette-untouched");
+    ScratchFolder dir("startup-palette-untouched", ScratchFolder::sample_data);
     fs::remove(dir / "POSE_NEW.DAT");
     fs::remove(dir / "PALETTE.DAT");
     ASSERT_EQ(mkfifo((dir / "PALETTE.DAT").c_str(), 0644), 0);
@@ -75,7 +75,7 @@ TEST(Startup, WithoutThePoseLibraryThePaletteIsNeverOpened) {
 // The converse, so that the FIFO test above proves something: with the pose
 // library present the palette is opened, and what is written into it is the palette.
 TEST(Startup, ThePaletteIsReadAfterThePoseLibraryOpens) {
-    fs::path dir = scratch("startup-palette-fifo");
+    ScratchFolder dir("startup-palette-fifo", ScratchFolder::sample_data);
     std::vector<char> palette(768);
     {
         std::ifstream in(dir / "PALETTE.DAT", std::ios::binary);
@@ -84,8 +84,8 @@ TEST(Startup, ThePaletteIsReadAfterThePoseLibraryOpens) {
     fs::remove(dir / "PALETTE.DAT");
     ASSERT_EQ(mkfifo((dir / "PALETTE.DAT").c_str(), 0644), 0);
     write_text(dir / "keys.txt", "shot:start.png End Enter\n");
-    std::thread editor([dir] {
-        Outcome r = run_editor(dir, "--headless --keys keys.txt", 30);
+    std::thread editor([path = dir.path()] {
+        Outcome r = run_editor(path, "--headless --keys keys.txt", 30);
         EXPECT_EQ(r.status, 0) << r.out << r.err;
     });
     // A non-blocking open for writing succeeds once the editor has opened the FIFO for reading.
@@ -112,7 +112,7 @@ TEST(Startup, ThePaletteIsReadAfterThePoseLibraryOpens) {
 }
 
 TEST(Startup, ExitEntryEndsWithStatusZeroAndSavesNothing) {
-    fs::path dir = scratch("startup-exit");
+    ScratchFolder dir("startup-exit", ScratchFolder::sample_data);
     auto before = fs::file_size(dir / "POSE_NEW.DAT");
     run_keys(dir, "End Enter");
     EXPECT_EQ(fs::file_size(dir / "POSE_NEW.DAT"), before);
@@ -120,7 +120,7 @@ TEST(Startup, ExitEntryEndsWithStatusZeroAndSavesNothing) {
 }
 
 TEST(Startup, KeysAfterTheExitEntryAreNeverRead) {
-    fs::path dir = scratch("startup-exit-early");
+    ScratchFolder dir("startup-exit-early", ScratchFolder::sample_data);
     run_keys(dir, "End Enter shot:after.png");
     EXPECT_FALSE(fs::exists(dir / "after.png"));
 }
@@ -132,7 +132,7 @@ struct CommandLineCase {
 };
 
 TEST(Startup, CommandLine) {
-    fs::path dir = scratch("startup-args");
+    ScratchFolder dir("startup-args", ScratchFolder::sample_data);
     write_text(dir / "bad.txt", "Enter Entr\n");
     fs::create_directory(dir / "scripts");
     const CommandLineCase cases[] = {
@@ -172,7 +172,7 @@ TEST(Startup, CommandLine) {
 // A picture the script asked for that cannot be written: the keys still all
 // run, and the status says the output is missing.
 TEST(Startup, UnwritablePicturesEndWithStatusOneAfterTheKeys) {
-    fs::path dir = scratch("startup-unwritable-shot");
+    ScratchFolder dir("startup-unwritable-shot", ScratchFolder::sample_data);
     write_text(dir / "keys.txt", "shot:no-such-folder/first.png Down shot:second.png End Enter\n");
     Outcome r = run_editor(dir, "--headless --keys keys.txt");
     EXPECT_EQ(r.status, 1) << r.err;
@@ -189,7 +189,7 @@ TEST(Startup, UnwritablePicturesEndWithStatusOneAfterTheKeys) {
 // points at the headless mode, within seconds. With no driver named, SDL's
 // invisible fallback drivers are refused (they would wait for keys forever).
 TEST(Startup, NoDisplayEndsThroughTheFailureExit) {
-    fs::path dir = scratch("startup-no-display");
+    ScratchFolder dir("startup-no-display", ScratchFolder::sample_data);
     for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
         Outcome r = run_editor(dir, "", 5, env);
         EXPECT_EQ(r.status, 255) << env;
@@ -200,8 +200,8 @@ TEST(Startup, NoDisplayEndsThroughTheFailureExit) {
 
 // The start state, with set_init run in this process.
 TEST(Startup, StartStateAndCamera) {
-    fs::path dir = scratch("startup-state");
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ScratchFolder dir("startup-state", ScratchFolder::sample_data);
+    dir.enter();
     platform_init_headless_script("");
     Init_screen();
     set_init();
@@ -224,7 +224,6 @@ TEST(Startup, StartStateAndCamera) {
     EXPECT_EQ(ly, 0.0f);
     EXPECT_EQ(lz, 0.70710677f);
     EXPECT_EQ(fp_pose, nullptr);
-    ASSERT_EQ(chdir(POSE_BINARY_DIR), 0);
 }
 
 }  // namespace

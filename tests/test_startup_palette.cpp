@@ -13,6 +13,7 @@
 
 #include "geometry/palette.h"
 #include "platform/platform.h"
+#include "test_support.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -67,10 +68,8 @@ TEST(SamplePalette, GivesTheEditorItsLook) {
 // Exactly 768 bytes and longer files give the same palette; a short one keeps
 // what it holds and leaves the rest black.
 TEST(Palette, LoaderTakesTheFirst768Bytes) {
-    fs::path dir = fs::temp_directory_path() / ("palette-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::path old = fs::current_path();
-    fs::current_path(dir);
+    test_support::ScratchFolder dir("palette");
+    dir.enter();
     std::vector<uint8_t> bytes(1000);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * 5 + 1) % 64);
     for (size_t size : {size_t(768), size_t(1000), size_t(300)}) {
@@ -82,8 +81,6 @@ TEST(Palette, LoaderTakesTheFirst768Bytes) {
         if (size < 768) std::fill(want.begin() + long(size), want.end(), 0);
         EXPECT_TRUE(std::equal(want.begin(), want.end(), platform_palette())) << size << " bytes";
     }
-    fs::current_path(old);
-    fs::remove_all(dir);
 }
 
 }  // namespace

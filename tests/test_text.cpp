@@ -14,6 +14,7 @@
 #include "display/320x200.h"
 #include "platform/png.h"
 #include "text/hangul.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -259,26 +260,15 @@ TEST_F(Text, PlainBlitterReadsOneBitStream) {
 // The editor's first frame shows the title in the 16 ramp with its outline,
 // pixel for pixel what this module draws for it.
 TEST(StartFrame, ShowsTheTitleAtItsPlace) {
-    fs::path dir = fs::temp_directory_path() / ("text_start_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const char* name : {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT"})
-        fs::copy_file(fs::path(POSE_DATA_DIR) / name, dir / name);
-    {
-        std::ofstream keys(dir / "keys.txt");
-        keys << "shot:" << (dir / "start.png").string() << "\n";
-    }
-    std::string command = "cd '" + dir.string() + "' && '" POSE_EDITOR "' --headless --keys keys.txt >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    test_support::ScratchFolder dir("text-start", test_support::ScratchFolder::sample_data);
+    test_support::run_keys(dir, "shot:start.png\n");
     IndexedImage shot;
     ASSERT_TRUE(read_png_indexed((dir / "start.png").string(), shot));
     ASSERT_EQ(shot.width, W);
     ASSERT_EQ(shot.height, H);
 
-    fs::path old = fs::current_path();
-    fs::current_path(dir);
+    dir.enter();
     read_font();
-    fs::current_path(old);
     Frame want;
     scrn1 = want.pixels();
     houttextxy(3, 3, "000 : default", 16);
@@ -296,5 +286,4 @@ TEST(StartFrame, ShowsTheTitleAtItsPlace) {
     EXPECT_GT(ink, 100);
     EXPECT_GT(outline, 100);
     EXPECT_EQ(mismatches, 0);
-    fs::remove_all(dir);
 }

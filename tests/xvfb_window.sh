@@ -6,7 +6,6 @@
 # Usage: xvfb_window.sh <pose-editor> <data dir> <build dir>
 set -uo pipefail
 editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"
-src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 if ! command -v Xvfb >/dev/null; then
   echo "SKIP: Xvfb is not installed (apt-get install xvfb xdotool x11-apps)"
@@ -27,9 +26,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The comparison helper, from the project's own PNG reader.
-c++ -std=c++20 -O1 -I"$src" "$src/tests/xwd_compare.cpp" "$src/platform/png.cpp" -lz -o "$work/xwd-compare" \
-  || fail "cannot build the comparison helper"
+# The comparison helper, built with the tests.
+compare_tool="$build/xwd-compare"
+[ -x "$compare_tool" ] || fail "no $compare_tool: build the xwd-compare target"
 
 # A free display: Xvfb picks one and tells its number.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -80,7 +79,7 @@ compare() {
   for _ in $(seq 60); do
     sleep 0.25
     timeout 30 xwd -silent -id "$wid" >"$work/$1.xwd" || fail "xwd could not grab the window"
-    "$work/xwd-compare" "$work/$1.xwd" "$work/headless/$1.png" >"$work/compare.log" 2>&1 && { cat "$work/compare.log"; return 0; }
+    "$compare_tool" "$work/$1.xwd" "$work/headless/$1.png" >"$work/compare.log" 2>&1 && { cat "$work/compare.log"; return 0; }
   done
   cat "$work/compare.log"
   fail "the window does not show the headless frame $1"
