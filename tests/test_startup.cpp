@@ -42,7 +42,7 @@ TEST_P(StartupFailure, PrintsTheMessageInTextModeAndExits255) {
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, c.message);  // exactly, with no line end
     // The folder it looked in, on standard error only.
-    EXPECT_NE(r.err.find("looked for POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT and ENGLISH.FNT in " + dir.string()),
+    EXPECT_NE(r.err.find("looked for POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT and ENGLISH.FNT in " + dir.path().string()),
               std::string::npos)
         << r.err;
 }

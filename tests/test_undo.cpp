@@ -129,15 +129,14 @@ TEST_F(Undo, OnlyTheMenuTakesTheKeys) {
 
 // The real program: a turn taken back shows exactly the frame before it.
 TEST(UndoProgram, ATurnTakenBackShowsTheFrameBeforeIt) {
-    fs::path dir = scratch_folder("undo-program");
-    ASSERT_EQ(run_editor(dir, "Home PgDn Up shot:start.png Enter \"30\" Enter shot:turned.png Ctrl+Z shot:undone.png "
-                              "Ctrl+Y shot:redone.png End Enter"),
+    ScratchFolder dir("undo-program", ScratchFolder::sample_data);
+    ASSERT_EQ(run_script(dir, "Home PgDn Up shot:start.png Enter \"30\" Enter shot:turned.png Ctrl+Z shot:undone.png "
+                              "Ctrl+Y shot:redone.png End Enter").status,
               0);
     IndexedImage start = shot(dir / "start.png"), turned = shot(dir / "turned.png");
     EXPECT_NE(start.pixels, turned.pixels);
     EXPECT_EQ(shot(dir / "undone.png").pixels, start.pixels);
     EXPECT_EQ(shot(dir / "redone.png").pixels, turned.pixels);
-    done_with(dir);
 }
 
 }  // namespace
@@ -146,12 +145,11 @@ namespace {
 
 // The README's example script, as shipped: the turn and its undo are two different pictures.
 TEST(UndoProgram, TheShippedExampleRuns) {
-    fs::path dir = scratch_folder("undo-example");
+    ScratchFolder dir("undo-example", ScratchFolder::sample_data);
     auto script = read_bytes(fs::path(POSE_SOURCE_DIR) / "examples" / "bend-head.keys");
     ASSERT_FALSE(script.empty());
-    ASSERT_EQ(run_editor(dir, std::string(script.begin(), script.end())), 0);
+    ASSERT_EQ(run_script(dir, std::string(script.begin(), script.end())).status, 0);
     EXPECT_NE(shot(dir / "bent.png").pixels, shot(dir / "unbent.png").pixels);
-    done_with(dir);
 }
 
 }  // namespace
