@@ -2,6 +2,7 @@
 #include "poses/file_format.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 uint16_t get_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -39,24 +41,14 @@ void put_le_float(uint8_t* p, float value) {
     put_le32(p, bits);
 }
 
-SaveResult append_whole(const char* path, const void* bytes, size_t size) {
-    std::FILE* f = std::fopen(path, "ab+");
-    if (f == nullptr) return SaveResult::cannot_open;
-    // One write, so that a failure can be undone by cutting the file back to
-    // the size it had.
-    struct stat before;
-    const bool sized = fstat(fileno(f), &before) == 0;
-    bool ok = sized && std::fwrite(bytes, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) return SaveResult::saved;
-    if (sized) (void)truncate(path, before.st_size);
-    return SaveResult::write_failed;
-}
-
 namespace {
 
 constexpr int MAX_LINKS = 40;  // as the kernel's own limit on a path walk
+
+// A new version of a file is written under the target's name with this mark
+// and six random characters behind it, beside the target, and renamed over it.
+constexpr std::string_view PARTIAL_MARK = ".partial-";
+constexpr size_t PARTIAL_RANDOM = 6;
 
 // The file a write to path would reach: symlinks followed to the last one's
 // target, which need not exist yet. False for a loop or an unreadable link.
@@ -73,52 +65,144 @@ bool follow_links(const char* path, std::filesystem::path& target) {
     return false;
 }
 
-// The mode the new file gets: the target's own, or for a new file the one a
-// plain create would give.
-bool mode_for(const std::filesystem::path& target, mode_t& mode) {
+// What the new version takes over from the file it replaces.
+struct Existing {
+    bool exists = false;
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+// The target's mode and owner, or for a new file the mode a plain create
+// would give. False for a target the user may not write or that is no plain file.
+bool existing_file(const std::filesystem::path& target, Existing& existing) {
     struct stat st;
     if (stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0) return false;
-        mode = st.st_mode & 07777;
+        existing = {true, static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
         return true;
     }
     if (errno != ENOENT) return false;
     const mode_t mask = umask(0);
     umask(mask);
-    mode = 0666 & ~mask;
+    existing.mode = 0666 & ~mask;
     return true;
 }
 
-}  // namespace
+bool is_partial_name(const std::string& name) {
+    const size_t at = name.rfind(PARTIAL_MARK);
+    return at != std::string::npos && at > 0 && name.size() == at + PARTIAL_MARK.size() + PARTIAL_RANDOM;
+}
 
-SaveResult replace_whole(const char* path, const void* bytes, size_t size) {
-    std::filesystem::path target;
-    mode_t mode;
-    if (path == nullptr || path[0] == 0 || !follow_links(path, target) || !mode_for(target, mode))
-        return SaveResult::cannot_open;
-    std::string temp = target.string() + ".XXXXXX";
+// New versions left behind by a save that was killed or cut off before its
+// rename. A save in progress holds a lock on its file, so only the abandoned
+// ones are removed, also when two editors share the folder.
+void remove_abandoned(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+        if (!is_partial_name(entry.path().filename().string())) continue;
+        const int fd = open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(entry.path().c_str());
+        close(fd);
+    }
+}
+
+bool write_all(int fd, const void* bytes, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies the first `size` bytes of the open file `from` to `to`.
+bool copy_bytes(int from, int to, off_t size) {
+    uint8_t block[65536];
+    while (size > 0) {
+        const size_t want = size < off_t(sizeof block) ? size_t(size) : sizeof block;
+        const ssize_t n = read(from, block, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || !write_all(to, block, size_t(n))) return false;
+        size -= n;
+    }
+    return true;
+}
+
+// How the new version begins: the old file's bytes, then `padding` zero bytes.
+struct Prefix {
+    int fd = -1;
+    off_t size = 0;
+    size_t padding = 0;
+};
+
+// Writes prefix and bytes to a new file beside target, syncs it and renames it
+// over target, so that at every moment (a kill, a file-size limit, a full disk)
+// the target is either the old file whole or the new one whole.
+SaveResult write_new_version(const std::filesystem::path& target, const Existing& existing, const Prefix& prefix,
+                             const void* bytes, size_t size) {
+    remove_abandoned(target.parent_path());
+    std::string temp = target.string();
+    temp += PARTIAL_MARK;
+    temp.append(PARTIAL_RANDOM, 'X');
     const int fd = mkstemp(temp.data());
     if (fd < 0) return SaveResult::cannot_open;
-    // mkstemp makes the file private; give it the target's mode.
-    std::FILE* f = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (f == nullptr) {
+    // The lock tells a cleaner in another editor that this file is in use.
+    // mkstemp makes the file private; give it the target's mode and owner.
+    bool ok = flock(fd, LOCK_EX) == 0 && fchmod(fd, existing.mode) == 0;
+    if (ok && existing.exists) (void)fchown(fd, existing.uid, existing.gid);  // as far as the user may
+    if (!ok) {
         close(fd);
         unlink(temp.c_str());
         return SaveResult::cannot_open;
     }
-    bool ok = std::fwrite(bytes, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        unlink(temp.c_str());
-        return SaveResult::write_failed;
+    static const uint8_t zeros[65536] = {};
+    ok = prefix.fd < 0 || copy_bytes(prefix.fd, fd, prefix.size);
+    ok = ok && prefix.padding <= sizeof zeros && write_all(fd, zeros, prefix.padding);
+    ok = ok && write_all(fd, bytes, size);
+    ok = ok && fsync(fd) == 0;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    close(fd);
+    return ok ? SaveResult::saved : SaveResult::write_failed;
+}
+
+}  // namespace
+
+SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size) {
+    std::filesystem::path target;
+    Existing existing;
+    if (path == nullptr || path[0] == 0 || !follow_links(path, target) || !existing_file(target, existing))
+        return SaveResult::cannot_open;
+    Prefix prefix;
+    if (existing.exists) {
+        prefix.fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (prefix.fd < 0 || fstat(prefix.fd, &st) != 0) {
+            if (prefix.fd >= 0) close(prefix.fd);
+            return SaveResult::cannot_open;
+        }
+        prefix.size = st.st_size;
+        if (record_size > 1 && size_t(st.st_size) % record_size != 0)
+            prefix.padding = record_size - size_t(st.st_size) % record_size;
     }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        unlink(temp.c_str());
-        return SaveResult::write_failed;
-    }
-    return SaveResult::saved;
+    const SaveResult result = write_new_version(target, existing, prefix, bytes, size);
+    if (prefix.fd >= 0) close(prefix.fd);
+    return result;
+}
+
+SaveResult replace_whole(const char* path, const void* bytes, size_t size) {
+    std::filesystem::path target;
+    Existing existing;
+    if (path == nullptr || path[0] == 0 || !follow_links(path, target) || !existing_file(target, existing))
+        return SaveResult::cannot_open;
+    return write_new_version(target, existing, Prefix{}, bytes, size);
 }
 
 SequenceBytes encode_sequence(std::span<const int32_t> entries) {

@@ -16,16 +16,24 @@ void put_le_float(uint8_t* p, float value);
 
 enum class SaveResult { saved, cannot_open, write_failed };
 
-// Appends the bytes to the end of path (made if missing). Either all of them
-// land or the file is left as it was: the libraries are read by record offset
-// and pasted into source, so half a record or half a function spoils the rest.
-SaveResult append_whole(const char* path, const void* bytes, size_t size);
+// Both saves write the new version of the file beside it and rename it over
+// the target, so that whenever the editor is stopped (killed, or cut off by a
+// file-size limit or a full disk) the file is the old one whole or the new one
+// whole. A symlink is written through (its target is replaced, the link
+// stays); the target keeps its permissions and, as far as the user may, its
+// owner; a target the user may not write, or that is no plain file, is
+// refused with cannot_open. A failed save leaves no file behind, and each save
+// first removes the ones a killed save left beside its target.
 
-// Makes path hold exactly the bytes: a new file beside the target, synced and
-// renamed over it, so a reader sees the old file whole or the new one whole.
-// A symlink is written through (its target is replaced, the link stays); the
-// target keeps its permissions; a target the user may not write, or that is no
-// plain file, is refused. On failure no temporary file is left behind.
+// Appends the bytes to the end of path (made if missing): the libraries are
+// read by record offset and pasted into source, so half a record or half a
+// function would spoil the rest. With record_size, a file whose length is no
+// whole number of records has its torn last record filled up with zero bytes
+// first, so that the new bytes start on a record boundary and every record
+// after them stays aligned; the torn bytes themselves are kept.
+SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size = 1);
+
+// Makes path hold exactly the bytes.
 SaveResult replace_whole(const char* path, const void* bytes, size_t size);
 
 // A sequence file: the first ten entries of the sequence, little-endian int32.

@@ -12,6 +12,7 @@
 #include "display/320x200.h"
 #include "geometry/body_layout.h"
 #include "geometry/store.h"
+#include "platform/read_file.h"
 #include "poses/file_format.h"
 #include "text/johab.h"
 #include "text/message_line.h"
@@ -64,8 +65,13 @@ void init_data_from_file(int number, float dx, float dy, float dz) {
 }
 
 void read_pose_data(short first_vertex, int number, float dx, float dy, float dz) {
-    FILE* f = std::fopen(LIBRARY, "rb");
-    if (f == nullptr) output_message("File open error");
+    // Only a start-up without the library ends the editor; later on, the body
+    // and everything done to it stay.
+    FILE* f = open_for_reading(LIBRARY);
+    if (f == nullptr) {
+        show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);
+        return;
+    }
     Record record;
     const bool whole = read_record(f, number, record);
     std::fclose(f);
@@ -104,9 +110,9 @@ void output_data_to_file(const char* name, short first_vertex, short last_vertex
         put_le_float(p + 8, static_cast<float>(v->z - rz));
     }
 
-    switch (append_whole(LIBRARY, record.data(), record.size())) {
+    switch (append_whole(LIBRARY, record.data(), record.size(), POSE_RECORD_SIZE)) {
         case SaveResult::saved: break;
-        case SaveResult::cannot_open: output_message("File open error");
+        case SaveResult::cannot_open: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
         case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
     }
 }

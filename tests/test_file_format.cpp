@@ -1,5 +1,7 @@
 // The byte layouts and the whole-or-nothing write paths every save goes through.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +96,54 @@ TEST_F(FileFormat, AppendAddsAtTheEndAndMakesAMissingFile) {
     EXPECT_EQ(append_whole("NODIR/A.DAT", NEW.data(), NEW.size()), SaveResult::cannot_open);
 }
 
+// A torn last record is filled up with zeros before the new bytes; the torn
+// bytes stay. Without a record size, or on a boundary, nothing is added.
+TEST_F(FileFormat, AppendStartsAtTheNextRecordBoundary) {
+    struct Case { size_t old_size, record_size, expected_padding; };
+    for (const Case c : {Case{7, 4, 1}, Case{8, 4, 0}, Case{7, 1, 0}, Case{0, 4, 0}, Case{3, 3970, 3967}}) {
+        const Bytes old(c.old_size, 0xEE);
+        write_bytes("LIB.DAT", old);
+        EXPECT_EQ(append_whole("LIB.DAT", NEW.data(), NEW.size(), c.record_size), SaveResult::saved);
+        Bytes expected = old;
+        expected.resize(old.size() + c.expected_padding, 0);
+        expected.insert(expected.end(), NEW.begin(), NEW.end());
+        EXPECT_EQ(read_bytes("LIB.DAT"), expected) << c.old_size << " bytes, records of " << c.record_size;
+    }
+    EXPECT_EQ(listing(), std::set<std::string>{"LIB.DAT"});
+}
+
+TEST_F(FileFormat, AppendWritesThroughSymlinksAndKeepsTheMode) {
+    fs::create_directory("real");
+    write_bytes("real/LIB.DAT", Bytes(3, 9));
+    ASSERT_EQ(chmod("real/LIB.DAT", 0600), 0);
+    fs::create_symlink("real/LIB.DAT", "LIB");
+    EXPECT_EQ(append_whole("LIB", NEW.data(), NEW.size()), SaveResult::saved);
+    EXPECT_TRUE(fs::is_symlink("LIB"));
+    EXPECT_EQ(read_bytes("real/LIB.DAT"), (Bytes{9, 9, 9, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(mode_of("real/LIB.DAT"), 0600u);
+    fs::create_directory("ADIR");
+    EXPECT_EQ(append_whole("ADIR", NEW.data(), NEW.size()), SaveResult::cannot_open);
+    EXPECT_TRUE(fs::is_empty("ADIR"));
+}
+
+// What a killed save leaves beside its target is removed by the next save into
+// that folder; a new version another editor is still writing (it holds a lock
+// on it) and names that only look similar stay.
+TEST_F(FileFormat, ASaveRemovesNewVersionsThatKilledSavesLeft) {
+    for (const char* name : {"A.DAT.partial-abc123", "B.SEQ.partial-Zz9xY0", "C.SEQ.partial-inuse1", "notes.partial-x",
+                             "WALK.SEQ.backup", ".partial-abcdef"})
+        write_bytes(name, Bytes(4, 7));
+    const int in_use = open("C.SEQ.partial-inuse1", O_RDONLY);
+    ASSERT_GE(in_use, 0);
+    ASSERT_EQ(flock(in_use, LOCK_EX), 0);
+    EXPECT_EQ(append_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved);
+    EXPECT_EQ(listing(), (std::set<std::string>{"A.DAT", "C.SEQ.partial-inuse1", "notes.partial-x", "WALK.SEQ.backup",
+                                                ".partial-abcdef"}));
+    close(in_use);
+    EXPECT_EQ(replace_whole("D.SEQ", NEW.data(), NEW.size()), SaveResult::saved);
+    EXPECT_FALSE(fs::exists("C.SEQ.partial-inuse1"));
+}
+
 TEST_F(FileFormat, ReplaceKeepsTheModeAndLeavesNoTemporaryFile) {
     for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
         write_bytes("S.SEQ", Bytes(100, 0xAB));
@@ -155,7 +205,9 @@ TEST_F(FileFormat, ReplaceRefusesAFileTheUserMayNotWrite) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        _exit(replace_whole("RO.SEQ", NEW.data(), NEW.size()) == SaveResult::cannot_open ? 0 : 1);
+        const bool refused = replace_whole("RO.SEQ", NEW.data(), NEW.size()) == SaveResult::cannot_open &&
+                             append_whole("RO.SEQ", NEW.data(), NEW.size()) == SaveResult::cannot_open;
+        _exit(refused ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -124,10 +124,15 @@ TEST_F(MotionExport, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(read_all("MOTION.DAT"), before);
 }
 
-TEST_F(MotionExport, AFileThatCannotBeOpenedEndsTheProgram) {
+// The editor goes on with the counters it has: the export can be tried again
+// once the file is in order.
+TEST_F(MotionExport, AFileThatCannotBeOpenedChangesNothing) {
     fs::create_directory("MOTION.DAT");
-    EXPECT_EXIT(put_motion("x"), ::testing::ExitedWithCode(255), "");
+    v_r_hand = 15;
+    put_motion("x");
     EXPECT_TRUE(fs::is_directory("MOTION.DAT"));
+    EXPECT_TRUE(fs::is_empty("MOTION.DAT"));
+    EXPECT_EQ(v_r_hand, 15);
 }
 
 // The block compiles as C beside the game's declarations and, called on the

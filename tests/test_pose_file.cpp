@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -125,20 +126,31 @@ TEST_F(PoseFile, OutOfRangeChangesNothing) {
     }
 }
 
-TEST_F(PoseFile, SaveAppendsBehindAPartialRecord) {
+// A torn last record (a library cut short by an older program or a copy) is
+// filled up with zeros, so the new record starts on a record boundary and the
+// records behind it stay aligned; the torn bytes are kept as they were.
+TEST_F(PoseFile, SaveIntoATornLibraryStartsAtTheNextRecordBoundary) {
     std::vector<uint8_t> old(2 * RECORD + 100, 0);
     for (size_t i = 2 * RECORD; i < old.size(); ++i) old[i] = static_cast<uint8_t>('a' + (i - 2 * RECORD) % 26);
     write_library(old);
     build_body();
     save("kick");
+    save("punch");
     const std::vector<uint8_t> now = library();
-    ASSERT_EQ(now.size(), old.size() + RECORD);
+    ASSERT_EQ(now.size(), size_t{5 * RECORD});
     EXPECT_TRUE(std::equal(old.begin(), old.end(), now.begin()));
-    EXPECT_EQ(std::memcmp(now.data() + old.size(), "kick", 5), 0);
-    // Record 2 is the partial bytes followed by the start of the new record.
+    EXPECT_TRUE(std::all_of(now.begin() + old.size(), now.begin() + 3 * RECORD, [](uint8_t b) { return b == 0; }));
     read_pose_data(0, 2, 0, 0, 0);
-    EXPECT_EQ(pose_num, 2);
     EXPECT_STREQ(pose_name, "abcdefghij");
+    const std::vector<Pos> torn = positions();
+    EXPECT_EQ(torn[100].x, 0.0f) << "the filled-up part is zero";
+    for (int number : {3, 4}) {
+        read_pose_data(0, number, 0, 0, 0);
+        EXPECT_EQ(pose_num, number);
+        EXPECT_STREQ(pose_name, number == 3 ? "kick" : "punch");
+        EXPECT_EQ(v_address[37]->x, 0.0f);
+        EXPECT_EQ(v_address[329]->z, 0.0f);
+    }
 }
 
 TEST_F(PoseFile, NamesOfTenAndMoreCharacters) {
@@ -180,7 +192,7 @@ TEST_F(PoseFile, FailedSaveLeavesTheLibraryAsItWas) {
         EXPECT_TRUE(library() == old) << "room " << room << ", size now " << library().size();
     }
     save("kept");
-    EXPECT_EQ(library().size(), old.size() + RECORD);
+    EXPECT_EQ(library().size(), size_t{3 * RECORD}) << "behind the torn record, filled up";
 }
 
 TEST_F(PoseFile, StartUpBuildsTheBodyFromARecord) {
@@ -216,13 +228,20 @@ TEST_F(PoseFile, StartUpWithoutAWholeRecordEnds) {
     }
 }
 
-TEST_F(PoseFile, MissingLibraryEnds) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+// Only start-up ends the editor for want of the library: a load or a save that
+// cannot open it changes nothing, and the body stays as it was bent.
+TEST_F(PoseFile, AMissingOrFolderLibraryAfterStartUpKeepsTheBody) {
     build_body();
-    EXPECT_EXIT(
-        {
-            stdout_to_stderr();
-            read_pose_data(0, 0, 0, 0, 0);
-        },
-        testing::ExitedWithCode(255), "^File open error$");
+    const std::vector<Pos> body = positions();
+    for (bool folder : {false, true}) {
+        if (folder) fs::create_directory("POSE_NEW.DAT");
+        pose_num = 7;
+        read_pose_data(0, 0, 0, 0, 0);
+        EXPECT_EQ(pose_num, 7);
+        EXPECT_STREQ(pose_name, "default");
+        if (folder) save("lost");
+        const std::vector<Pos> now = positions();
+        EXPECT_EQ(std::memcmp(now.data(), body.data(), body.size() * sizeof(Pos)), 0);
+    }
+    EXPECT_TRUE(fs::is_empty("POSE_NEW.DAT"));
 }

@@ -2,9 +2,16 @@
 // file-size limit, zoom pushed to the ends of the float range. Every run is the
 // real binary with the signal dispositions it would get from a shell; the
 // test itself handles no signal.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 
+#include <chrono>
 #include <map>
+#include <random>
+#include <set>
+#include <thread>
 
 #include "test_support.h"
 
@@ -119,6 +126,179 @@ TEST(SaveSafety, SavesUnderAFileSizeLimitLeaveEveryFileAsItWas) {
             EXPECT_EQ(differences(shot(dir / "after.png"), shot(free_dir / "after.png"), 0, 0, 319, 199), 0);
         }
     }
+}
+
+// Root may write any file, so where the test runs as root the editor runs as
+// an unprivileged user, for whom the permissions mean what they say.
+constexpr uid_t NOBODY = 65534;
+Outcome run_unprivileged(const fs::path& dir, const std::string& script) {
+    write_text(dir / "keys.txt", script);
+    const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    return run_editor(dir, "--headless --keys keys.txt", 60, as);
+}
+void give_to_user(const fs::path& path) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(lchown(path.c_str(), NOBODY, NOBODY), 0) << path;
+    }
+}
+mode_t mode_of(const fs::path& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Names in dir that are not among `known`.
+std::vector<std::string> strays(const fs::path& dir, const std::set<std::string>& known) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (!known.count(e.path().filename().string())) names.push_back(e.path().filename());
+    return names;
+}
+
+// Starts the editor on keys.txt in dir and ends it with `sig` after `delay`.
+void run_and_kill(const fs::path& dir, int sig, std::chrono::microseconds delay) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(POSE_EDITOR, POSE_EDITOR, "--headless", "--keys", "keys.txt", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(delay);
+    kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "status " << WEXITSTATUS(status);
+}
+
+// A sequence saved over a symlink goes to the link's target and the link stays;
+// a private file stays private; a file the user may not write is left alone.
+TEST(SaveSafety, SequenceSavesThroughLinksIntoPrivateAndReadOnlyFiles) {
+    fs::path dir = scratch("sequence-kinds");
+    const std::string old(40, 'o');
+    fs::create_directory(dir / "real");
+    for (const char* name : {"real/T.SEQ", "PRIV.SEQ", "RO.SEQ"}) write_text(dir / name, old);
+    fs::create_symlink("real/T.SEQ", dir / "LINK.SEQ");
+    ASSERT_EQ(chmod((dir / "PRIV.SEQ").c_str(), 0600), 0);
+    ASSERT_EQ(chmod((dir / "RO.SEQ").c_str(), 0444), 0);
+    for (const char* name : {".", "real", "real/T.SEQ", "LINK.SEQ", "PRIV.SEQ", "RO.SEQ"}) give_to_user(dir / name);
+
+    const std::string set = entry(8) + "\"2\" Enter \"-1\" Enter ";
+    std::string script = set;
+    for (const char* name : {"LINK.SEQ", "PRIV.SEQ", "RO.SEQ"}) script += entry(10) + "\"" + name + "\" Enter ";
+    Outcome r = run_unprivileged(dir, script + "End Enter");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+
+    std::string saved = std::string("\2\0\0\0\xff\xff\xff\xff", 8) + std::string(32, '\0');
+    EXPECT_TRUE(fs::is_symlink(dir / "LINK.SEQ"));
+    EXPECT_EQ(read_text(dir / "real/T.SEQ"), saved);
+    EXPECT_EQ(read_text(dir / "PRIV.SEQ"), saved);
+    EXPECT_EQ(mode_of(dir / "PRIV.SEQ"), 0600u);
+    EXPECT_EQ(read_text(dir / "RO.SEQ"), old);
+    EXPECT_EQ(mode_of(dir / "RO.SEQ"), 0444u);
+    EXPECT_EQ(strays(dir, {"real", "LINK.SEQ", "PRIV.SEQ", "RO.SEQ", "keys.txt", "stdout.txt", "stderr.txt", "POSE_NEW.DAT",
+                           "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "WALK.SEQ", "FIGHT.SEQ", "UNIFONT-LICENSE.txt",
+                           "cmake_install.cmake"}),
+              std::vector<std::string>{});
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+// A folder the user may not write, and MOTION.DAT that is a folder: every save
+// fails, nothing changes, and the editor goes on to the end of its keys.
+TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
+    const std::string saves = entry(5) + "\"lost\" Enter " + entry(6) + "\"lost\" Enter " + entry(10) + "\"WALK.SEQ\" Enter ";
+    const std::string after = entry(4) + "\"6\" Enter PgDn Down Down Down Enter \"40\" Enter ";
+    for (bool motion_folder : {false, true}) {
+        SCOPED_TRACE(motion_folder ? "MOTION.DAT is a folder" : "the folder is read-only");
+        fs::path dir = scratch(motion_folder ? "cannot-open-motion" : "cannot-open-folder");
+        if (motion_folder) {
+            fs::create_directory(dir / "MOTION.DAT");
+            give_to_user(dir);
+        }
+        const auto before = files_of(dir);
+        const std::string script = saves + after + saves + "shot:after.png End Enter";
+        Outcome r = run_unprivileged(dir, script);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(files_of(dir), before);
+        if (motion_folder) {
+            EXPECT_TRUE(fs::is_empty(dir / "MOTION.DAT"));
+            fs::path free_dir = scratch("cannot-open-free");
+            run_keys(free_dir, script);  // the same saves, done
+            EXPECT_EQ(differences(shot(dir / "after.png"), shot(free_dir / "after.png"), 0, 0, 319, 199), 0);
+            fs::remove_all(free_dir);
+        }
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+}
+
+// Saves of all three kinds over and over, the editor ended by SIGTERM or SIGKILL
+// at a random moment: every file is always the old one plus whole records,
+// whole blocks or a whole sequence file, and what a killed save left beside its
+// target is gone after the next save.
+TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
+    fs::path dir = scratch("kill-loop");
+    const std::string round = entry(5) + "\"killed\" Enter " + entry(6) + "\"punch\" Enter " + entry(10) +
+                              "\"K.SEQ\" Enter ";
+    const std::string library = read_text(dir / "POSE_NEW.DAT");
+    write_text(dir / "K.SEQ", std::string(40, 'k'));
+
+    // One round without a kill gives the record, the block and the sequence file.
+    fs::path once = scratch("kill-loop-once");
+    fs::copy_file(dir / "K.SEQ", once / "K.SEQ");
+    const auto start = std::chrono::steady_clock::now();
+    run_keys(once, round + "End Enter");
+    // Start-up and one round: the kills fall from a quarter of it to two and a half rounds in,
+    // on a fast machine or under the sanitizers alike.
+    const auto one_round = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const std::string record = read_text(once / "POSE_NEW.DAT").substr(library.size());
+    const std::string block = read_text(once / "MOTION.DAT");
+    const std::string sequence = read_text(once / "K.SEQ");
+    ASSERT_EQ(record.size(), 3970u);
+    ASSERT_FALSE(block.empty());
+    ASSERT_EQ(sequence.size(), 40u);
+    fs::remove_all(once);
+
+    write_text(dir / "keys.txt", repeat(round, 40) + "End Enter");
+    std::set<std::string> known = {"MOTION.DAT", "OTHER.SEQ", "stdout.txt", "stderr.txt"};
+    for (const auto& e : fs::directory_iterator(dir)) known.insert(e.path().filename().string());
+    constexpr int KILLS = 40;  // half SIGTERM, half SIGKILL
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> micros(one_round.count() / 4, one_round.count() * 5 / 2);
+    int left_behind = 0, records = 0;
+    for (int run = 0; run < KILLS; ++run) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
+        // Each run starts from the same files (so each takes as long); what the
+        // last kill left beside them stays for this run's saves to clear.
+        write_text(dir / "POSE_NEW.DAT", library);
+        write_text(dir / "K.SEQ", std::string(40, 'k'));
+        fs::remove(dir / "MOTION.DAT");
+        run_and_kill(dir, run % 2 ? SIGKILL : SIGTERM, std::chrono::microseconds(micros(random)));
+        const std::string now = read_text(dir / "POSE_NEW.DAT");
+        ASSERT_EQ((now.size() - library.size()) % record.size(), 0u) << now.size();
+        ASSERT_EQ(now.compare(0, library.size(), library), 0);
+        for (size_t at = library.size(); at < now.size(); at += record.size())
+            ASSERT_EQ(now.compare(at, record.size(), record), 0) << "record at " << at;
+        const std::string motion = fs::exists(dir / "MOTION.DAT") ? read_text(dir / "MOTION.DAT") : "";
+        ASSERT_EQ(motion.size() % block.size(), 0u) << motion.size();
+        for (size_t at = 0; at < motion.size(); at += block.size()) ASSERT_EQ(motion.compare(at, block.size(), block), 0);
+        const std::string seq = read_text(dir / "K.SEQ");
+        ASSERT_TRUE(seq == sequence || seq == std::string(40, 'k'));
+        const size_t left = strays(dir, known).size();
+        ASSERT_LE(left, 1u) << "one save at a time, and the next save removes what the last one left";
+        left_behind += int(left);
+        records += int((now.size() - library.size()) / record.size());
+    }
+    EXPECT_GT(records, 0) << "the kills came too early to test anything";
+    run_keys(dir, entry(10) + "\"OTHER.SEQ\" Enter End Enter");
+    EXPECT_EQ(strays(dir, known), std::vector<std::string>{});
+    std::printf("%d kills: %d records saved whole, %d new versions left beside their file and removed by the next save\n",
+                KILLS, records, left_behind);
+    if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
