@@ -219,7 +219,8 @@ TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
             give_to_user(dir);
         }
         const auto before = files_of(dir);
-        const std::string script = saves + after + saves + "shot:after.png End Enter";
+        // A picture cannot be written into the read-only folder either.
+        const std::string script = saves + after + saves + (motion_folder ? "shot:after.png " : "") + "End Enter";
         Outcome r = run_unprivileged(dir, script);
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_EQ(r.out, "");
