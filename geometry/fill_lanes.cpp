@@ -1,0 +1,297 @@
+// The filler's work per face and per row, plain and in lanes (see
+// fill_lanes.h). The face and row loops are written once around two inner
+// pieces, the crossings of one edge and the pixels of one span; the plain
+// pieces are the portable path, chosen at compile time off x86-64. The lane
+// pieces use the compiler's vector types and are built twice on x86-64: as
+// SSE2, which every x86-64 processor has, and as AVX2, chosen at run time where
+// the processor has it.
+#include "geometry/fill_lanes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "geometry/arith.h"
+
+namespace {
+
+// trunc_i16 with a short way for every value inside the 32-bit range, where
+// the plain conversion is defined and truncates the same way.
+inline int16_t column_of(double v) {
+    if (v > -2147483648.0 && v < 2147483648.0) return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(v)));
+    return trunc_i16(v);
+}
+
+// Light values of a sane size give pixel values whose plain conversion is
+// defined and equal to trunc_i16's; anything else takes the careful path.
+inline bool plain_light(double l) { return l > -1.0e6 && l < 1.0e6; }
+
+// k / w for every span width w = 1..319 and k = 0..w, made once with the very
+// divisions the span loop would do, so looking them up changes no bit. Lanes
+// past a span's end read on into the next width's entries or the zeros at the end.
+const std::vector<double> fraction_table = [] {
+    std::vector<double> t;
+    t.reserve(FILL_COLUMNS * (FILL_COLUMNS + 1) / 2 + LANE_SLACK);
+    for (int w = 1; w < FILL_COLUMNS; ++w)
+        for (int k = 0; k <= w; ++k) t.push_back(k / static_cast<double>(w));
+    t.resize(t.size() + LANE_SLACK, 0.0);
+    return t;
+}();
+
+// Widths 1 .. w-1 take 2 + 3 + ... + w entries before width w.
+inline const double* fractions(int width) {
+    return fraction_table.data() + (static_cast<size_t>(width) * (width + 1) / 2 - 1);
+}
+
+// The rows whose centre line lies strictly between the heights of the edge's
+// ends, which are exactly the rows where (yc - y2) * (yc - y1) < 0, cut to
+// first..last. Heights beyond the page are brought to its margin first, which
+// changes no row of it.
+inline bool edge_rows(double y1, double y2, int first, int last, int& a, int& b) {
+    double lo = std::min(y1, y2), hi = std::max(y1, y2);
+    if (!(lo < hi)) return false;  // level, or not a number
+    lo = std::clamp(lo, -2.0, FILL_ROWS + 2.0);
+    hi = std::clamp(hi, -2.0, FILL_ROWS + 2.0);
+    // Floor and ceiling of numbers within +-256, by truncating positive ones.
+    const int below_lo = static_cast<int>(lo - 0.5 + 256.0) - 256;
+    const int above_hi = 256 - static_cast<int>(256.0 - (hi - 0.5));
+    a = std::max(first, below_lo + 1);
+    b = std::min(last, above_hi - 1);
+    return a <= b;
+}
+
+// Where the crossings of one face go: row i of the face (0 = its first row)
+// has its crossings at slot[i * stride], found[i] of them so far.
+struct Slots {
+    FillCrossing* slot;
+    int* found;
+    int stride, first_row;
+    FillCrossing& next(int row) {
+        const int i = row - first_row;
+        return slot[static_cast<size_t>(i) * stride + found[i]++];
+    }
+};
+
+struct PlainEdge {
+    // The crossings of the edge p -> v with the rows first..last.
+    static void crossings(const FillCorner& p, const FillCorner& v, int first, int last, Slots& out) {
+        const double py = p.sy, vy = v.sy;
+        for (int r = first; r <= last; ++r) {
+            const double yc = r + 0.5;
+            const double t = (yc - py) / (vy - py);
+            FillCrossing& x = out.next(r);
+            x.column = column_of(p.sx + t * (static_cast<double>(v.sx) - p.sx) + 0.5);
+            x.depth = static_cast<float>(p.depth + t * (static_cast<double>(v.depth) - p.depth));
+            x.light = static_cast<float>(p.shade + t * (static_cast<double>(v.shade) - p.shade));
+        }
+    }
+};
+
+struct PlainPixels {
+    // Pixels 0..n of a span with plain light values, starting at the row's
+    // column `column`.
+    static void span(float* depth, uint8_t* pixels, int /*column*/, int n, double d1, double dd, double l1, double dl,
+                     double base) {
+        const double* fraction = fractions(n);
+        for (int k = 0; k <= n; ++k) {
+            const double f = fraction[k];
+            const double z = d1 + f * dd;
+            if (z < depth[k]) {
+                depth[k] = static_cast<float>(z);
+                pixels[k] = static_cast<uint8_t>(static_cast<int>((l1 + f * dl) * 15 + base));
+            }
+        }
+    }
+};
+
+// One span of a row; light values beyond plain ones take the careful
+// conversion, pixel by pixel.
+template <class Pixels>
+[[gnu::always_inline]] inline void fill_span(float* depth, uint8_t* row, int c1, int c2, const FillCrossing& a,
+                                             const FillCrossing& b, int color) {
+    const double d1 = a.depth, dd = static_cast<double>(b.depth) - d1;
+    const double l1 = a.light, dl = static_cast<double>(b.light) - l1;
+    const double base = color;
+    if (plain_light(a.light) && plain_light(b.light)) {
+        Pixels::span(depth + c1, row + c1, c1, c2 - c1, d1, dd, l1, dl, base);
+        return;
+    }
+    const double width = c2 - c1;
+    for (int x = c1; x <= c2; ++x) {
+        const double f = (x - c1) / width;
+        const double z = d1 + f * dd;
+        if (z < depth[x]) {
+            depth[x] = static_cast<float>(z);
+            const double light = l1 + f * dl;
+            row[x] = static_cast<uint8_t>(trunc_i16(light * 15 + base));
+        }
+    }
+}
+
+// A face twisted out of its plane can meet a row more than twice: each row's
+// crossings, in edge order, are ordered by column and filled pairwise.
+template <class Edge, class Pixels>
+[[gnu::always_inline]] inline void fill_face(const FillFace& face, FillTarget& target) {
+    const int n = face.corner_count, rows = face.last_row - face.first_row + 1;
+    const size_t room = static_cast<size_t>(rows) * n;
+    if (target.slots.size() < room) target.slots.resize(room);
+    target.found.assign(rows, 0);
+    FillCrossing* slots = target.slots.data();
+    int* found = target.found.data();
+    Slots into{slots, found, n, face.first_row};
+    for (int k = 0; k < n; ++k) {
+        const FillCorner& p = face.corners[k];
+        const FillCorner& v = face.corners[k + 1 == n ? 0 : k + 1];
+        int a, b;
+        if (edge_rows(p.sy, v.sy, face.first_row, face.last_row, a, b)) Edge::crossings(p, v, a, b, into);
+    }
+    for (int i = 0; i < rows; ++i) {
+        if (found[i] < 2) continue;
+        FillCrossing* x = slots + static_cast<size_t>(i) * n;
+        for (int m = 1; m < found[i]; ++m) {
+            const FillCrossing key = x[m];
+            int j = m;
+            for (; j > 0 && x[j - 1].column > key.column; --j) x[j] = x[j - 1];
+            x[j] = key;
+        }
+        const int r = face.first_row + i;
+        for (int m = 0; m + 1 < found[i]; m += 2) {
+            const int c1 = std::max<int>(x[m].column, 0), c2 = std::min<int>(x[m + 1].column, FILL_COLUMNS - 1);
+            if (c1 >= c2) continue;
+            target.dirty_first[r] = std::min(target.dirty_first[r], c1);
+            target.dirty_last[r] = std::max(target.dirty_last[r], c2);
+            fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, x[m], x[m + 1],
+                              face.color);
+        }
+    }
+}
+
+void face_portable(const FillFace& face, FillTarget& target) { fill_face<PlainEdge, PlainPixels>(face, target); }
+
+#if defined(__x86_64__)
+
+typedef double v4d __attribute__((vector_size(32)));
+typedef int64_t v4l __attribute__((vector_size(32)));
+typedef float v4f __attribute__((vector_size(16)));
+typedef int32_t v4i __attribute__((vector_size(16)));
+typedef uint8_t v16b __attribute__((vector_size(16)));
+typedef uint8_t v32b __attribute__((vector_size(32)));
+typedef uint8_t v4b __attribute__((vector_size(4)));
+
+// A scalar operand of a lane operation stands for four equal lanes.
+struct LaneEdge {
+    // Four rows at a time; each lane is one row of PlainEdge.
+    [[gnu::always_inline]] static void crossings(const FillCorner& p, const FillCorner& v, int first, int last,
+                                                 Slots& out) {
+        const double py = p.sy, vy = v.sy, span_y = vy - py;
+        const double sx = p.sx, dsx = static_cast<double>(v.sx) - sx;
+        const double sd = p.depth, dsd = static_cast<double>(v.depth) - sd;
+        const double ss = p.shade, dss = static_cast<double>(v.shade) - ss;
+        for (int r = first; r <= last; r += 4) {
+            const v4d yc = v4d{static_cast<double>(r), static_cast<double>(r + 1), static_cast<double>(r + 2),
+                               static_cast<double>(r + 3)} + 0.5;
+            const v4d t = (yc - py) / span_y;
+            const v4d x = sx + t * dsx + 0.5;
+            const v4f depth = __builtin_convertvector(sd + t * dsd, v4f);
+            const v4f light = __builtin_convertvector(ss + t * dss, v4f);
+            const v4l inside = (x > -2147483648.0) & (x < 2147483648.0);
+            const bool plain = (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
+            v4i column{};
+            if (plain) column = __builtin_convertvector(x, v4i);
+            const int lanes = std::min(last - r + 1, 4);
+            for (int j = 0; j < lanes; ++j) {
+                FillCrossing& c = out.next(r + j);
+                c.column = plain ? static_cast<int16_t>(static_cast<uint16_t>(column[j])) : trunc_i16(x[j]);
+                c.depth = depth[j];
+                c.light = light[j];
+            }
+        }
+    }
+};
+
+struct LanePixels {
+    // Four pixels at a time; each lane is one pixel of PlainPixels. Lanes
+    // past n compute on slack entries and are masked out of every write. The
+    // depth is chosen in double and stored as float: the old entry comes back
+    // from double unchanged, the new one rounds as the plain store does.
+    [[gnu::always_inline]] static void span(float* depth, uint8_t* pixels, int column, int n, double d1, double dd,
+                                            double l1, double dl, double base) {
+        const double* fraction = fractions(n);
+        const v4l lane = {0, 1, 2, 3};
+        for (int k = 0; k <= n; k += 4) {
+            v4d f;
+            std::memcpy(&f, fraction + k, sizeof f);
+            const v4d z = d1 + f * dd;
+            v4f old;
+            std::memcpy(&old, depth + k, sizeof old);
+            const v4d was = __builtin_convertvector(old, v4d);
+            const v4l nearer = (z < was) & (lane <= static_cast<int64_t>(n - k));
+            const v4d kept = (v4d)(((v4l)z & nearer) | ((v4l)was & ~nearer));
+            const v4f now = __builtin_convertvector(kept, v4f);
+            std::memcpy(depth + k, &now, sizeof now);
+            const v4i value = __builtin_convertvector((l1 + f * dl) * 15.0 + base, v4i);
+            // The low byte of each lane's value and of each lane's mask.
+            const v16b value_bytes = (v16b)value;
+            const v32b mask_bytes = (v32b)nearer;
+            const v4b ink_bytes = __builtin_shufflevector(value_bytes, value_bytes, 0, 4, 8, 12);
+            const v4b hit_bytes = __builtin_shufflevector(mask_bytes, mask_bytes, 0, 8, 16, 24);
+            uint32_t ink, hit, word;
+            std::memcpy(&ink, &ink_bytes, 4);
+            std::memcpy(&hit, &hit_bytes, 4);
+            if (k + 3 <= n || column + k + 3 < FILL_COLUMNS) {
+                std::memcpy(&word, pixels + k, 4);
+                word = (ink & hit) | (word & ~hit);
+                std::memcpy(pixels + k, &word, 4);
+            } else {
+                for (int j = 0; k + j <= n; ++j) {
+                    const auto m = static_cast<uint8_t>(hit >> (8 * j));
+                    pixels[k + j] = static_cast<uint8_t>((static_cast<uint8_t>(ink >> (8 * j)) & m) | (pixels[k + j] & ~m));
+                }
+            }
+        }
+    }
+};
+
+void face_sse2(const FillFace& face, FillTarget& target) { fill_face<LaneEdge, LanePixels>(face, target); }
+__attribute__((target("avx2"))) void face_avx2(const FillFace& face, FillTarget& target) {
+    fill_face<LaneEdge, LanePixels>(face, target);
+}
+
+bool has_path(FillerPath path) {
+    if (path != FillerPath::avx2) return true;
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+constexpr FillerPath BEST = FillerPath::avx2, FALLBACK = FillerPath::sse2;
+
+#else
+
+bool has_path(FillerPath path) { return path == FillerPath::portable; }
+constexpr FillerPath BEST = FillerPath::portable, FALLBACK = FillerPath::portable;
+
+#endif
+
+FillerPath& current() {
+    static FillerPath path = has_path(BEST) ? BEST : FALLBACK;
+    return path;
+}
+
+}  // namespace
+
+FillerPath filler_path() { return current(); }
+
+bool set_filler_path(FillerPath path) {
+    if (!has_path(path)) return false;
+    current() = path;
+    return true;
+}
+
+FaceKernel face_kernel() {
+    switch (current()) {
+#if defined(__x86_64__)
+        case FillerPath::avx2: return face_avx2;
+        case FillerPath::sse2: return face_sse2;
+#endif
+        default: return face_portable;
+    }
+}
+
