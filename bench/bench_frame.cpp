@@ -107,11 +107,16 @@ void interleaved(benchmark::State& state, const std::string& key, Fn work) {
     figures()[key] = f;  // the last run of a benchmark is the one reported
 }
 
-// A frame of the main loop after a key that turned the view or moved the
-// body: everything the picture is made of is drawn again.
+// A frame of the main loop after a key that moved the body one step in the
+// start view: the body is projected and filled again; the title and the menu
+// are as before.
 void BM_MainFrame(benchmark::State& state) {
     at_zoom(START_ZOOM);
-    interleaved(state, "main", [] { draw_frame(); });
+    interleaved(state, "main", [] {
+        tx = tx == 90 ? 95 : 90;  // the body moved one step right, or back
+        draw_frame();
+    });
+    tx = 90;
 }
 
 // A frame of the main loop after the cursor moved one entry down or up.

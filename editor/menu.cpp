@@ -7,6 +7,7 @@
 
 #include "body/joints.h"
 #include "display/320x200.h"
+#include "editor/kept_text.h"
 #include "editor/line_input.h"
 #include "editor/state.h"
 #include "geometry/arith.h"
@@ -73,11 +74,12 @@ extern const char* const moving[MENU_ENTRIES] = {
 };
 
 void draw_menu() {
+    forget_kept_texts_if_fonts_changed();
     Box(176, 1, 319, 198, 2);
     for (int r = 0; r < ROWS; ++r) {
         int entry = t_menu + r;
         if (entry < 0 || entry >= MENU_ENTRIES) continue;
-        houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[entry], 32);
+        houttextxy_kept(181, static_cast<int16_t>(4 + 16 * r), moving[entry], 32);
     }
     int k = c_menu - t_menu;
     if (k >= 0 && k < ROWS) Box(178, 4 + 16 * k, 317, 20 + 16 * k, 4);

@@ -10,6 +10,7 @@
 #include "body/mesh.h"
 #include "display/320x200.h"
 #include "editor/line_input.h"
+#include "editor/kept_text.h"
 #include "editor/menu.h"
 #include "editor/status.h"
 #include "editor/undo.h"
@@ -125,7 +126,8 @@ void set_init() {
 void draw_frame() {
     set_zoom();
     format_title();
-    houttextxy(3, 3, title, 16);
+    forget_kept_texts_if_fonts_changed();
+    houttextxy_kept(3, 3, title, 16);
     draw_face();
     draw_menu();
     platform_set_status(status_line());

@@ -4,8 +4,11 @@
 // rounded where it is stored, so frames reproduce to the pixel.
 #include "geometry/projection.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "geometry/arith.h"
 #include "geometry/draw.h"
@@ -56,9 +59,53 @@ void set_start_camera() {
     ty = 150;
 }
 
+namespace {
+
+// What the last projection was made from and what it gave, so that a frame
+// with nothing changed need not project again.
+struct Camera {
+    float rho, st, ct, sp, cp, zoom, lx, ly, lz;
+    int32_t tx, ty;
+};
+using Projected = std::array<float, 7>;  // x, y, z, screen_x, screen_y, depth, shade
+
+Camera current_camera() { return {rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty}; }
+
+Projected fields_of(const Vertex& v) {
+    Projected p;
+    std::memcpy(p.data(), &v.x, sizeof p);
+    return p;
+}
+
+bool projected_any = false;
+Camera projected_camera;
+std::vector<Projected> projected;
+
+// True when the camera is the last projection's and every vertex, in order,
+// still holds its position and the very results that projection stored, bit
+// for bit: projecting again would store the same bits.
+bool still_projected() {
+    const Camera now = current_camera();
+    if (!projected_any || std::memcmp(&now, &projected_camera, sizeof now) != 0) return false;
+    size_t i = 0;
+    for (const Vertex* v = FirstVx; v != nullptr; v = v->next, ++i) {
+        if (i == projected.size()) return false;
+        const Projected now_fields = fields_of(*v);
+        if (std::memcmp(now_fields.data(), projected[i].data(), sizeof now_fields) != 0) return false;
+    }
+    return i == projected.size();
+}
+
+}  // namespace
+
 void set_zoom() {
+    if (still_projected()) {
+        set_face_max_value();
+        return;
+    }
     const double drho = rho, dst = st, dct = ct, dsp = sp, dcp = cp, dzoom = zoom;
     const double l_x = lx, l_y = ly, l_z = lz;
+    projected.clear();
     for (Vertex* v = FirstVx; v != nullptr; v = v->next) {
         const double x = v->x, y = v->y, z = v->z;
         const float depth = static_cast<float>(-dsp * dct * x - dst * dsp * y - dcp * z + drho);
@@ -71,6 +118,9 @@ void set_zoom() {
         v->screen_y = static_cast<float>(static_cast<int64_t>(ty) - b);
         v->depth = depth;
         v->shade = vertex_shade(x, y, z, l_x, l_y, l_z);
+        projected.push_back(fields_of(*v));
     }
+    projected_camera = current_camera();
+    projected_any = true;
     set_face_max_value();
 }

@@ -2,18 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "body/joints.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
 #include "editor/state.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
+#include "geometry/fill_lanes.h"
 #include "geometry/literal_fill.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "geometry_fixture.h"
+#include "poses/pose_file.h"
 
 namespace {
 
@@ -29,7 +34,7 @@ struct Page {
 struct Corner { float sx, sy, depth, shade; };
 
 // A face whose vertices carry screen fields directly (no projection).
-void screen_face(std::initializer_list<Corner> corners, uint8_t color) {
+void screen_face(const std::vector<Corner>& corners, uint8_t color) {
     std::vector<uint16_t> idx;
     int first = 0;
     for (Vertex* v = FirstVx; v != nullptr; v = v->next) ++first;
@@ -52,6 +57,48 @@ void screen_face(std::initializer_list<Corner> corners, uint8_t color) {
 void draw() {
     set_face_max_value();
     draw_face();
+}
+
+constexpr FillerPath EVERY_PATH[] = {FillerPath::portable, FillerPath::sse2, FillerPath::avx2};
+
+// Leaves the filler on the path it had, and reusing frames again.
+struct PathRestorer {
+    FillerPath was = filler_path();
+    ~PathRestorer() {
+        set_filler_path(was);
+        reuse_unchanged_faces = true;
+    }
+};
+
+std::vector<uint8_t> noise_page(std::mt19937& rng) {
+    std::vector<uint8_t> page(64000);
+    for (uint8_t& b : page) b = static_cast<uint8_t>(rng());
+    return page;
+}
+
+// Fills the faces as they stand by every path this build and processor have,
+// each onto the same page of noise, and compares each with the literal
+// filler's picture on that noise. Returns how many pixels the faces cover.
+int expect_every_path_matches_literal(std::mt19937& rng, const std::string& scene) {
+    const std::vector<uint8_t> noise = noise_page(rng);
+    std::vector<uint8_t> want = noise;
+    literal_draw_face(want.data());
+    PathRestorer restore;
+    reuse_unchanged_faces = false;
+    int paths = 0;
+    for (FillerPath path : EVERY_PATH) {
+        if (!set_filler_path(path)) continue;
+        ++paths;
+        std::vector<uint8_t> page = noise;
+        scrn1 = page.data();
+        draw_face();
+        scrn1 = nullptr;
+        EXPECT_EQ(page, want) << scene << ", path " << static_cast<int>(path);
+    }
+    EXPECT_GE(paths, 1);
+    int covered = 0;
+    for (int i = 0; i < 64000; ++i) covered += want[i] != noise[i];
+    return covered;
 }
 
 }  // namespace
@@ -158,6 +205,120 @@ TEST(Filler, BodyFramesMatchAPlainWalkOfTheLists) {
         ASSERT_GT(page.count(8), 0);
         ASSERT_LT(page.count(8), 64000 - 500);
     }
+}
+
+TEST(FillerPaths, EveryPathMatchesTheLiteralFillerOnTheSampleBody) {
+    reset_store();
+    ASSERT_TRUE(load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT"));
+    // The poses are read from the library in the working folder.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(POSE_DATA_DIR);
+    std::mt19937 rng(16);
+    struct View { float azimuth, polar, zoom; int32_t x, y; };
+    const View views[] = {
+        {0, 90, 30, 90, 150},      // the start view
+        {40, 60, 30, 160, 100},   {135, 120, 55, 90, 150}, {270, 20, 90, 100, 120},
+        {0, 0, 45, 160, 100},     // looking straight down
+        {200, 170, 200, 160, 100},  // close: runs off every edge
+        {10, 90, 30, -20, 150},   {0, 90, 30, 300, 150},   // partly off the left, the right
+        {80, 45, 90, 160, 30},    {300, 100, 120, 160, 260},  // the top, the bottom
+    };
+    struct Bend { int joint, degrees; };
+    const std::vector<std::vector<Bend>> bends = {{}, {{2, 70}, {6, -40}, {4, 90}}, {{13, 60}, {18, -80}, {24, 30}, {26, 45}}};
+    int covered = 0;
+    for (int pose : {0, 1, 3}) {
+        read_pose_data(0, pose, 0, 0, 0);
+        for (const auto& bend : bends) {
+            for (const Bend& b : bend) joint_list[b.joint].perform(deg_to_rad(b.degrees));
+            for (const View& v : views) {
+                set_start_camera();
+                view_angle_values(v.azimuth, st, ct);
+                view_angle_values(v.polar, sp, cp);
+                zoom = v.zoom;
+                tx = v.x;
+                ty = v.y;
+                set_zoom();
+                covered += expect_every_path_matches_literal(
+                    rng, "pose " + std::to_string(pose) + ", view " + std::to_string(&v - views));
+            }
+        }
+    }
+    std::filesystem::current_path(was);
+    set_start_camera();
+    tx = 90;
+    ty = 150;
+    EXPECT_GT(covered, 50 * 3000);
+}
+
+TEST(FillerPaths, EveryPathMatchesTheLiteralFillerOnTwistedAndOffPageFaces) {
+    // Faces of 3 to 9 corners in random order around a centre, so most are
+    // twisted and many rows meet four, six or eight edges; centres on and off
+    // the page; heights on whole and half rows; now and then a light value
+    // too large for the plain conversion, a depth that is not a number, or a
+    // corner far beyond any 16-bit column.
+    std::mt19937 rng(1616);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int covered = 0;
+    for (int scene = 0; scene < 40; ++scene) {
+        reset_store();
+        for (int face = 0; face < 24; ++face) {
+            const float cx = -80 + 480 * unit(rng), cy = -80 + 360 * unit(rng), size = 4 + 140 * unit(rng);
+            std::vector<Corner> corners(3 + rng() % 7);
+            for (Corner& c : corners) {
+                c = {cx + size * (unit(rng) - 0.5f), cy + size * (unit(rng) - 0.5f), 50 + 900 * unit(rng),
+                     0.15f + unit(rng)};
+                if (rng() % 4 == 0) c.sy = std::floor(c.sy) + (rng() % 2 ? 0.5f : 0.0f);
+                if (rng() % 8 == 0) c.depth = 500;  // ties between faces
+            }
+            switch (rng() % 24) {
+                case 0: corners[0].shade = 4.0e6f; break;
+                case 1: corners[1].depth = NAN; break;
+                case 2: corners[0].sx = 3.0e9f; break;
+                case 3: corners[2].sy = -1.0e7f; break;
+                default: break;
+            }
+            screen_face(corners, static_cast<uint8_t>(16 * (1 + rng() % 14)));
+        }
+        set_face_max_value();
+        covered += expect_every_path_matches_literal(rng, "scene " + std::to_string(scene));
+    }
+    EXPECT_GT(covered, 40 * 5000);
+}
+
+TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
+    reset_store();
+    ASSERT_TRUE(load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT"));
+    set_start_camera();
+    tx = 90;
+    ty = 150;
+    set_zoom();
+    std::mt19937 rng(61);
+    PathRestorer restore;
+    auto fill_matches_literal = [&](const char* what) {
+        const std::vector<uint8_t> noise = noise_page(rng);
+        std::vector<uint8_t> page = noise, want = noise;
+        literal_draw_face(want.data());
+        scrn1 = page.data();
+        draw_face();
+        scrn1 = nullptr;
+        EXPECT_EQ(page, want) << what;
+        return std::vector<float>(zbuff, zbuff + 320);
+    };
+    const std::vector<float> depths = fill_matches_literal("first fill");
+    EXPECT_EQ(fill_matches_literal("written again onto other pixels"), depths);
+    v_address[100]->screen_x += 1;
+    fill_matches_literal("one corner moved");
+    FirstFc->next->color = 64;
+    fill_matches_literal("one colour changed");
+    fill_matches_literal("again unchanged");
+
+    // Depths too large to tell written entries from empty ones: never kept.
+    reset_store();
+    screen_face({{10, 10, 1.0e30f, 1}, {60, 10, 1.0e30f, 1}, {60, 50, 1.0e30f, 1}, {10, 50, 1.0e30f, 1}}, 16);
+    screen_face({{30, 20, 2.0e30f, 1}, {90, 20, 9.9e29f, 1}, {90, 60, 2.0e30f, 1}, {30, 60, 2.0e30f, 1}}, 32);
+    set_face_max_value();
+    fill_matches_literal("far faces");
+    fill_matches_literal("far faces again");
 }
 
 TEST(Collision, Boxes) {

@@ -1,0 +1,195 @@
+// What a frame keeps from the last one (projected vertices, filled faces,
+// drawn texts) against drawing everything anew: the same pixels, the same
+// state, over a walk through views, zooms, centres, poses, bends, titles and
+// cursor positions.
+#include <cstdio>
+#include <functional>
+#include <random>
+
+#include "body/joints.h"
+#include "editor/kept_text.h"
+#include "geometry/arith.h"
+#include "geometry/draw.h"
+#include "geometry/projection.h"
+#include "poses/pose_file.h"
+#include "test_menu_support.h"
+#include "text/johab.h"
+
+using namespace menu_test;
+
+namespace {
+
+const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("frame_reuse"));
+
+std::vector<uint8_t> noise(uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> page(64000);
+    for (uint8_t& b : page) b = static_cast<uint8_t>(rng());
+    return page;
+}
+
+// Projects afresh whatever was projected last: the camera is moved away and
+// back, bit for bit, so nothing of the last projection can be kept.
+void project_afresh() {
+    const float kept_rho = rho;
+    rho = kept_rho + 1000;
+    set_zoom();
+    rho = kept_rho;
+    set_zoom();
+}
+
+struct Fields {
+    std::vector<float> values;
+    bool operator==(const Fields&) const = default;
+};
+Fields projected_fields() {
+    Fields f;
+    for (const Vertex* v = FirstVx; v != nullptr; v = v->next)
+        for (float x : {v->screen_x, v->screen_y, v->depth, v->shade}) f.values.push_back(x);
+    for (const Face* f2 = FirstFc; f2 != nullptr; f2 = f2->next) {
+        f.values.push_back(f2->y_min);
+        f.values.push_back(f2->y_max);
+    }
+    return f;
+}
+
+// The frame draw_frame draws, made the long way: projected afresh, the title
+// and the menu panel drawn by the text routine, the faces filled afresh.
+std::vector<uint8_t> plain_frame() {
+    project_afresh();
+    std::vector<uint8_t> page(64000, 8);
+    uint8_t* was = scrn1;
+    scrn1 = page.data();
+    houttextxy(3, 3, title, 16);
+    reuse_unchanged_faces = false;
+    draw_face();
+    reuse_unchanged_faces = true;
+    Box(176, 1, 319, 198, 2);
+    for (int r = 0; r < 12; ++r)
+        if (t_menu + r >= 0 && t_menu + r < MENU_ENTRIES) houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[t_menu + r], 32);
+    const int k = c_menu - t_menu;
+    if (k >= 0 && k < 12) Box(178, 4 + 16 * k, 317, 20 + 16 * k, 4);
+    scrn1 = was;
+    return page;
+}
+
+}  // namespace
+
+TEST(FrameReuse, KeptTextsWriteWhatTheTextRoutineWrites) {
+    const char* long_line = "a line of plain letters that runs past the right edge of the frame";
+    struct Case { int16_t x, y; const char* text; int colour; };
+    const Case cases[] = {
+        {3, 3, "000 : default", 16},
+        {181, 4, TXT_MENU_VIEW.c_str(), 32},
+        {181, 180, TXT_MENU_ENTER_SEQ.c_str(), 32},
+        {100, 190, TXT_MENU_EXIT.c_str(), 32},  // cut by the bottom edge
+        {-12, -5, TXT_MENU_LOAD_SEQ.c_str(), 16},  // cut by the left and top edges
+        {10, 60, long_line, 48},
+        {40, 100, "lone lead byte \xB0", 32},
+    };
+    uint32_t seed = 1;
+    for (int round = 0; round < 2; ++round) {  // kept on the first round, written again on the second
+        for (const Case& c : cases) {
+            uint8_t* was = scrn1;
+            std::vector<uint8_t> want = noise(seed), got = noise(seed);
+            ++seed;
+            scrn1 = want.data();
+            houttextxy(c.x, c.y, c.text, c.colour);
+            const std::vector<uint8_t> han(han_bitmap, han_bitmap + 32), eng(eng_bitmap, eng_bitmap + 16);
+            std::memset(han_bitmap, 0x5A, 32);
+            std::memset(eng_bitmap, 0x5A, 16);
+            scrn1 = got.data();
+            houttextxy_kept(c.x, c.y, c.text, c.colour);
+            scrn1 = was;
+            EXPECT_EQ(got, want) << c.text << ", round " << round;
+            EXPECT_EQ(std::vector<uint8_t>(han_bitmap, han_bitmap + 32), han) << c.text;
+            EXPECT_EQ(std::vector<uint8_t>(eng_bitmap, eng_bitmap + 16), eng) << c.text;
+        }
+    }
+
+    // A changed font is never written from the old pixels.
+    const std::vector<uint8_t> glyph(EF + 16 * '0', EF + 16 * '0' + 16);
+    for (int r = 0; r < 16; ++r) EF[16 * '0' + r] ^= 0x3C;
+    forget_kept_texts_if_fonts_changed();
+    uint8_t* was = scrn1;
+    std::vector<uint8_t> want = noise(99), got = noise(99);
+    scrn1 = want.data();
+    houttextxy(3, 3, "000 : default", 16);
+    scrn1 = got.data();
+    houttextxy_kept(3, 3, "000 : default", 16);
+    scrn1 = was;
+    std::memcpy(EF + 16 * '0', glyph.data(), 16);
+    forget_kept_texts_if_fonts_changed();
+    EXPECT_EQ(got, want);
+}
+
+TEST(FrameReuse, ProjectingWithNothingChangedStoresWhatAFreshProjectionStores) {
+    set_start_camera();
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [] { rho = 1500; },
+        [] { view_angle_values(30, st, ct); },
+        [] { view_angle_values(50, sp, cp); },
+        [] { zoom = 45; },
+        [] { lx = 0.5f; },
+        [] { ly = 0.25f; },
+        [] { lz = 0.75f; },
+        [] { tx = 130; },
+        [] { ty = 90; },
+        [] { v_address[7]->x += 1.5f; },
+        [] { v_address[200]->y = -v_address[200]->y; },
+        [] { v_address[329]->z += 0.25f; },
+        [] { v_address[12]->screen_x = 999; },  // a stored result overwritten
+        [] { v_address[40]->shade = 0; },
+        [] { FirstFc->y_max = 3; },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        set_zoom();
+        changes[i]();
+        set_zoom();
+        const Fields kept = projected_fields();
+        project_afresh();
+        EXPECT_EQ(kept, projected_fields()) << "change " << i;
+    }
+    set_start_camera();
+}
+
+TEST(FrameReuse, FramesMatchTheFrameDrawnTheLongWay) {
+    set_start_camera();
+    t_menu = c_menu = 0;
+    const std::vector<std::pair<const char*, std::function<void()>>> walk = {
+        {"start", [] {}},
+        {"nothing changed", [] {}},
+        {"cursor down", [] { c_menu = 1; }},
+        {"cursor up", [] { c_menu = 0; }},
+        {"page down", [] { t_menu = 12; c_menu = 12; }},
+        {"last rows", [] { t_menu = 39; c_menu = 50; }},
+        {"view turned", [] { view_angle_values(40, st, ct); }},
+        {"view tipped", [] { view_angle_values(60, sp, cp); }},
+        {"zoomed in", [] { zoom = 90; }},
+        {"moved off the left", [] { tx = -30; }},
+        {"moved off the bottom", [] { tx = 120; ty = 260; }},
+        {"back", [] { tx = 90; ty = 150; zoom = 30; }},
+        {"pose 3", [] { read_pose_data(0, 3, 0, 0, 0); }},
+        {"elbow bent", [] { joint_list[4].perform(deg_to_rad(80)); }},
+        {"knee bent", [] { joint_list[12].perform(deg_to_rad(-60)); }},
+        {"only the title", [] { pose_num = 42; }},
+        {"from behind", [] { view_angle_values(180, st, ct); view_angle_values(90, sp, cp); }},
+        {"cursor home", [] { t_menu = 0; c_menu = 0; }},
+        {"pose 0", [] { read_pose_data(0, 0, 0, 0, 0); }},
+        {"start view", [] { set_start_camera(); }},
+    };
+    for (const auto& [what, change] : walk) {
+        change();
+        for (int again = 0; again < 2; ++again) {  // the second frame keeps everything
+            Clear(8);
+            draw_frame();
+            const std::vector<uint8_t> shown(screen, screen + 64000);
+            const std::vector<uint8_t> want = plain_frame();
+            ASSERT_EQ(shown, want) << what << (again ? ", drawn again" : "");
+        }
+    }
+    read_pose_data(0, 0, 0, 0, 0);
+    set_start_camera();
+    t_menu = c_menu = 0;
+}
