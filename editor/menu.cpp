@@ -133,7 +133,7 @@ void menu_go() {
         write_follow_pose();
         break;
     case EXIT_ENTRY:
-        _OUT = 0;
+        editor_running = 0;
         break;
     default:
         if (c_menu >= FIRST_JOINT_ENTRY && c_menu < EXIT_ENTRY) joint_item(c_menu - FIRST_JOINT_ENTRY);

@@ -27,7 +27,7 @@
 #include "poses/sequence.h"
 #include "text/hangul.h"
 
-uint8_t _OUT = 1;
+uint8_t editor_running = 1;
 uint8_t view_angle = 0;
 int32_t t_menu = 0, c_menu = 0;
 char title[32] = "";
@@ -148,5 +148,5 @@ void make_pose() {
             case 2: centre_key(key); break;
             default: break;
         }
-    } while (_OUT);
+    } while (editor_running);
 }

@@ -10,7 +10,8 @@
 
 struct PLAYER;
 
-extern uint8_t _OUT;
+// The running flag: the main loop repeats while it is not 0; the exit entry clears it.
+extern uint8_t editor_running;
 extern uint8_t view_angle;
 extern int32_t t_menu, c_menu;
 extern char title[32];

@@ -178,7 +178,7 @@ TEST(MainLoop, ViewKeysSetTheCameraAndCentre) {
     EXPECT_EQ(cp, cosine(-10));
     EXPECT_EQ(tx, 105);
     EXPECT_EQ(ty, 145);
-    EXPECT_EQ(_OUT, 0);
+    EXPECT_EQ(editor_running, 0);
     EXPECT_EQ(view_angle, 0);
     Close_screen();
 }

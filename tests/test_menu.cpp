@@ -129,14 +129,14 @@ TEST(Menu, ModeAndExitEntriesSetTheirFlags) {
     EXPECT_EQ(view_angle, 2);
     view_angle = 0;
     run_entry(50, "");
-    EXPECT_EQ(_OUT, 0);
-    _OUT = 1;
+    EXPECT_EQ(editor_running, 0);
+    editor_running = 1;
     // Outside the menu nothing happens.
     auto before = body_positions();
     for (int e : {-1, 51, 1000}) {
         run_entry(e, "");
         EXPECT_EQ(view_angle, 0);
-        EXPECT_EQ(_OUT, 1);
+        EXPECT_EQ(editor_running, 1);
     }
     EXPECT_EQ(body_positions(), before);
 }

@@ -205,7 +205,7 @@ TEST(Startup, StartStateAndCamera) {
     platform_init_headless_script("");
     Init_screen();
     set_init();
-    EXPECT_EQ(_OUT, 1);
+    EXPECT_EQ(editor_running, 1);
     EXPECT_EQ(view_angle, 0);
     EXPECT_EQ(t_menu, 0);
     EXPECT_EQ(c_menu, 0);

@@ -41,7 +41,7 @@ State now() {
 void loop(const std::string& script) {
     keys("Home " + script + " End Enter");
     make_pose();
-    _OUT = 1;
+    editor_running = 1;
 }
 
 // Joint k's entry, from the top of the menu, turned by these degrees.
@@ -121,7 +121,7 @@ TEST_F(Undo, OnlyTheMenuTakesTheKeys) {
     State turned = now();
     keys("Home Enter Ctrl+Z Enter" + downs(3) + "Enter Ctrl+Z Enter End Enter");
     make_pose();
-    _OUT = 1;
+    editor_running = 1;
     EXPECT_TRUE(identical(now(), turned));
     loop("0x151A");  // Ctrl+Z on a QWERTZ keyboard
     EXPECT_TRUE(identical(now(), start));

@@ -8,6 +8,8 @@
 
 uint8_t HF1[5120], HF2[2816], HF3[3584], EF[4096];
 
+namespace hangul {
+
 // Johab letter code (5 bits) to glyph number; fill and unassigned codes give 0.
 const uint8_t table[3][32] = {
     {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
@@ -31,6 +33,8 @@ const uint8_t midtable[3][22] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0},
     {0, 5, 5, 5, 5, 5, 5, 5, 5, 6, 7, 7, 7, 6, 6, 7, 7, 7, 6, 6, 7, 5},
 };
+
+}  // namespace hangul
 
 namespace {
 // Reads exactly `size` bytes when the file has them; a short file leaves the
@@ -62,6 +66,7 @@ void read_font() {
 
 void compose_syllable(uint8_t b1, uint8_t b2) {
     std::memset(han_bitmap, 0, sizeof han_bitmap);
+    using namespace hangul;
     unsigned initial = table[0][(b1 & 0x7C) >> 2];
     unsigned medial = table[1][((b1 & 0x03) << 3) | (b2 >> 5)];
     unsigned final = table[2][b2 & 0x1F];

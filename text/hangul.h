@@ -3,9 +3,13 @@
 #include <cstdint>
 
 extern uint8_t HF1[5120], HF2[2816], HF3[3584], EF[4096];
-extern const uint8_t table[3][32];
-extern const uint8_t fsttable[2][20];
-extern const uint8_t midtable[3][22];
+// The Johab composition tables, under their short traditional names; the
+// namespace keeps such generic names out of everybody else's way.
+namespace hangul {
+extern const uint8_t table[3][32];     // letter code to glyph number, by letter kind
+extern const uint8_t fsttable[2][20];  // by initial: set of the medial glyph
+extern const uint8_t midtable[3][22];  // by medial: sets of the final and initial glyphs
+}  // namespace hangul
 extern uint8_t han_bitmap[32], eng_bitmap[16];
 
 void read_font();

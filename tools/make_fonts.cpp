@@ -104,9 +104,9 @@ struct Use {
 Use syllable_use(int s) {
     Glyphs g;
     int i = s / (kMedials * 28) + 1, m = (s / 28) % kMedials + 1, f = s % 28;
-    int initial_set = f == 0 ? midtable[1][m] : midtable[2][m];
-    int medial_set = f == 0 ? fsttable[0][i] : fsttable[1][i];
-    int final_set = midtable[0][m];
+    int initial_set = f == 0 ? hangul::midtable[1][m] : hangul::midtable[2][m];
+    int medial_set = f == 0 ? hangul::fsttable[0][i] : hangul::fsttable[1][i];
+    int final_set = hangul::midtable[0][m];
     return {{g.initial(initial_set, i), g.medial(medial_set, m), f ? g.final(final_set, f) : -1}};
 }
 
@@ -173,7 +173,7 @@ Priors lone_letter_priors(const std::vector<Bitmap>& target) {
     for (int m = 1; m <= kMedials; ++m) {
         std::vector<Bitmap> users;
         for (int i = 1; i <= kInitials; ++i)
-            if (fsttable[0][i] == 0) users.push_back(target[syllable_index(i, m, 0)]);
+            if (hangul::fsttable[0][i] == 0) users.push_back(target[syllable_index(i, m, 0)]);
         Bitmap b = and_all(users), near = dilate(vowel_shape(m));
         for (int j = 0; j < 32; ++j) b[j] &= near[j];
         pr.has[g.medial(0, m)] = true;
