@@ -177,7 +177,7 @@ void run_and_kill(const fs::path& dir, int sig, std::chrono::microseconds delay)
 // A sequence saved over a symlink goes to the link's target and the link stays;
 // a private file stays private; a file the user may not write is left alone.
 TEST(SaveSafety, SequenceSavesThroughLinksIntoPrivateAndReadOnlyFiles) {
-    fs::path dir = scratch("sequence-kinds");
+    ScratchFolder dir("sequence-kinds", ScratchFolder::sample_data);
     const std::string old(40, 'o');
     fs::create_directory(dir / "real");
     for (const char* name : {"real/T.SEQ", "PRIV.SEQ", "RO.SEQ"}) write_text(dir / name, old);
@@ -203,7 +203,6 @@ TEST(SaveSafety, SequenceSavesThroughLinksIntoPrivateAndReadOnlyFiles) {
                            "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "WALK.SEQ", "FIGHT.SEQ", "UNIFONT-LICENSE.txt",
                            "cmake_install.cmake"}),
               std::vector<std::string>{});
-    if (!HasFailure()) fs::remove_all(dir);
 }
 
 // A folder the user may not write, and MOTION.DAT that is a folder: every save
@@ -213,7 +212,7 @@ TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
     const std::string after = entry(4) + "\"6\" Enter PgDn Down Down Down Enter \"40\" Enter ";
     for (bool motion_folder : {false, true}) {
         SCOPED_TRACE(motion_folder ? "MOTION.DAT is a folder" : "the folder is read-only");
-        fs::path dir = scratch(motion_folder ? "cannot-open-motion" : "cannot-open-folder");
+        ScratchFolder dir(motion_folder ? "cannot-open-motion" : "cannot-open-folder", ScratchFolder::sample_data);
         if (motion_folder) {
             fs::create_directory(dir / "MOTION.DAT");
             give_to_user(dir);
@@ -227,13 +226,11 @@ TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
         EXPECT_EQ(files_of(dir), before);
         if (motion_folder) {
             EXPECT_TRUE(fs::is_empty(dir / "MOTION.DAT"));
-            fs::path free_dir = scratch("cannot-open-free");
+            ScratchFolder free_dir("cannot-open-free", ScratchFolder::sample_data);
             run_keys(free_dir, script);  // the same saves, done
             EXPECT_EQ(differences(shot(dir / "after.png"), shot(free_dir / "after.png"), 0, 0, 319, 199), 0);
-            fs::remove_all(free_dir);
         }
-        if (!HasFailure()) fs::remove_all(dir);
-    }
+        }
 }
 
 // Saves of all three kinds over and over, the editor ended by SIGTERM or SIGKILL
@@ -241,14 +238,14 @@ TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
 // whole blocks or a whole sequence file, and what a killed save left beside its
 // target is gone after the next save.
 TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
-    fs::path dir = scratch("kill-loop");
+    ScratchFolder dir("kill-loop", ScratchFolder::sample_data);
     const std::string round = entry(5) + "\"killed\" Enter " + entry(6) + "\"punch\" Enter " + entry(10) +
                               "\"K.SEQ\" Enter ";
     const std::string library = read_text(dir / "POSE_NEW.DAT");
     write_text(dir / "K.SEQ", std::string(40, 'k'));
 
     // One round without a kill gives the record, the block and the sequence file.
-    fs::path once = scratch("kill-loop-once");
+    ScratchFolder once("kill-loop-once", ScratchFolder::sample_data);
     fs::copy_file(dir / "K.SEQ", once / "K.SEQ");
     const auto start = std::chrono::steady_clock::now();
     run_keys(once, round + "End Enter");
@@ -261,7 +258,6 @@ TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
     ASSERT_EQ(record.size(), 3970u);
     ASSERT_FALSE(block.empty());
     ASSERT_EQ(sequence.size(), 40u);
-    fs::remove_all(once);
 
     write_text(dir / "keys.txt", repeat(round, 40) + "End Enter");
     std::set<std::string> known = {"MOTION.DAT", "OTHER.SEQ", "stdout.txt", "stderr.txt"};
@@ -299,7 +295,6 @@ TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
     EXPECT_EQ(strays(dir, known), std::vector<std::string>{});
     std::printf("%d kills: %d records saved whole, %d new versions left beside their file and removed by the next save\n",
                 KILLS, records, left_behind);
-    if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
