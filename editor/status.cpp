@@ -32,17 +32,18 @@ std::string entry_words() {
     if (c_menu == EXIT_ENTRY) return "exit";
     if (c_menu > EXIT_ENTRY || c_menu < 0) return "";
     const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
-    return std::string("joint ") + joint.name + " at " + std::to_string(*joint.counter) + "\u00B0";
+    return std::string("joint ") + joint.name + " at " + std::to_string(*joint.counter) + " degrees";
 }
 
 }  // namespace
 
+// Plain ASCII: under the C locale X11 takes no other title (SDL then keeps the old one).
 std::string status_line() {
     char pose[16];
     std::snprintf(pose, sizeof pose, "%03d", static_cast<int>(pose_num));
-    std::string line = std::string("Pose editor \u2014 pose ") + pose + " " + printable_name() + " \u2014 " +
+    std::string line = std::string("Pose editor - pose ") + pose + " " + printable_name() + " - " +
                        std::to_string(c_menu) + " " + entry_words();
-    if (view_angle == 1) line += " \u2014 arrows turn the view, Enter returns to the menu";
-    if (view_angle == 2) line += " \u2014 arrows move the body, Enter returns to the menu";
+    if (view_angle == 1) line += " - arrows turn the view, Enter returns to the menu";
+    if (view_angle == 2) line += " - arrows move the body, Enter returns to the menu";
     return line;
 }

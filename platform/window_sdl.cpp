@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -124,13 +125,15 @@ struct Window final : Backend {
         if (saved.known && saved.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window = SDL_CreateWindow(status.c_str(), x, y, w, h, flags);
         if (!window) return fail("cannot create the window");
-        SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
         place = saved.known ? saved : WindowPlace{true, 0, 0, w, h, false};
         note_place();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) return fail("cannot create a renderer");
+        // After the renderer: an OpenGL one makes SDL create the window afresh,
+        // which forgets its size hints.
+        SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
         if (!texture) return fail("cannot create the frame texture");
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
@@ -149,9 +152,21 @@ struct Window final : Backend {
         Uint32 flags = SDL_GetWindowFlags(window);
         place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
         if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
-        SDL_GetWindowPosition(window, &place.x, &place.y);
-        SDL_GetWindowSize(window, &place.w, &place.h);
-        place.known = place.w >= MIN_WINDOW_W && place.h >= MIN_WINDOW_H;
+        int x, y, w, h;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        // X11 window managers place the frame, not the inside, where a new
+        // window asks to be; keeping the inside's place would creep by the
+        // title bar on every run.
+        int top = 0, left = 0;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0 && SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+            x -= left;
+            y -= top;
+        }
+        // Below the smallest size (forced by another program) is not worth keeping.
+        if (w < MIN_WINDOW_W || h < MIN_WINDOW_H) return;
+        place = WindowPlace{true, x, y, w, h, place.fullscreen};
     }
 
     void close() {
@@ -255,7 +270,7 @@ struct Window final : Backend {
         if (path.empty())
             std::fprintf(stderr, "pose-editor: no screenshot: %s\n", why.c_str());
         else
-            std::fprintf(stderr, "pose-editor: screenshot saved as %s\n", path.c_str());
+            std::fprintf(stderr, "pose-editor: screenshot saved as %s\n", std::filesystem::absolute(path).c_str());
     }
 
     void push(int code) {

@@ -13,16 +13,16 @@ const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("statu
 
 TEST(StatusLine, FollowsThePoseTheEntryAndTheCounter) {
     c_menu = 0;
-    EXPECT_EQ(status_line(), "Pose editor \u2014 pose 000 default \u2014 0 adjust view angle");
+    EXPECT_EQ(status_line(), "Pose editor - pose 000 default - 0 adjust view angle");
     c_menu = 4;
-    EXPECT_EQ(status_line(), "Pose editor \u2014 pose 000 default \u2014 4 load pose");
+    EXPECT_EQ(status_line(), "Pose editor - pose 000 default - 4 load pose");
     c_menu = 12;
     v_pitch_head = -30;
-    EXPECT_EQ(status_line(), "Pose editor \u2014 pose 000 default \u2014 12 joint pitch_head at -30\u00B0");
+    EXPECT_EQ(status_line(), "Pose editor - pose 000 default - 12 joint pitch_head at -30 degrees");
     c_menu = 50;
     pose_num = 7;
     std::memcpy(pose_name, "wa\x01k\xC3", 6);  // a record's name field holds any bytes
-    EXPECT_EQ(status_line(), "Pose editor \u2014 pose 007 wa?k? \u2014 50 exit");
+    EXPECT_EQ(status_line(), "Pose editor - pose 007 wa?k? - 50 exit");
     c_menu = 0;
     view_angle = 1;
     EXPECT_NE(status_line().find("arrows turn the view"), std::string::npos);

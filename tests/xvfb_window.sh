@@ -1,100 +1,211 @@
 #!/usr/bin/env bash
-# The real window under Xvfb, driven with real X key events (xdotool): the
-# frame it shows, including a prompt and a typed digit drawn straight onto the
-# screen while a command waits for keys, must match the headless frame after
-# the same keys, and End then Enter must end the program with status 0.
+# The real window under Xvfb with a window manager (openbox), driven with real
+# X key events (xdotool). Every grab is compared with the headless frame after
+# the same keys, laid out as the window lays it out for the grab's size (see
+# xwd_compare.cpp): at the default size, at 960 x 720, 1280 x 960 and
+# 1600 x 1200, in full screen (F11, Alt+Enter). Also: a prompt and typed digit
+# drawn straight onto the screen, F12 screenshots, a failed sequence load
+# still visible 1 s after Enter with the keys typed meanwhile acting once
+# each, undo and redo, the title line, the smallest size, and the size and
+# full screen remembered for the next run. End then Enter must end each run
+# with status 0.
 # Usage: xvfb_window.sh <pose-editor> <data dir> <build dir>
 set -uo pipefail
 editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"
+compare_tool="$build/xwd-compare"
 
 if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed (apt-get install xvfb xdotool x11-apps)"
+  echo "SKIP: Xvfb is not installed (apt-get install xvfb xdotool x11-apps x11-utils openbox)"
   exit 0
 fi
-for tool in xdotool xwd; do
+for tool in xdotool xwd xprop xwininfo openbox; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
+[ -x "$compare_tool" ] || { echo "FAIL: $compare_tool is not built"; exit 1; }
 
 work="$(mktemp -d "$build/xvfb-window.XXXXXX")"
-xvfb_pid="" editor_pid=""
+xvfb_pid="" wm_pid="" editor_pid=""
 cleanup() {
   [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; xdotool search --name . 2>/dev/null | while read -r w; do echo "  window $w: $(xprop -id "$w" _NET_WM_NAME 2>/dev/null)"; done; [ -f "$work/window.out" ] && sed 's/^/  editor: /' "$work/window.out"; exit 1; }
 
-# The comparison helper, built with the tests.
-compare_tool="$build/xwd-compare"
-[ -x "$compare_tool" ] || fail "no $compare_tool: build the xwd-compare target"
-
-# A free display: Xvfb picks one and tells its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A free display large enough for a 1600 x 1200 window and its frame.
+Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 # The remembered window goes to a folder of the test, not the user's.
 export XDG_DATA_HOME="$work/data-home"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
 mkdir -p "$work/window" "$work/headless"
 for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work/$d/" 2>/dev/null; done
 
-# Phase 1: grey and keypad (NumLock off) movement keys. Phase 2: Down x4 to
-# the entry that loads a pose, Enter for its prompt, a keypad 7 typed at the
-# prompt (xdotool turns NumLock on for it): the frame, the prompt and the
-# echoed digit. Phase 3: Ctrl+H (the headless run: Backspace) to erase it,
-# a good pose number, then the exit entry.
-# (Alt+Enter is left out: without a window manager X never confirms the
-# switch back from full screen, so the window's size would not be known.)
+# The same keys headless, with a shot wherever the window is grabbed.
 ( cd "$work/headless" && timeout -k 5 60 "$editor" --headless --keys <(echo '
     PgDn PgDn PgUp Down Down shot:moved.png
     Home Down Down Down Down Enter "7" shot:typed.png
-    Backspace shot:erased.png "0" Enter End Enter') ) \
+    Backspace shot:erased.png "0" Enter shot:loaded.png
+    Down Down Down Down Down Enter "NOPE" Enter shot:no-file.png Down Down shot:after-hold.png
+    Enter "30" Enter shot:turned.png Ctrl+Z shot:undone.png Ctrl+Y shot:redone.png
+    End Enter') ) \
   || fail "headless run failed"
-[ -f "$work/headless/moved.png" ] && [ -f "$work/headless/erased.png" ] || fail "headless shots missing"
+for f in moved typed erased loaded no-file after-hold turned undone redone; do
+  [ -f "$work/headless/$f.png" ] || fail "headless shot $f missing"
+done
 
 # Leaks of the X and GL libraries are not ours; the sanitizer build would otherwise fail the exit status.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-( cd "$work/window" && exec timeout -k 5 60 "$editor" ) >"$work/window.out" 2>&1 &
-editor_pid=$!
 
 wid=""
-for _ in $(seq 100); do
-  wid="$(timeout 10 xdotool search --name '^Pose editor' 2>/dev/null | head -n1)"
-  [ -n "$wid" ] && break
-  kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early: $(cat "$work/window.out")"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
-timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || timeout 10 xdotool windowfocus "$wid"
-sleep 0.5
-
+start_editor() {
+  ( cd "$work/window" && exec timeout -k 5 120 "$editor" ) >>"$work/window.out" 2>&1 &
+  editor_pid=$!
+  wid=""
+  for _ in $(seq 300); do
+    # The titled window: the first one SDL makes may be replaced for the renderer.
+    wid="$(timeout 10 xdotool search --name '^Pose editor - pose' 2>/dev/null | head -n1)"
+    [ -n "$wid" ] && break
+    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window appeared"
+  timeout 10 xdotool windowactivate --sync "$wid" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$wid"
+  sleep 0.5
+}
+end_editor() {
+  send End Return
+  for _ in $(seq 300); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$editor_pid" 2>/dev/null && fail "End then Enter did not end the program"
+  wait "$editor_pid"
+  local status=$?
+  editor_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
 send() { timeout 30 xdotool key --delay 80 "$@"; }
-# compare NAME: grab the window until it shows the headless shot NAME (a busy
-# machine may take a while to deliver the keys and present the frame).
+size_of() { xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+grab() { timeout 30 xwd -silent -id "$wid" >"$work/$1.xwd" || fail "xwd could not grab the window"; }
+# compare NAME [options]: grab the window until it shows the headless shot NAME
+# (a busy machine may take a while to deliver the keys and present the frame).
 compare() {
+  local name="$1"; shift
   for _ in $(seq 60); do
     sleep 0.25
-    timeout 30 xwd -silent -id "$wid" >"$work/$1.xwd" || fail "xwd could not grab the window"
-    "$compare_tool" "$work/$1.xwd" "$work/headless/$1.png" >"$work/compare.log" 2>&1 && { cat "$work/compare.log"; return 0; }
+    grab "$name"
+    "$compare_tool" "$work/$name.xwd" "$work/headless/$name.png" "$@" >"$work/compare.log" 2>&1 \
+      && { echo "$name: $(head -n1 "$work/compare.log")"; return 0; }
   done
   cat "$work/compare.log"
-  fail "the window does not show the headless frame $1"
+  fail "the window does not show the headless frame $name"
 }
+resize() {
+  timeout 10 xdotool windowsize --sync "$wid" "$1" "$2" 2>/dev/null || timeout 10 xdotool windowsize "$wid" "$1" "$2"
+  for _ in $(seq 50); do [ "$(size_of)" = "$1x$2" ] && return 0; sleep 0.1; done
+  fail "the window did not take the size $1x$2 (it is $(size_of))"
+}
+fullscreen() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+wait_fullscreen() {  # wait_fullscreen yes|no
+  for _ in $(seq 50); do
+    if fullscreen; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
+    sleep 0.1
+  done
+  fail "full screen should be $1"
+}
+
+start_editor
+# The default size: the largest whole multiple of 320 x 240 within most of the 1920 x 1440 desktop.
+[ "$(size_of)" = "1600x1200" ] || fail "default size $(size_of), not 1600x1200"
+xprop -id "$wid" WM_NORMAL_HINTS | grep -q "minimum size: 320 by 240" || fail "no minimum size of 320 x 240"
+
+# Grey and keypad (NumLock off) movement keys; then the prompt of the entry
+# that loads a pose, a keypad 7 typed at it (xdotool turns NumLock on for it),
+# Ctrl+H (headless: Backspace) to erase it, and a good pose number.
 send Next Next Prior KP_Down KP_Down
 compare moved
 send Home Down Down Down Down Return KP_7
 compare typed
 send ctrl+h   # character 8, as Backspace
 compare erased
-send 0 Return End Return
-for _ in $(seq 300); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$editor_pid" 2>/dev/null; then fail "End then Enter did not end the program"; fi
-wait "$editor_pid"
-status=$?
-editor_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/window.out")"
-echo "PASS: window frames match the headless frames; End Enter ended with status 0"
+send 0 Return
+compare loaded
+xprop -id "$wid" _NET_WM_NAME | grep -q '"Pose editor - pose 000 default - 4 load pose"' \
+  || fail "title: $(xprop -id "$wid" _NET_WM_NAME)"
+
+# Every source row the same size: 960 x 720, 1280 x 960, then exactly 5 x 6 at 1600 x 1200.
+for size in "960 720" "1280 960" "1600 1200" "1100 700"; do
+  resize $size
+  compare loaded
+done
+
+# Full screen and back, by F11 and by Alt+Enter; the editor sees neither key.
+send F11
+wait_fullscreen yes
+[ "$(size_of)" = "1920x1440" ] || fail "full screen is $(size_of)"
+compare loaded
+send F11
+wait_fullscreen no
+send alt+Return
+wait_fullscreen yes
+compare loaded
+send alt+Return
+wait_fullscreen no
+resize 960 720
+compare loaded
+
+# F12: the visible frame as a new numbered indexed PNG each time, never over a file.
+send F12 F12
+for _ in $(seq 50); do [ -f "$work/window/screenshots/pose-editor-0002.png" ] && break; sleep 0.1; done
+for n in 0001 0002; do
+  cmp -s "$work/window/screenshots/pose-editor-$n.png" "$work/headless/loaded.png" \
+    || fail "screenshot $n is not the frame shown"
+done
+grep -q "screenshot saved as $work/window/screenshots/pose-editor-0001.png" "$work/window.out" \
+  || fail "the screenshot's path was not said"
+
+# A failed sequence load: the message is still up 1 s after the Enter; two
+# keys typed during the hold then act once each.
+send Down Down Down Down Down Return N O P E Return
+sleep 1
+grab no-file
+"$compare_tool" "$work/no-file.xwd" "$work/headless/no-file.png" --message >"$work/compare.log" 2>&1 \
+  || { cat "$work/compare.log"; fail "the message is not on the screen 1 s after Enter"; }
+echo "no-file (1 s after Enter): $(tail -n1 "$work/compare.log")"
+send Down Down
+compare after-hold
+xprop -id "$wid" _NET_WM_NAME | grep -q '11 joint yaw_head at 0 degrees' || fail "title: $(xprop -id "$wid" _NET_WM_NAME)"
+
+# A joint turn, taken back with Ctrl+Z and made again with Ctrl+Shift+Z.
+send Return 3 0 Return
+compare turned
+xprop -id "$wid" _NET_WM_NAME | grep -q '11 joint yaw_head at 30 degrees' || fail "title: $(xprop -id "$wid" _NET_WM_NAME)"
+send ctrl+z
+compare undone
+send ctrl+shift+z
+compare redone
+
+# Size remembered: leave at 1280 x 960, start again.
+resize 1280 960
+end_editor
+grep -q "width 1280" "$XDG_DATA_HOME/pose-editor/window.txt" || fail "size not remembered: $(cat "$XDG_DATA_HOME/pose-editor/window.txt")"
+start_editor
+[ "$(size_of)" = "1280x960" ] || fail "the second run's window is $(size_of), not 1280x960"
+# Full screen remembered too.
+send F11
+wait_fullscreen yes
+end_editor
+start_editor
+wait_fullscreen yes
+send F11
+wait_fullscreen no
+[ "$(size_of)" = "1280x960" ] || fail "back from full screen at $(size_of), not 1280x960"
+end_editor
+echo "PASS: window grabs match the headless frames at every size and in full screen; F11, F12, Alt+Enter, undo, the message hold and the remembered window work"

@@ -1,18 +1,33 @@
 // Compares a window grab (xwd, 24/32-bit TrueColor ZPixmap) with a 320 x 200
-// indexed PNG of the same frame, shown 4:3 letterboxed in the window: each
-// pixel of the PNG is looked up at its centre in the grab.
-//   xwd-compare WINDOW.xwd FRAME.png   -> status 0 when every pixel matches
+// indexed PNG of the same frame, as the window lays it out for the grab's
+// size: each source pixel a whole-number block (nearest), then, unless that is
+// already the picture's size, one bilinear fit at pixel centres, letterboxed
+// in black. The expected picture is built here, independently of the window's
+// renderer, and every pixel of the grab is checked against it.
+//   xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer] [--message]
+//   -> status 0 when every pixel matches (exactly where nothing is smoothed,
+//      within a small tolerance for the renderer's filter otherwise).
+//   --message: the command line area (rows 164 on; long texts run over the
+//      menu panel) is left out and must differ instead: the window still shows
+//      a message, prompt or typed text there that the headless frame no longer has.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/png.h"
+#include "platform/window_scale.h"
 
 namespace {
+
+// A GPU's or SDL's linear filter works in 8-bit fixed point; our reference in double.
+constexpr int SMOOTH_TOLERANCE = 3;
+constexpr int MESSAGE_ROW = 164;
 
 uint32_t be32(const std::vector<uint8_t>& d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
@@ -27,12 +42,50 @@ int shift_of(uint32_t mask) {
     return s;
 }
 
+struct Rgb {
+    double c[3];
+};
+
+// One channel of the enlarged frame resampled at window pixel (wx, wy) of the picture.
+struct Reference {
+    const IndexedImage& frame;
+    ScalePlan plan;
+
+    Rgb block_pixel(int bx, int by) const {
+        int sx = std::clamp(bx, 0, 320 * plan.block_w - 1) / plan.block_w;
+        int sy = std::clamp(by, 0, 200 * plan.block_h - 1) / plan.block_h;
+        const uint8_t* p = &frame.palette[size_t(frame.pixels[size_t(sy) * 320 + size_t(sx)]) * 3];
+        return {{double(p[0]), double(p[1]), double(p[2])}};
+    }
+
+    Rgb at(int px, int py) const {
+        if (!plan.smooth) return block_pixel(px, py);
+        double u = (px + 0.5) * (320.0 * plan.block_w) / plan.w - 0.5;
+        double v = (py + 0.5) * (200.0 * plan.block_h) / plan.h - 0.5;
+        int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+        double fx = u - x0, fy = v - y0;
+        Rgb a = block_pixel(x0, y0), b = block_pixel(x0 + 1, y0), c = block_pixel(x0, y0 + 1), d = block_pixel(x0 + 1, y0 + 1);
+        Rgb out;
+        for (int k = 0; k < 3; ++k)
+            out.c[k] = (a.c[k] * (1 - fx) + b.c[k] * fx) * (1 - fy) + (c.c[k] * (1 - fx) + d.c[k] * fx) * fy;
+        return out;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: xwd-compare WINDOW.xwd FRAME.png\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer]\n");
         return 2;
+    }
+    ScaleOptions options;
+    bool message = false;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--integer") == 0) options.integer_only = true;
+        else if (std::strcmp(argv[i], "--message") == 0) message = true;
+        else if (std::strcmp(argv[i], "--aspect") == 0 && i + 1 < argc && std::strcmp(argv[++i], "square") == 0)
+            options.aspect = PixelAspect::SQUARE;
     }
     std::ifstream in(argv[1], std::ios::binary);
     std::vector<uint8_t> d{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -55,30 +108,42 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: not a 320 x 200 indexed PNG\n", argv[2]);
         return 2;
     }
-    // Where the 320 x 240 picture sits in the window.
-    double scale = std::min(width / 320.0, height / 240.0);
-    double out_w = 320 * scale, out_h = 240 * scale;
-    double left = (width - out_w) / 2, top = (height - out_h) / 2;
-    int bytes = int(bpp / 8);
-    long mismatches = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
-            size_t wx = size_t(left + (x + 0.5) * out_w / 320);
-            size_t wy = size_t(top + (y + 0.5) * out_h / 200);
+    Reference ref{frame, plan_scale(int(width), int(height), options)};
+    const ScalePlan& plan = ref.plan;
+    int bytes = int(bpp / 8), tolerance = plan.smooth ? SMOOTH_TOLERANCE : 0;
+    long mismatches = 0, in_command_line = 0;
+    int worst = 0;
+    // The command line area in window pixels, with a row to spare for the
+    // smooth fit's blend at its edge.
+    int line_top = (MESSAGE_ROW - 1) * plan.h / 200;
+    for (uint32_t wy = 0; wy < height; ++wy)
+        for (uint32_t wx = 0; wx < width; ++wx) {
             const uint8_t* p = &d[data + wy * stride + wx * size_t(bytes)];
             uint32_t v = 0;
-            for (int b = 0; b < bytes; ++b)
-                v |= uint32_t(p[b]) << (byte_order == 0 ? 8 * b : 8 * (bytes - 1 - b));
-            const uint8_t* want = &frame.palette[size_t(frame.pixels[size_t(y) * 320 + size_t(x)]) * 3];
-            bool same = true;
-            for (int c = 0; c < 3; ++c) {
-                int got = int((v & masks[c]) >> shift_of(masks[c]));
-                same = same && got == want[c];
+            for (int b = 0; b < bytes; ++b) v |= uint32_t(p[b]) << (byte_order == 0 ? 8 * b : 8 * (bytes - 1 - b));
+            int px = int(wx) - plan.x, py = int(wy) - plan.y;
+            bool inside = px >= 0 && py >= 0 && px < plan.w && py < plan.h;
+            Rgb want = inside ? ref.at(px, py) : Rgb{{0, 0, 0}};  // letterbox
+            int off = 0;
+            for (int c = 0; c < 3; ++c)
+                off = std::max(off, int(std::lround(std::fabs(double((v & masks[c]) >> shift_of(masks[c])) - want.c[c]))));
+            if (message && inside && py >= line_top) {
+                in_command_line += off > tolerance;
+                continue;
             }
-            if (!same && ++mismatches <= 5)
-                std::fprintf(stderr, "pixel (%d, %d): window %06x, frame %02x%02x%02x\n", x, y, v & 0xFFFFFF,
-                             want[0], want[1], want[2]);
+            worst = std::max(worst, off);
+            if (off > tolerance && ++mismatches <= 5)
+                std::fprintf(stderr, "window pixel (%u, %u): %06x, expected %02x%02x%02x\n", wx, wy, v & 0xFFFFFF,
+                             int(want.c[0]), int(want.c[1]), int(want.c[2]));
         }
-    std::printf("%ux%u window, %ld of 64000 pixels differ\n", width, height, mismatches);
+    std::printf("%ux%u window: picture %dx%d at (%d, %d), %dx%d blocks per source pixel, %s; each source row %s %g window rows;"
+                " largest difference %d, %ld pixels over %d\n",
+                width, height, plan.w, plan.h, plan.x, plan.y, plan.block_w, plan.block_h,
+                plan.smooth ? "then a smooth fit" : "nothing smoothed", plan.smooth ? "fitted to" : "exactly",
+                double(plan.h) / 200, worst, mismatches, tolerance);
+    if (message) {
+        std::printf("command line area: %ld pixels differ from the headless frame\n", in_command_line);
+        if (in_command_line == 0) return 1;
+    }
     return mismatches == 0 ? 0 : 1;
 }

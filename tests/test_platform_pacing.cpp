@@ -1,0 +1,78 @@
+// The window back end's two clocks (SDL's off-screen driver): --playback-fps
+// holds each played-back frame for its share of the second, and a frame that
+// carries a message stays up 1.5 s before the next page covers it. A key ends
+// either wait at once and stays queued, read exactly once.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+class Pacing : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::filesystem::path(POSE_BINARY_DIR) / "tests" / "scratch" / ("pacing-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        PlatformOptions options;
+        options.playback_fps = 20;
+        platform_init(options);
+        opened = platform_set_mode(0x13) == 0;
+    }
+    static void TearDownTestSuite() {
+        platform_set_mode(3);
+        std::filesystem::remove_all(folder);
+    }
+    void SetUp() override {
+        if (!opened) GTEST_SKIP() << "no off-screen driver: " << platform_last_error();
+    }
+    static void press_up() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_UP;
+        e.key.keysym.sym = SDLK_UP;
+        SDL_PushEvent(&e);
+    }
+    static void expect_one_up() {
+        EXPECT_NE(kbhit(), 0);
+        EXPECT_EQ(bioskey(0), KEY_UP);
+        EXPECT_EQ(kbhit(), 0);
+    }
+    static inline bool opened = false;
+    static inline std::filesystem::path folder;
+};
+
+// Lower bounds only: a busy machine may be slower, never faster.
+TEST_F(Pacing, PlaybackFramesAreHeldForTheirShareOfTheSecond) {
+    auto start = Clock::now();
+    for (int frame = 0; frame < 11; ++frame) EXPECT_EQ(kbhit(), 0);
+    EXPECT_GE(Clock::now() - start, milliseconds(500));  // ten intervals of 50 ms
+    press_up();
+    expect_one_up();
+}
+
+TEST_F(Pacing, AMessageStaysUpUntilItsTimeOrTheNextKey) {
+    platform_message_shown();
+    auto start = Clock::now();
+    platform_wait_retrace();
+    EXPECT_GE(Clock::now() - start, milliseconds(1500));
+    // A key after the message ends the hold; it is then read once, like any key.
+    platform_message_shown();
+    press_up();
+    platform_wait_retrace();
+    expect_one_up();
+}
+
+}  // namespace
