@@ -1,5 +1,6 @@
 // Font loading, syllable composition, and the fonts our maker builds.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -243,7 +246,7 @@ TEST(SampleFonts, EnglishIsUnifontAsciiAndBlankElsewhere) {
 }
 
 // The fitted letters must still draw Unifont's syllables closely (the maker
-// reaches about 81% exact with about 5.4% of the ink wrong).
+// reaches about 82% exact with about 5% of the ink wrong).
 TEST(SampleFonts, HangulReproducesUnifontSyllables) {
     load_sample_fonts();
     auto glyphs = unifont(0xAC00, 0xD7A3);
@@ -305,4 +308,120 @@ TEST(SampleFonts, LoneLettersShowOnlyTheirLetter) {
         EXPECT_LE(outside, 2) << "medial " << m;
         EXPECT_EQ(over_g, 0) << "medial " << m;
     }
+}
+
+namespace {
+// The 2,350 syllables of KS X 1001, from glibc's EUC-KR converter.
+std::vector<char32_t> everyday_syllables() {
+    std::vector<char32_t> r;
+    iconv_t cd = iconv_open("UTF-32LE", "EUC-KR");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return r;
+    for (int row = 0xB0; row <= 0xC8; ++row)
+        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+            char in[2] = {static_cast<char>(row), static_cast<char>(cell)};
+            uint8_t out[4] = {};
+            char* src = in;
+            char* dst = reinterpret_cast<char*>(out);
+            size_t src_left = 2, dst_left = 4;
+            if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) continue;
+            r.push_back(out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24);
+        }
+    iconv_close(cd);
+    return r;
+}
+
+std::array<uint8_t, 32> composed_glyph(char32_t c) {
+    uint16_t code = johab_of_syllable(c);
+    compose_syllable(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
+    std::array<uint8_t, 32> b;
+    std::memcpy(b.data(), han_bitmap, 32);
+    return b;
+}
+
+int pixels_apart(const uint8_t* a, const uint8_t* b) {
+    int d = 0;
+    for (int j = 0; j < 32; ++j) d += __builtin_popcount(a[j] ^ b[j]);
+    return d;
+}
+
+std::string utf8(char32_t c) {
+    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+std::u32string decode_utf8(const std::string& s) {
+    std::u32string r;
+    for (size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) r += b, i += 1;
+        else if ((b & 0xF0) == 0xE0 && i + 2 < s.size())
+            r += ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(s[i + 2]) & 0x3Fu),
+                i += 3;
+        else r += U'?', i += 1;
+    }
+    return r;
+}
+}  // namespace
+
+// An everyday syllable is confusable when its drawing is as near or nearer to
+// another syllable's Unifont glyph than to its own. The layout cannot draw
+// these exactly (the initial of ㅝ ㅞ ㅟ with a final shares its glyph with
+// that of ㅘ ㅙ ㅚ ㅢ, which Unifont draws two rows lower; ㅜ ㅠ move down a
+// row before ㄴ only); they may stay so, no other may become so, and none may
+// drift further off than the worst of them is today.
+TEST(SampleFonts, EverydaySyllablesReadAsThemselves) {
+    const std::u32string known =
+        U"괵군권궷귄균껜꾼꿱꿴뀐눈뉜둔뒀뒝뒨뒬뒵뒷뒹듄뚠뛴뛸뜀뜁뜅룬뤘뤽륀륄륌륏륑륜문뭔뭘뭡뭣뮌뮐뮨뵉분붤붰뷕뷘뷜"
+        U"뷩뷴뿐쇗순쉑쉔쉰쑨쒼왯왹운웍원월웜웝웠웡웩웬웰웸웹웽윅윈윌윔윕윗윙윤준줬쥑쥔쥘쥠쥡쥣쥰쭌쭸쭹춘췄췐췬"
+        U"췰췸췹췻췽츈콱콴콸쾀쾅쾡쾰쿤퀀퀸큔툰튄튠퐝푄푼퓐퓬횃획훈훤훨훰훵훽휀휄휑휙휜휠휨휩휫휭휸";
+    const int worst_allowed = 56;
+    load_sample_fonts();
+    auto glyphs = unifont(0xAC00, 0xD7A3);
+    const auto everyday = everyday_syllables();
+    ASSERT_EQ(everyday.size(), 2350u);
+    int exact = 0, confusable = 0, worst = 0;
+    for (char32_t c : everyday) {
+        ASSERT_GE(c, 0xAC00u);
+        ASSERT_LE(c, 0xD7A3u);
+        auto drawn = composed_glyph(c);
+        int own = pixels_apart(drawn.data(), glyphs[c].data());
+        exact += own == 0;
+        worst = std::max(worst, own);
+        EXPECT_LE(own, worst_allowed) << utf8(c);
+        if (own == 0) continue;
+        for (char32_t other = 0xAC00; other <= 0xD7A3; ++other)
+            if (other != c && pixels_apart(drawn.data(), glyphs[other].data()) <= own) {
+                ++confusable;
+                EXPECT_NE(known.find(c), std::u32string::npos) << utf8(c) << " reads as " << utf8(other);
+                break;
+            }
+    }
+    EXPECT_GE(exact, 2350 * 88 / 100);
+    EXPECT_LE(confusable, static_cast<int>(known.size()));
+}
+
+// Every syllable of the program's own texts (menu, prompts, messages) comes
+// out exact but three, which are no further off than this.
+TEST(SampleFonts, ProgramTextsComposeAsUnifontDraws) {
+    const std::map<char32_t, int> off = {{U'번', 1}, {U'전', 1}, {U'중', 13}};
+    load_sample_fonts();
+    auto glyphs = unifont(0xAC00, 0xD7A3);
+    std::ifstream in(POSE_SOURCE_DIR "/text/johab.h");
+    ASSERT_TRUE(in) << "cannot read text/johab.h";
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string header = all.str();
+    std::regex text_line(R"re(JohabText\s+\w+\s*\{\s*"([^"]*)"\s*\})re");
+    int syllables = 0;
+    for (std::sregex_iterator it(header.begin(), header.end(), text_line), end; it != end; ++it)
+        for (char32_t c : decode_utf8((*it)[1])) {
+            if (c < 0xAC00 || c > 0xD7A3) continue;
+            ++syllables;
+            auto drawn = composed_glyph(c);
+            auto found = off.find(c);
+            EXPECT_LE(pixels_apart(drawn.data(), glyphs[c].data()), found == off.end() ? 0 : found->second)
+                << utf8(c);
+        }
+    EXPECT_GT(syllables, 50);
 }

@@ -1,0 +1,124 @@
+// make-fonts UNIFONT_HEX OUTDIR
+//
+// Writes OUTDIR/ENGLISH.FNT (8 x 16 ASCII glyphs taken from GNU Unifont) and
+// OUTDIR/HANGUL.FNT (initial, medial and final letter glyphs in their shape
+// sets). Unifont draws every Hangul syllable whole, so the letter glyphs are
+// fitted: each glyph is chosen so that composing the syllables with the
+// editor's own composition rules reproduces Unifont's syllables, the 2,350
+// everyday ones (KS X 1001) above all: first pixel by pixel, then glyph by
+// glyph, counting the syllables that are wrong or read as another.
+//
+// Everything is deterministic: same input, same bytes.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "text/hangul.h"
+#include "text/johab.h"
+#include "tools/make_fonts/glyphs.h"
+#include "tools/make_fonts/legibility.h"
+#include "tools/make_fonts/pixel_fit.h"
+#include "tools/make_fonts/stroke_search.h"
+#include "tools/make_fonts/unifont_hex.h"
+
+namespace {
+
+bool write_file(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+// The figures of the fit, printed at build time, with the worst few named.
+void report(const Legibility& l, const std::vector<int>& everyday) {
+    std::printf("make-fonts: %d of %d syllables exact (%.1f%%); everyday (KS X 1001): %d of %d exact (%.1f%%), "
+                "worst %d px, %zu confusable\n",
+                l.exact, kSyllables, 100.0 * l.exact / kSyllables, l.everyday_exact, l.everyday,
+                100.0 * l.everyday_exact / l.everyday, l.worst, l.confused.size());
+    std::vector<int> worst(everyday);
+    std::stable_sort(worst.begin(), worst.end(), [&](int a, int b) { return l.error[a] > l.error[b]; });
+    std::string line;
+    for (size_t k = 0; k < worst.size() && k < 8 && l.error[worst[k]] > 0; ++k)
+        line += " " + utf8_of(worst[k]) + " " + std::to_string(l.error[worst[k]]);
+    if (!line.empty()) std::printf("make-fonts: worst everyday (px):%s\n", line.c_str());
+    line.clear();
+    for (size_t k = 0; k < l.confused.size() && k < 8; ++k)
+        line += " " + utf8_of(l.confused[k].first) + ">" + utf8_of(l.confused[k].second);
+    if (!line.empty()) std::printf("make-fonts: confusable (reads as):%s\n", line.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make-fonts UNIFONT_HEX OUTDIR\n");
+        return 2;
+    }
+    auto unifont = read_unifont(argv[1]);
+    const std::string out = argv[2];
+
+    // ASCII: the printable codes from Unifont; everything else stays blank.
+    static uint8_t english[4096] = {};
+    for (unsigned c = 0x20; c <= 0x7E; ++c) {
+        auto it = unifont.find(c);
+        if (it == unifont.end() || it->second.size() != 16) {
+            std::fprintf(stderr, "make-fonts: no 8 x 16 glyph for U+%04X\n", c);
+            return 1;
+        }
+        for (int r = 0; r < 16; ++r) english[16 * c + r] = it->second[r];
+    }
+
+    std::vector<Bitmap> target(kSyllables);
+    for (int s = 0; s < kSyllables; ++s) {
+        auto it = unifont.find(0xAC00u + s);
+        if (it == unifont.end() || it->second.size() != 32) {
+            std::fprintf(stderr, "make-fonts: no 16 x 16 glyph for U+%04X\n", 0xAC00u + s);
+            return 1;
+        }
+        for (int j = 0; j < 32; ++j) target[s][j] = it->second[j];
+    }
+    const std::vector<int> everyday = everyday_syllables();
+    if (everyday.size() != 2350) {
+        std::fprintf(stderr, "make-fonts: the EUC-KR converter gave %zu syllables, not 2350\n", everyday.size());
+        return 1;
+    }
+    std::vector<char> is_everyday(kSyllables, 0);
+    for (int s : everyday) is_everyday[s] = 1;
+
+    const FontProblem problem = font_problem(std::move(target));
+    const LoneLetters lone = lone_letters(problem.target);
+    std::vector<Bitmap> glyph = fit_pixels(problem, lone);
+    improve_strokes(problem, lone, is_everyday, glyph);
+
+    // Lay the glyphs out in the file's blocks; glyph number 0 of each set stays blank.
+    static uint8_t hangul[11520] = {};
+    auto put = [&](int offset, const Bitmap& b) { std::copy(b.begin(), b.end(), hangul + offset); };
+    for (int set = 0; set < 8; ++set)
+        for (int n = 1; n <= kInitials; ++n) put(640 * set + 32 * n, glyph[Glyphs::initial(set, n)]);
+    for (int set = 0; set < 4; ++set)
+        for (int n = 1; n <= kMedials; ++n) put(5120 + 704 * set + 32 * n, glyph[Glyphs::medial(set, n)]);
+    for (int set = 0; set < 4; ++set)
+        for (int n = 1; n <= kFinals; ++n) put(7936 + 896 * set + 32 * n, glyph[Glyphs::final(set, n)]);
+
+    // Measure the fit through the editor's own composition.
+    std::copy(hangul, hangul + 5120, HF1);
+    std::copy(hangul + 5120, hangul + 7936, HF2);
+    std::copy(hangul + 7936, hangul + 11520, HF3);
+    std::vector<Bitmap> composed(kSyllables);
+    for (int s = 0; s < kSyllables; ++s) {
+        uint16_t code = johab_of_syllable(static_cast<char32_t>(0xAC00 + s));
+        compose_syllable(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
+        std::copy(han_bitmap, han_bitmap + 32, composed[s].begin());
+    }
+    report(measure(composed, problem.target, everyday), everyday);
+
+    if (!write_file(out + "/HANGUL.FNT", hangul, sizeof hangul) ||
+        !write_file(out + "/ENGLISH.FNT", english, sizeof english)) {
+        std::fprintf(stderr, "make-fonts: cannot write into %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
