@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -412,10 +411,13 @@ TEST(SampleFonts, ProgramTextsComposeAsUnifontDraws) {
     std::stringstream all;
     all << in.rdbuf();
     const std::string header = all.str();
-    std::regex text_line(R"re(JohabText\s+\w+\s*\{\s*"([^"]*)"\s*\})re");
+    // Each text stands as JohabText NAME{"..."}.
     int syllables = 0;
-    for (std::sregex_iterator it(header.begin(), header.end(), text_line), end; it != end; ++it)
-        for (char32_t c : decode_utf8((*it)[1])) {
+    for (size_t at = header.find("JohabText "); at != std::string::npos; at = header.find("JohabText ", at + 1)) {
+        size_t open = header.find("{\"", at), close = header.find("\"}", open + 2);
+        if (open == std::string::npos || close == std::string::npos) break;
+        if (header.find('\n', at) < open) continue;  // not a text: the type itself
+        for (char32_t c : decode_utf8(header.substr(open + 2, close - open - 2))) {
             if (c < 0xAC00 || c > 0xD7A3) continue;
             ++syllables;
             auto drawn = composed_glyph(c);
@@ -423,5 +425,6 @@ TEST(SampleFonts, ProgramTextsComposeAsUnifontDraws) {
             EXPECT_LE(pixels_apart(drawn.data(), glyphs[c].data()), found == off.end() ? 0 : found->second)
                 << utf8(c);
         }
-    EXPECT_GT(syllables, 50);
+    }
+    EXPECT_EQ(syllables, 158);  // 56 different ones in 25 texts
 }

@@ -1,12 +1,23 @@
-// text-sheet FONTDIR OUTPREFIX
+// text-sheet FONTDIR OUTPREFIX [UNIFONT_HEX]
 //
 // Draws every Korean text of the program and a spread of syllables with the
 // editor's own text routines and fonts, three times enlarged, into
 // OUTPREFIX-1.png, OUTPREFIX-2.png and so on: a sheet to look at after changing the
 // font maker. The palette is its own (grey background, three colour ramps).
+// Then the 2,350 everyday syllables (KS X 1001), each as composed beside
+// Unifont's own, into OUTPREFIX-everyday-1.png ...; those not drawn exactly
+// again into OUTPREFIX-everyday-off.png. A composed syllable on yellow is
+// off, on red it is as near or nearer to another syllable's Unifont glyph.
+// OUTPREFIX is taken from FONTDIR.
+#include <iconv.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,14 +50,123 @@ void save(const std::string& path) {
 void clear() {
     for (auto& b : page) b = 8;
 }
+
+using Glyph = std::array<uint8_t, 32>;
+
+// Unifont's 16 x 16 syllable glyphs, by code point.
+std::map<char32_t, Glyph> unifont_syllables(const char* path) {
+    std::map<char32_t, Glyph> glyphs;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 5 + 64 || line[4] != ':') continue;
+        unsigned long code = std::strtoul(line.substr(0, 4).c_str(), nullptr, 16);
+        if (code < 0xAC00 || code > 0xD7A3) continue;
+        Glyph g;
+        for (int j = 0; j < 32; ++j) g[j] = static_cast<uint8_t>(std::strtoul(line.substr(5 + 2 * j, 2).c_str(), nullptr, 16));
+        glyphs[static_cast<char32_t>(code)] = g;
+    }
+    return glyphs;
+}
+
+// The syllables of KS X 1001, rows 16 to 40, through glibc's EUC-KR converter.
+std::vector<char32_t> everyday_syllables() {
+    std::vector<char32_t> r;
+    iconv_t cd = iconv_open("UTF-32LE", "EUC-KR");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return r;
+    for (int row = 0xB0; row <= 0xC8; ++row)
+        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+            char in[2] = {static_cast<char>(row), static_cast<char>(cell)};
+            uint8_t out[4] = {};
+            char* src = in;
+            char* dst = reinterpret_cast<char*>(out);
+            size_t src_left = 2, dst_left = 4;
+            if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) continue;
+            char32_t c = out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
+            if (c >= 0xAC00 && c <= 0xD7A3) r.push_back(c);
+        }
+    iconv_close(cd);
+    return r;
+}
+
+int apart(const Glyph& a, const Glyph& b) {
+    int d = 0;
+    for (int j = 0; j < 32; ++j) d += __builtin_popcount(a[j] ^ b[j]);
+    return d;
+}
+
+// A grid of pairs, ours then Unifont's, 16 pairs to a row, 20 rows, three
+// times enlarged. Colours: 0 page, 1 cell, 2 off, 3 confusable, 4 our ink, 5 Unifont's ink.
+constexpr int kPairsPerRow = 16, kRows = 20, kPairWidth = 37, kRowHeight = 20, kScale = 3;
+
+struct Pair {
+    Glyph ours, theirs;
+    int state;  // 1 exact, 2 off, 3 confusable
+};
+
+void save_grid(const std::string& path, const std::vector<Pair>& pairs) {
+    const int w = kPairsPerRow * kPairWidth + 4, h = kRows * kRowHeight + 4;
+    std::vector<uint8_t> small(w * h, 0);
+    auto draw = [&](int x0, int y0, const Glyph& g, int ink, int paper) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                small[(y0 + y) * w + x0 + x] = (g[2 * y + x / 8] & (0x80 >> (x % 8))) ? ink : paper;
+    };
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        int x0 = 4 + static_cast<int>(k % kPairsPerRow) * kPairWidth, y0 = 4 + static_cast<int>(k / kPairsPerRow) * kRowHeight;
+        draw(x0, y0, pairs[k].ours, 4, pairs[k].state);
+        draw(x0 + 17, y0, pairs[k].theirs, 5, 1);
+    }
+    std::vector<uint8_t> big(w * kScale * h * kScale);
+    for (int y = 0; y < h * kScale; ++y)
+        for (int x = 0; x < w * kScale; ++x) big[y * w * kScale + x] = small[(y / kScale) * w + x / kScale];
+    uint8_t palette[768] = {};
+    const uint8_t colours[6][3] = {{150, 150, 150}, {255, 255, 255}, {255, 236, 140}, {255, 150, 150}, {0, 0, 0}, {20, 40, 160}};
+    std::memcpy(palette, colours, sizeof colours);
+    if (!write_png_indexed(path, w * kScale, h * kScale, big.data(), palette))
+        std::fprintf(stderr, "text-sheet: cannot write %s\n", path.c_str());
+}
+
+void everyday_sheets(const std::string& prefix, const std::map<char32_t, Glyph>& unifont) {
+    std::vector<Pair> all, off;
+    for (char32_t c : everyday_syllables()) {
+        auto it = unifont.find(c);
+        if (it == unifont.end()) continue;
+        uint16_t code = johab_of_syllable(c);
+        compose_syllable(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
+        Pair p;
+        std::memcpy(p.ours.data(), han_bitmap, 32);
+        p.theirs = it->second;
+        int own = apart(p.ours, p.theirs);
+        p.state = own == 0 ? 1 : 2;
+        for (auto& [other, g] : unifont)
+            if (own > 0 && other != c && apart(p.ours, g) <= own) {
+                p.state = 3;
+                break;
+            }
+        all.push_back(p);
+        if (own > 0) off.push_back(p);
+    }
+    const size_t per_sheet = kPairsPerRow * kRows;
+    for (size_t n = 0; n < all.size(); n += per_sheet)
+        save_grid(prefix + "-everyday-" + std::to_string(n / per_sheet + 1) + ".png",
+                  std::vector<Pair>(all.begin() + n, all.begin() + std::min(all.size(), n + per_sheet)));
+    off.resize(std::min(off.size(), per_sheet));
+    save_grid(prefix + "-everyday-off.png", off);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: text-sheet FONTDIR OUTPREFIX\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: text-sheet FONTDIR OUTPREFIX [UNIFONT_HEX]\n");
         return 2;
     }
     std::string prefix = argv[2];
+    const auto unifont = unifont_syllables(argc == 4 ? argv[3] : "/usr/share/unifont/unifont.hex");
+    if (unifont.size() != 11172) {
+        std::fprintf(stderr, "text-sheet: no 11172 syllables in Unifont\n");
+        return 1;
+    }
     if (chdir(argv[1]) != 0) return 1;
     read_font();
     scrn1 = page;
@@ -109,5 +229,6 @@ int main(int argc, char** argv) {
         if (m == 10 || m == 20) houttextxy(4, static_cast<int16_t>(m == 10 ? 30 : 56), line, 48);
     }
     save(prefix + "-" + std::to_string(sheet) + ".png");
+    everyday_sheets(prefix, unifont);
     return 0;
 }
