@@ -31,10 +31,9 @@ protected:
         platform_init(options);
         opened = platform_set_mode(0x13) == 0;
     }
-    static void TearDownTestSuite() {
-        platform_set_mode(3);
-        std::filesystem::remove_all(folder);
-    }
+    // The window stays open to the end: closing it unloads SDL's GL driver
+    // libraries, whose own allocations the leak checker would then blame on us.
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
     void SetUp() override {
         if (!opened) GTEST_SKIP() << "no off-screen driver: " << platform_last_error();
     }
