@@ -16,12 +16,6 @@ using namespace test_support;
 
 namespace {
 
-std::string repeat(const std::string& key, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += key + " ";
-    return s;
-}
-
 // Row of the panel the cursor box is on, read off the left edge of the box in
 // colour 4; -1 when there is none.
 int cursor_row(const IndexedImage& frame) {

@@ -123,13 +123,4 @@ inline void set_body_positions(const std::vector<Position>& p) {
     }
 }
 
-// "Down" n times: the cursor from entry 0 to entry n.
-inline std::string downs(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += " Down";
-    return s + " ";
-}
-
-inline std::string quoted(const std::string& text) { return " \"" + text + "\" "; }
-
 }  // namespace menu_test

@@ -19,12 +19,6 @@ using namespace test_support;
 
 namespace {
 
-std::string repeat(const std::string& token, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += token + " ";
-    return s;
-}
-
 std::string entry(int n) { return "Home " + repeat("Down", n) + "Enter "; }
 
 // Pixels of the body's side of the frame (left of the menu panel, below the

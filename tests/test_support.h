@@ -101,6 +101,16 @@ inline void write_text(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Key-script pieces: a token n times, "Down" n times (the cursor from entry 0
+// to entry n), and typed text.
+inline std::string repeat(const std::string& token, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += token + " ";
+    return s;
+}
+inline std::string downs(int n) { return " " + repeat("Down", n); }
+inline std::string quoted(const std::string& text) { return " \"" + text + "\" "; }
+
 struct Outcome {
     int status = -1;      // exit status, or -1 when killed or timed out
     std::string out, err;
