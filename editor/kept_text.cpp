@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/320x200.h"
+#include "display/masked.h"
 #include "text/hangul.h"
 
 namespace {
@@ -115,12 +116,9 @@ void houttextxy_kept(int16_t x, int16_t y, const char* text, int colour) {
         return;
     }
     const Kept& k = find_or_record(x, y, text, colour);
-    for (int r = 0; r < k.rows; ++r) {
-        uint8_t* row = scrn1 + (k.top + r) * WIDTH + k.left;
-        const uint8_t* w = k.written.data() + r * k.columns;
-        const uint8_t* v = k.value.data() + r * k.columns;
-        for (int c = 0; c < k.columns; ++c) row[c] = static_cast<uint8_t>(v[c] | (row[c] & ~w[c]));
-    }
+    for (int r = 0; r < k.rows; ++r)
+        write_masked(scrn1 + (k.top + r) * WIDTH + k.left, k.value.data() + r * k.columns,
+                     k.written.data() + r * k.columns, static_cast<size_t>(k.columns));
     std::memcpy(han_bitmap, k.han, sizeof han_bitmap);
     std::memcpy(eng_bitmap, k.eng, sizeof eng_bitmap);
 }

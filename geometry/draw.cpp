@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "display/320x200.h"
+#include "display/masked.h"
 #include "geometry/arith.h"
 #include "geometry/body_layout.h"
 #include "geometry/fill_lanes.h"
@@ -36,7 +37,6 @@ constexpr float FAR_DEPTH = 1.0e30f;
 // entry always differs from it: what tells the kept layer which pixels were drawn.
 constexpr float KEEPABLE_DEPTH = 1.0e29f;
 
-// All ints: compared byte for byte with the last frame's, so no padding.
 struct FrameFace {
     int first_corner;  // into corners
     int corner_count;
@@ -47,11 +47,6 @@ struct FrameFace {
 struct Frame {
     std::vector<FillCorner> corners;
     std::vector<FrameFace> faces;
-    bool operator==(const Frame& o) const {
-        return corners.size() == o.corners.size() && faces.size() == o.faces.size() &&
-               std::memcmp(corners.data(), o.corners.data(), corners.size() * sizeof(FillCorner)) == 0 &&
-               std::memcmp(faces.data(), o.faces.data(), faces.size() * sizeof(FrameFace)) == 0;
-    }
 };
 
 // The pixels the last fill wrote: per row the columns first..last it touched,
@@ -114,10 +109,9 @@ void keep_row(int r, const uint8_t* row, int first, int last) {
 
 void replay_layer(uint8_t* page) {
     for (int r = 0; r < ROWS; ++r) {
-        uint8_t* row = page + r * COLUMNS;
-        const uint8_t* w = layer.written + r * COLUMNS;
-        const uint8_t* v = layer.value + r * COLUMNS;
-        for (int x = layer.first[r]; x <= layer.last[r]; ++x) row[x] = static_cast<uint8_t>(v[x] | (row[x] & ~w[x]));
+        const int at = r * COLUMNS + layer.first[r];
+        if (layer.first[r] <= layer.last[r])
+            write_masked(page + at, layer.value + at, layer.written + at, static_cast<size_t>(layer.last[r] - layer.first[r] + 1));
     }
     std::memcpy(zbuff, layer.final_depth, sizeof zbuff);
 }
@@ -144,13 +138,47 @@ void set_face_max_value() {
     }
 }
 
+// Whether gathering the faces now would give exactly last_frame, found by
+// walking the lists against it without copying anything.
+bool faces_as_last_filled() {
+    const FillCorner* corner = last_frame.corners.data();
+    const FillCorner* corners_end = corner + last_frame.corners.size();
+    const FrameFace* face = last_frame.faces.data();
+    const FrameFace* faces_end = face + last_frame.faces.size();
+    int corner_index = 0;
+    for (const Face* f = FirstFc; f != nullptr; f = f->next) {
+        const int first_row = std::max<int>(f->y_min, 0), last_row = std::min<int>(f->y_max, ROWS - 1);
+        // A face that gathering leaves out (no corners, an empty corner, no
+        // row on the page) adds nothing; which of them it is does not matter.
+        if (f->corners == nullptr || first_row > last_row) continue;
+        if (face == faces_end || face->first_corner != corner_index || face->first_row != first_row ||
+            face->last_row != last_row || face->color != f->color)
+            return false;
+        int count = 0;
+        const FaceCorner* c = f->corners;
+        do {
+            if (c->vertex == nullptr) return false;  // left out by gathering: let gathering decide
+            const Vertex& v = *c->vertex;
+            const FillCorner now{v.screen_x, v.screen_y, v.depth, v.shade};
+            if (corner == corners_end || std::memcmp(&now, corner, sizeof now) != 0) return false;
+            ++corner;
+            ++count;
+            c = c->next;
+        } while (c != nullptr && c != f->corners);
+        if (count != face->corner_count) return false;
+        corner_index += count;
+        ++face;
+    }
+    return face == faces_end && corner == corners_end;
+}
+
 void draw_face() {
     if (scrn1 == nullptr) return;
-    gather_faces();
-    if (reuse_unchanged_faces && layer.valid && frame == last_frame) {
+    if (reuse_unchanged_faces && layer.valid && faces_as_last_filled()) {
         replay_layer(scrn1);
         return;
     }
+    gather_faces();
     const bool keep = reuse_unchanged_faces && keepable;
     layer.valid = false;
 

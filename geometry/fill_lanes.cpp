@@ -14,13 +14,6 @@
 
 namespace {
 
-// trunc_i16 with a short way for every value inside the 32-bit range, where
-// the plain conversion is defined and truncates the same way.
-inline int16_t column_of(double v) {
-    if (v > -2147483648.0 && v < 2147483648.0) return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(v)));
-    return trunc_i16(v);
-}
-
 // Light values of a sane size give pixel values whose plain conversion is
 // defined and equal to trunc_i16's; anything else takes the careful path.
 inline bool plain_light(double l) { return l > -1.0e6 && l < 1.0e6; }
@@ -79,7 +72,7 @@ struct PlainEdge {
             const double yc = r + 0.5;
             const double t = (yc - py) / (vy - py);
             FillCrossing& x = out.next(r);
-            x.column = column_of(p.sx + t * (static_cast<double>(v.sx) - p.sx) + 0.5);
+            x.column = trunc_i16(p.sx + t * (static_cast<double>(v.sx) - p.sx) + 0.5);
             x.depth = static_cast<float>(p.depth + t * (static_cast<double>(v.depth) - p.depth));
             x.light = static_cast<float>(p.shade + t * (static_cast<double>(v.shade) - p.shade));
         }

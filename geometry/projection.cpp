@@ -5,6 +5,7 @@
 #include "geometry/projection.h"
 
 #include <array>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -68,6 +69,7 @@ struct Camera {
     int32_t tx, ty;
 };
 using Projected = std::array<float, 7>;  // x, y, z, screen_x, screen_y, depth, shade
+static_assert(offsetof(Vertex, shade) == offsetof(Vertex, x) + 6 * sizeof(float), "the seven fields lie together");
 
 Camera current_camera() { return {rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty}; }
 
@@ -89,9 +91,7 @@ bool still_projected() {
     if (!projected_any || std::memcmp(&now, &projected_camera, sizeof now) != 0) return false;
     size_t i = 0;
     for (const Vertex* v = FirstVx; v != nullptr; v = v->next, ++i) {
-        if (i == projected.size()) return false;
-        const Projected now_fields = fields_of(*v);
-        if (std::memcmp(now_fields.data(), projected[i].data(), sizeof now_fields) != 0) return false;
+        if (i == projected.size() || std::memcmp(&v->x, projected[i].data(), sizeof(Projected)) != 0) return false;
     }
     return i == projected.size();
 }

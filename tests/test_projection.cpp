@@ -95,3 +95,16 @@ TEST(Projection, EveryViewAndValueStaysDefined) {
     EXPECT_EQ(project_one(0, 100, 0).screen_x, 90);  // "integer indefinite" has low bits 0
     start_view();
 }
+
+TEST(Arithmetic, TruncI16IsTheFpuConversionStoredIn16Bits) {
+    struct Case { double v; int16_t want; };
+    const Case cases[] = {
+        {0.0, 0},        {-0.9, 0},           {1.9, 1},          {-1.5, -1},
+        {32767.9, 32767}, {32768.0, -32768},  {65537.7, 1},      {-65537.7, -1},
+        {2147483647.9, -1},  // INT32_MAX
+        {2147483648.0, 0},   {-2147483648.0, 0}, {-2147483648.9, 0},  // INT32_MIN, exact or indefinite
+        {-2147483647.9, 1},  // -2147483647
+        {1e300, 0},          {-1e300, 0},       {INFINITY, 0},     {-INFINITY, 0},  {NAN, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trunc_i16(c.v), c.want) << c.v;
+}
