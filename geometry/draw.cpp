@@ -16,6 +16,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "display/320x200.h"
 #include "display/masked.h"
@@ -100,7 +103,19 @@ void keep_row(int r, const uint8_t* row, int first, int last) {
     layer.first[r] = first;
     layer.last[r] = last;
     const float* d = depth + r * COLUMNS;
-    for (int x = first; x <= last; ++x) {
+    int x = first;
+#if defined(__SSE2__)
+    const __m128 far = _mm_set1_ps(FAR_DEPTH);
+    for (; x + 15 <= last; x += 16) {
+        __m128i moved[4];
+        for (int q = 0; q < 4; ++q) moved[q] = _mm_castps_si128(_mm_cmpneq_ps(_mm_loadu_ps(d + x + 4 * q), far));
+        const __m128i w = _mm_packs_epi16(_mm_packs_epi32(moved[0], moved[1]), _mm_packs_epi32(moved[2], moved[3]));
+        const __m128i v = _mm_and_si128(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(layer.written + r * COLUMNS + x), w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(layer.value + r * COLUMNS + x), v);
+    }
+#endif
+    for (; x <= last; ++x) {
         const uint8_t w = d[x] != FAR_DEPTH ? 0xFF : 0x00;
         layer.written[r * COLUMNS + x] = w;
         layer.value[r * COLUMNS + x] = row[x] & w;
