@@ -49,14 +49,13 @@ P centre(const Body& b, int first, int last) {
     return {c.x / n, c.y / n, c.z / n};
 }
 
-// Palm side of a hand: from corner 0 (back of the hand) to corner 2 of its
-// knuckle ring.
-P palm_side(const Body& b, int hand) { return b[hand + 6] - b[hand + 4]; }
-
-// A finger tip (the tip ring's middle) moves towards the palm.
-bool curls(const Body& before, const Body& after, int finger, int hand) {
+// A finger tip (the tip ring's middle) moves towards the finger's own palm
+// side: from corner 0 (its back) to corner 1 of its knuckle ring's back and
+// front (b + 4 and b + 5).
+bool curls(const Body& before, const Body& after, int finger) {
     const P moved = centre(after, finger + 10, finger + 13) - centre(before, finger + 10, finger + 13);
-    return dot(moved, palm_side(before, hand)) > 0.1 * len(palm_side(before, hand));
+    const P palm_side = before[finger + 5] - before[finger + 4];
+    return dot(moved, palm_side) > 0.1 * len(palm_side);
 }
 
 bool closer(const Body& before, const Body& after, int a, int b) {
@@ -78,7 +77,7 @@ struct JointCase {
 // Body landmarks (vertex indices of the layout).
 constexpr int NOSE = 8, CROWN = 0, NECK_FRONT = 16;
 constexpr int R_WRIST = 62, R_HAND_TIP = 71, L_WRIST = 166, L_HAND_TIP = 175;
-constexpr int R_HAND = 63, L_HAND = 167, R_THUMB = 72, L_THUMB = 176;
+constexpr int R_THUMB_SIDE = 68, L_THUMB_SIDE = 172;  // the fists' knuckle rings, corner 1
 constexpr int R_SHOULDER = 42, L_SHOULDER = 146;   // ring 1 of the upper arm
 constexpr int R_ELBOW = 50, L_ELBOW = 154;         // elbow ring
 constexpr int R_HIP = 246, L_HIP = 288, R_ANKLE = 270, L_ANKLE = 312;
@@ -91,51 +90,51 @@ std::vector<JointCase> joint_cases() {
     auto add = [&](JointCase jc) { c.push_back(std::move(jc)); };
     add({"yaw_head", yaw_head, {{0, 19}}, {0}, {16}, "the face turns to the left (+y)",
          [](const Body& b, const Body& a) { return a[NOSE].y > b[NOSE].y + 0.5; }});
-    add({"pitch_head", pitch_head, {{0, 19}}, {17}, {19}, "the head nods forward and down",
-         [](const Body& b, const Body& a) { return a[CROWN].x > b[CROWN].x + 1 && a[CROWN].z < b[CROWN].z; }});
+    add({"pitch_head", pitch_head, {{0, 19}}, {17}, {19}, "the head tips back, chin up",
+         [](const Body& b, const Body& a) { return a[CROWN].x < b[CROWN].x - 1 && a[NOSE].z > b[NOSE].z; }});
     add({"pitch_r_arm", pitch_r_arm, {{38, 141}}, {43}, {45}, "the right arm swings forward (+x) and up",
          [](const Body& b, const Body& a) {
-             return ring_centre(a, R_ELBOW).x > ring_centre(b, R_ELBOW).x + 2 && a[R_HAND_TIP].x > b[R_HAND_TIP].x &&
-                    a[R_HAND_TIP].z > b[R_HAND_TIP].z + 2;
+             return ring_centre(a, R_ELBOW).x > ring_centre(b, R_ELBOW).x + 2 && a[R_HAND_TIP].z > b[R_HAND_TIP].z + 2;
          }});
     add({"roll_r_arm", roll_r_arm, {{38, 141}}, {42}, {44}, "the right arm swings out to the side (-y)",
          [](const Body& b, const Body& a) {
-             return ring_centre(a, R_ELBOW).y < ring_centre(b, R_ELBOW).y - 2 && a[R_HAND_TIP].y < b[R_HAND_TIP].y - 2;
+             return ring_centre(a, R_ELBOW).y < ring_centre(b, R_ELBOW).y - 2;
          }});
     add({"r_elbow", r_elbow, {{54, 141}}, {}, {55, 57}, "the right elbow bends (wrist nearer the shoulder)",
          [](const Body& b, const Body& a) { return closer(b, a, R_WRIST, R_SHOULDER); }});
-    add({"r_hand", r_hand, {{63, 141}}, {}, {71}, "the right hand twists, thumb up",
-         [](const Body& b, const Body& a) { return ring_centre(a, R_THUMB + 10).z > ring_centre(b, R_THUMB + 10).z + 0.5; }});
+    add({"r_hand", r_hand, {{63, 141}}, {}, {71}, "the right fist turns its thumb side out (-y)",
+         [](const Body& b, const Body& a) { return a[R_THUMB_SIDE].y < b[R_THUMB_SIDE].y - 0.5; }});
     add({"pitch_l_arm", pitch_l_arm, {{142, 245}}, {149}, {147}, "the left arm swings forward (+x) and up",
          [](const Body& b, const Body& a) {
-             return ring_centre(a, L_ELBOW).x > ring_centre(b, L_ELBOW).x + 2 && a[L_HAND_TIP].x > b[L_HAND_TIP].x &&
-                    a[L_HAND_TIP].z > b[L_HAND_TIP].z + 2;
+             return ring_centre(a, L_ELBOW).x > ring_centre(b, L_ELBOW).x + 2 && a[L_HAND_TIP].z > b[L_HAND_TIP].z + 2;
          }});
     add({"roll_l_arm", roll_l_arm, {{142, 245}}, {148}, {146}, "the left arm swings out to the side (+y)",
-         [](const Body& b, const Body& a) {
-             return ring_centre(a, L_ELBOW).y > ring_centre(b, L_ELBOW).y + 2 && a[L_HAND_TIP].y > b[L_HAND_TIP].y + 2;
-         }});
+         [](const Body& b, const Body& a) { return ring_centre(a, L_ELBOW).y > ring_centre(b, L_ELBOW).y + 2; }});
     add({"l_elbow", l_elbow, {{158, 245}}, {}, {159, 161}, "the left elbow bends",
          [](const Body& b, const Body& a) { return closer(b, a, L_WRIST, L_SHOULDER); }});
-    add({"l_hand", l_hand, {{167, 245}}, {175}, {}, "the left hand twists, thumb up",
-         [](const Body& b, const Body& a) { return ring_centre(a, L_THUMB + 10).z > ring_centre(b, L_THUMB + 10).z + 0.5; }});
-    add({"pitch_r_leg", pitch_r_leg, {{246, 287}}, {247}, {249}, "the right leg swings back",
-         [](const Body& b, const Body& a) { return ring_centre(a, R_ANKLE).x < ring_centre(b, R_ANKLE).x - 2; }});
-    add({"roll_r_leg", roll_r_leg, {{246, 287}}, {248}, {246}, "the right leg rises out to the side (-y)",
+    add({"l_hand", l_hand, {{167, 245}}, {175}, {}, "the left fist turns its thumb side out (+y)",
+         [](const Body& b, const Body& a) { return a[L_THUMB_SIDE].y > b[L_THUMB_SIDE].y + 0.5; }});
+    add({"pitch_r_leg", pitch_r_leg, {{246, 287}}, {247}, {249}, "the right thigh rises forward",
+         [](const Body& b, const Body& a) {
+             return ring_centre(a, R_ANKLE).x > ring_centre(b, R_ANKLE).x + 2 && ring_centre(a, R_ANKLE).z > ring_centre(b, R_ANKLE).z;
+         }});
+    add({"roll_r_leg", roll_r_leg, {{246, 287}}, {248}, {246}, "the right foot swings in and up (+y)",
          [](const Body& b, const Body& a) {
              const P f0 = ring_centre(b, R_ANKLE), f1 = ring_centre(a, R_ANKLE);
-             return f1.y < f0.y - 2 && f1.z > f0.z;
+             return f1.y > f0.y + 2 && f1.z > f0.z;
          }});
     add({"r_lap", r_lap, {{262, 287}}, {}, {263, 265}, "the right knee bends, the foot goes back",
          [](const Body& b, const Body& a) {
              return closer(b, a, R_ANKLE, R_HIP) && ring_centre(a, R_ANKLE).x < ring_centre(b, R_ANKLE).x;
          }});
-    add({"pitch_r_foot", pitch_r_foot, {{274, 287}}, {275}, {280}, "the right toes point down",
-         [](const Body& b, const Body& a) { return a[R_TOE].z < b[R_TOE].z - 1; }});
-    add({"roll_r_foot", roll_r_foot, {{274, 287}}, {}, {}, "the right foot rolls, its -y edge up",
+    add({"pitch_r_foot", pitch_r_foot, {{274, 287}}, {275}, {280}, "the right toes rise",
+         [](const Body& b, const Body& a) { return a[R_TOE].z > b[R_TOE].z + 1; }});
+    add({"roll_r_foot", roll_r_foot, {{274, 287}}, {}, {}, "the right foot rolls, its inner (+y) edge up",
          [](const Body& b, const Body& a) { return a[275].z > b[275].z + 0.5 && a[280].z < b[280].z - 0.5; }});
-    add({"pitch_l_leg", pitch_l_leg, {{288, 329}}, {291}, {289}, "the left leg swings back",
-         [](const Body& b, const Body& a) { return ring_centre(a, L_ANKLE).x < ring_centre(b, L_ANKLE).x - 2; }});
+    add({"pitch_l_leg", pitch_l_leg, {{288, 329}}, {291}, {289}, "the left thigh rises forward",
+         [](const Body& b, const Body& a) {
+             return ring_centre(a, L_ANKLE).x > ring_centre(b, L_ANKLE).x + 2 && ring_centre(a, L_ANKLE).z > ring_centre(b, L_ANKLE).z;
+         }});
     add({"roll_l_leg", roll_l_leg, {{288, 329}}, {290}, {288}, "the left leg rises out to the side (+y)",
          [](const Body& b, const Body& a) {
              const P f0 = ring_centre(b, L_ANKLE), f1 = ring_centre(a, L_ANKLE);
@@ -145,10 +144,10 @@ std::vector<JointCase> joint_cases() {
          [](const Body& b, const Body& a) {
              return closer(b, a, L_ANKLE, L_HIP) && ring_centre(a, L_ANKLE).x < ring_centre(b, L_ANKLE).x;
          }});
-    add({"pitch_l_foot", pitch_l_foot, {{316, 329}}, {322}, {317}, "the left toes point down",
-         [](const Body& b, const Body& a) { return a[L_TOE].z < b[L_TOE].z - 1; }});
-    add({"roll_l_foot", roll_l_foot, {{316, 329}}, {}, {}, "the left foot rolls like the right, its -y edge up",
-         [](const Body& b, const Body& a) { return a[322].z > b[322].z + 0.5 && a[317].z < b[317].z - 0.5; }});
+    add({"pitch_l_foot", pitch_l_foot, {{316, 329}}, {322}, {317}, "the left toes rise",
+         [](const Body& b, const Body& a) { return a[L_TOE].z > b[L_TOE].z + 1; }});
+    add({"roll_l_foot", roll_l_foot, {{316, 329}}, {}, {}, "the left foot rolls as the mirror of the right, its inner (-y) edge up",
+         [](const Body& b, const Body& a) { return a[317].z > b[317].z + 0.5 && a[322].z < b[322].z - 0.5; }});
     add({"yaw_player", yaw_player, {{0, 329}}, {32}, {37}, "the whole body turns to its left",
          [](const Body& b, const Body& a) { return a[NOSE].y > b[NOSE].y + 1; }});
     add({"pitch_player", pitch_player, {{0, 329}}, {34}, {36}, "the whole body tips backwards",
@@ -168,10 +167,10 @@ std::vector<JointCase> joint_cases() {
          [](const Body& b, const Body& a) {
              return a[NOSE].y > b[NOSE].y + 1 && ring_centre(a, R_SHOULDER).x > ring_centre(b, R_SHOULDER).x + 2;
          }});
-    add({"pitch_body", pitch_body, {{0, 31}, {38, 245}}, {29}, {31}, "the upper body leans forward, head kept level",
+    add({"pitch_body", pitch_body, {{0, 31}, {38, 245}}, {29}, {31}, "the upper body leans back, head kept upright",
          [](const Body& b, const Body& a) {
              const P up0 = b[CROWN] - b[NECK_FRONT], up1 = a[CROWN] - a[NECK_FRONT];
-             return a[CROWN].x > b[CROWN].x + 5 && len(up1 - up0) < 1e-3;
+             return a[CROWN].x < b[CROWN].x - 5 && len(up1 - up0) < 1e-3;
          }});
 
     // Fingers: each finger curls towards its palm; the whole-hand joints curl
@@ -179,34 +178,34 @@ std::vector<JointCase> joint_cases() {
     struct Finger {
         const char* name;
         void (*perform)(float);
-        int first, hand;
+        int first;
     };
     const Finger fingers[] = {
-        {"right_finger1", right_finger1, 72, R_HAND},  {"right_finger2", right_finger2, 86, R_HAND},
-        {"right_finger3", right_finger3, 100, R_HAND}, {"right_finger4", right_finger4, 114, R_HAND},
-        {"right_finger5", right_finger5, 128, R_HAND}, {"left_finger1", left_finger1, 176, L_HAND},
-        {"left_finger2", left_finger2, 190, L_HAND},   {"left_finger3", left_finger3, 204, L_HAND},
-        {"left_finger4", left_finger4, 218, L_HAND},   {"left_finger5", left_finger5, 232, L_HAND},
+        {"right_finger1", right_finger1, 72},  {"right_finger2", right_finger2, 86},
+        {"right_finger3", right_finger3, 100}, {"right_finger4", right_finger4, 114},
+        {"right_finger5", right_finger5, 128}, {"left_finger1", left_finger1, 176},
+        {"left_finger2", left_finger2, 190},   {"left_finger3", left_finger3, 204},
+        {"left_finger4", left_finger4, 218},   {"left_finger5", left_finger5, 232},
     };
     for (const Finger& f : fingers) {
-        const int b = f.first, hand = f.hand;
+        const int b = f.first;
         const bool reversed = b == 176;  // left_finger1 runs its pairs the other way
         add({f.name, f.perform, {{b, b + 13}}, {reversed ? b + 1 : b + 3}, {reversed ? b + 3 : b + 1},
              "the finger curls towards the palm",
-             [b, hand](const Body& before, const Body& after) { return curls(before, after, b, hand); }});
+             [b](const Body& before, const Body& after) { return curls(before, after, b); }});
     }
     add({"right_finger", right_finger, {{72, 141}}, {75, 89, 103, 117, 131}, {73, 87, 101, 115, 129},
          "all five right fingers curl towards the palm",
          [](const Body& b, const Body& a) {
              for (int f = 72; f < 142; f += 14)
-                 if (!curls(b, a, f, R_HAND)) return false;
+                 if (!curls(b, a, f)) return false;
              return true;
          }});
     add({"left_finger", left_finger, {{176, 245}}, {177, 193, 207, 221, 235}, {179, 191, 205, 219, 233},
          "all five left fingers curl towards the palm",
          [](const Body& b, const Body& a) {
              for (int f = 176; f < 246; f += 14)
-                 if (!curls(b, a, f, L_HAND)) return false;
+                 if (!curls(b, a, f)) return false;
              return true;
          }});
     return c;

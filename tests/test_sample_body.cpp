@@ -118,23 +118,40 @@ TEST(SampleBody, StandsInAFightingStance) {
     };
     // Hip ring to knee ring to ankle ring; shoulder ring to elbow ring to the
     // forearm's last ring.
-    for (const Limb& l : {Limb{"right knee", 246, 258, 270, 30}, Limb{"left knee", 288, 300, 312, 30},
-                          Limb{"right elbow", 42, 50, 58, 100}, Limb{"left elbow", 146, 154, 162, 100}})
-        EXPECT_NEAR(bend(mean(b, l.from, 4), mean(b, l.joint, 4), mean(b, l.to, 4)), l.degrees, 12) << l.name;
+    for (const Limb& l : {Limb{"right knee", 246, 258, 270, 36}, Limb{"left knee", 288, 300, 312, 20},
+                          Limb{"right elbow", 42, 50, 58, 130}, Limb{"left elbow", 146, 154, 162, 100}})
+        EXPECT_NEAR(bend(mean(b, l.from, 4), mean(b, l.joint, 4), mean(b, l.to, 4)), l.degrees, 8) << l.name;
 
-    // Fists in front of the chest, between waist and shoulders.
-    const Point chest = mean(b, 24, 4);
+    // Lead (left) fist far out in front at chin height, rear fist in front of
+    // the belly below the chest; both in front of the middle of the body.
+    const Point lead = mean(b, 167, 9), rear = mean(b, 63, 9);
+    EXPECT_GT(lead.x, b[24].x + 15);
+    EXPECT_GT(lead.z, b[20].z - 8);
+    EXPECT_LT(lead.z, b[4].z);
+    EXPECT_LT(std::fabs(lead.y), 8);
+    EXPECT_GT(rear.x, b[35].x);
+    EXPECT_GT(rear.z, b[28].z);
+    EXPECT_LT(rear.z, b[24].z);
+    EXPECT_LT(rear.y, 0);
+    // Fists closed: the last segment of every finger but the thumb points
+    // back against the way the hand points.
     for (int hand : {63, 167}) {
-        const Point fist = mean(b, hand, 9);
-        EXPECT_GT(fist.x, b[24].x) << hand;
-        EXPECT_GT(fist.z, b[28].z) << hand;
-        EXPECT_LT(fist.z, b[20].z) << hand;
-        EXPECT_LT(std::fabs(fist.y - chest.y), 12) << hand;
+        const Point wrist = mean(b, hand, 4), tip = mean(b, hand + 8, 1);
+        for (int f = hand + 23; f < hand + 79; f += 14) {
+            const Point knuckle = mean(b, f + 6, 2), end = mean(b, f + 10, 4);
+            const double along = (tip.x - wrist.x) * (end.x - knuckle.x) + (tip.y - wrist.y) * (end.y - knuckle.y) +
+                                 (tip.z - wrist.z) * (end.z - knuckle.z);
+            EXPECT_LT(along, 0) << "finger at " << f;
+        }
     }
-    // Left foot half a step ahead of the right, both flat on the ground.
+    // Left foot half a step ahead of the right and the feet apart, the rear
+    // foot turned out; both flat on the ground.
     const double ahead = mean(b, 312, 4).x - mean(b, 270, 4).x;
-    EXPECT_GT(ahead, 10);
+    EXPECT_GT(ahead, 8);
     EXPECT_LT(ahead, 30);
+    EXPECT_GT(mean(b, 312, 4).y - mean(b, 270, 4).y, 14);
+    const double rear_toe = std::atan2(b[277].y - b[274].y, b[277].x - b[274].x) * 180 / 3.14159265358979;
+    EXPECT_NEAR(rear_toe, -60, 5);
     for (int sole = 282; sole < 288; ++sole) EXPECT_NEAR(b[sole].z, 0, 1e-3) << sole;
     for (int sole = 324; sole < 330; ++sole) EXPECT_NEAR(b[sole].z, 0, 1e-3) << sole;
 }

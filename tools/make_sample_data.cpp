@@ -33,58 +33,65 @@ struct StockPose {
     std::span<const Bend> bends;
 };
 
-// Leg bends add up about parallel hinges (hip, knee and ankle all run across
-// the leg), so each leg's three angles are chosen to set the sole's tilt:
-// their sum is the change of the sole's angle, toes down for positive.
+// Every pose bends the joints the way the built-in motions do (positive
+// hip angles swing the thigh forward, positive knee angles bend the knee,
+// positive foot angles lift the toes), so a leg's sole tilts by its hip
+// angle minus its knee angle plus its foot angle, toes up for positive.
+//
+// The guard, the jab, the cross and the kick are the game's own: the joint
+// turns of guard, left_zap, right_zap and upper_kick with upper_kick_2.
 constexpr Bend GUARD[] = {
-    {pitch_r_arm, 35}, {r_elbow, 15}, {pitch_l_arm, 25}, {l_elbow, 15},
-    {right_finger, 50}, {left_finger, 50}, {pitch_head, 10},
+    {pitch_r_arm, 50}, {roll_r_arm, 20}, {pitch_l_arm, 30}, {roll_l_arm, -30}, {pitch_body, -10},
 };
+// Both knees deep, soles flat, leaning into the guard.
 constexpr Bend CROUCH[] = {
-    {pitch_r_leg, -50}, {r_lap, 84}, {pitch_r_foot, -34},
-    {pitch_l_leg, -50}, {l_lap, 80}, {pitch_l_foot, -30},
-    {pitch_body, 20}, {right_finger, 50}, {left_finger, 50},
+    {pitch_r_leg, 55}, {r_lap, 85}, {pitch_r_foot, 30},
+    {pitch_l_leg, 60}, {l_lap, 95}, {pitch_l_foot, 35},
+    {pitch_body, -20}, {pitch_head, 15}, {pitch_r_arm, 30}, {pitch_l_arm, 15},
 };
+// Reeling back from a blow to the face: upper body and head thrown back and
+// turned, arms flung out, weight on the rear leg.
 constexpr Bend HIT[] = {
-    {r_elbow, -80}, {pitch_r_arm, -10}, {roll_r_arm, 50},
-    {l_elbow, -70}, {pitch_l_arm, 0}, {roll_l_arm, 60},
-    {right_finger, -10}, {left_finger, -10},
-    {pitch_body, -25}, {yaw_body, 15}, {pitch_head, -30}, {yaw_head, 20},
-    {pitch_l_foot, -10},
+    {pitch_body, 25},  {pitch_head, 20},  {yaw_head, 25},  {yaw_body, -15},
+    {pitch_r_arm, -30}, {roll_r_arm, 40}, {r_elbow, -60},
+    {pitch_l_arm, -40}, {roll_l_arm, 30}, {l_elbow, -50},
+    {pitch_l_leg, 15}, {l_lap, 5}, {pitch_l_foot, -10},
 };
-// Walk: left heel strikes in front as the right toes push off behind; the
-// right leg passes the left; the right heel strikes; the left leg passes.
+// Walk: the left heel strikes in front as the right toes push off behind;
+// the right leg passes the left; the right heel strikes; the left passes.
 constexpr Bend WALK1[] = {
-    {pitch_l_leg, -2}, {l_lap, -20}, {pitch_l_foot, 7},
-    {pitch_r_leg, 30}, {r_lap, -15}, {pitch_r_foot, 15},
+    {pitch_l_leg, 20}, {l_lap, -10}, {pitch_l_foot, -15},
+    {pitch_r_leg, -20}, {r_lap, 20}, {pitch_r_foot, 25},
     {pitch_r_arm, 15}, {pitch_l_arm, -15},
 };
 constexpr Bend WALK2[] = {
-    {pitch_l_leg, 26}, {l_lap, -15}, {pitch_l_foot, -11},
-    {pitch_r_leg, -10}, {r_lap, 30}, {pitch_r_foot, -10},
+    {pitch_l_leg, 5}, {l_lap, 5},
+    {pitch_r_leg, 25}, {r_lap, 50}, {pitch_r_foot, 10},
 };
 constexpr Bend WALK3[] = {
-    {pitch_l_leg, 46}, {l_lap, -25}, {pitch_l_foot, -21},
-    {pitch_r_leg, -23}, {r_lap, -25}, {pitch_r_foot, 33},
+    {pitch_r_leg, 15}, {r_lap, -20}, {pitch_r_foot, -20},
+    {pitch_l_leg, -25}, {l_lap, 20}, {pitch_l_foot, 30},
     {pitch_l_arm, 15}, {pitch_r_arm, -15},
 };
 constexpr Bend WALK4[] = {
-    {pitch_r_leg, 5}, {r_lap, -15}, {pitch_r_foot, 10},
-    {pitch_l_leg, 16}, {l_lap, 5}, {pitch_l_foot, -21},
+    {pitch_r_leg, 5}, {r_lap, 5},
+    {pitch_l_leg, 25}, {l_lap, 45}, {pitch_l_foot, 10},
 };
 constexpr Bend L_PUNCH[] = {
-    {left_finger, 60}, {yaw_body, -20}, {yaw_head, 20},
-    {pitch_l_arm, 55}, {l_elbow, -95},
+    {left_finger1, 60}, {left_finger2, 60}, {left_finger3, 60}, {left_finger4, 60}, {left_finger5, 60},
+    {l_hand, 90}, {pitch_l_arm, 40}, {roll_l_arm, 20}, {l_elbow, -80},
 };
 constexpr Bend R_PUNCH[] = {
-    {yaw_body, 40},    {yaw_head, -40},     {r_elbow, -100}, {pitch_r_arm, 65},
-    {right_finger, 60}, {pitch_l_arm, -10}, {l_elbow, 20},
+    {pitch_l_arm, -100}, {l_elbow, 30}, {yaw_body, 60}, {yaw_head, -60},
+    {r_elbow, -90}, {pitch_r_arm, 40}, {roll_r_arm, 90},
+    {right_finger1, 50}, {right_finger2, 50}, {right_finger3, 50}, {right_finger4, 50}, {right_finger5, 50},
 };
-// A front kick of the rear leg: thigh level, knee straight, heel first.
+// The kick at full stretch: the wind-up, then the throw.
 constexpr Bend KICK[] = {
-    {pitch_r_leg, -90}, {r_lap, -30}, {pitch_r_foot, 30},
-    {l_lap, 10},        {pitch_l_foot, -10}, {pitch_body, -15},
-    {right_finger, 50}, {left_finger, 50},
+    {pitch_r_arm, -20}, {pitch_l_leg, 10}, {pitch_l_foot, -10}, {pitch_r_leg, -40},
+    {roll_r_leg, 30}, {r_lap, 70}, {pitch_r_foot, -30}, {roll_r_foot, -20},
+    {pitch_body, 60}, {yaw_body, -60}, {l_lap, 30}, {pitch_l_leg, -60}, {roll_r_foot, 40},
+    {pitch_r_foot, -60}, {r_lap, -85}, {roll_r_leg, -50}, {pitch_r_leg, 110}, {yaw_player, 60},
 };
 
 constexpr StockPose STOCK[] = {
