@@ -3,12 +3,12 @@
 # X key events (xdotool). Every grab is compared with the headless frame after
 # the same keys, laid out as the window lays it out for the grab's size (see
 # xwd_compare.cpp): at the default size, at 960 x 720, 1280 x 960 and
-# 1600 x 1200, in full screen (F11, Alt+Enter). Also: a prompt and typed digit
-# drawn straight onto the screen, F12 screenshots, a failed sequence load
-# still visible 1 s after Enter with the keys typed meanwhile acting once
-# each, undo and redo, the title line, the smallest size, and the size and
-# full screen remembered for the next run. End then Enter must end each run
-# with status 0.
+# 1600 x 1200, in full screen (F11, Alt+Enter), with --aspect square and
+# --integer. Also: a prompt and typed digit drawn straight onto the screen, F12
+# screenshots, a failed sequence load still visible 1 s after Enter with the
+# keys typed meanwhile acting once each, undo and redo, the title line, the
+# smallest size, and the size and full screen remembered for the next run.
+# End then Enter must end each run with status 0.
 # Usage: xvfb_window.sh <pose-editor> <data dir> <build dir>
 set -uo pipefail
 editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"
@@ -52,14 +52,14 @@ for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work
 
 # The same keys headless, with a shot wherever the window is grabbed.
 ( cd "$work/headless" && timeout -k 5 60 "$editor" --headless --keys <(echo '
-    PgDn PgDn PgUp Down Down shot:moved.png
+    shot:start.png PgDn PgDn PgUp Down Down shot:moved.png
     Home Down Down Down Down Enter "7" shot:typed.png
     Backspace shot:erased.png "0" Enter shot:loaded.png
     Down Down Down Down Down Enter "NOPE" Enter shot:no-file.png Down Down shot:after-hold.png
     Enter "30" Enter shot:turned.png Ctrl+Z shot:undone.png Ctrl+Y shot:redone.png
     End Enter') ) \
   || fail "headless run failed"
-for f in moved typed erased loaded no-file after-hold turned undone redone; do
+for f in start moved typed erased loaded no-file after-hold turned undone redone; do
   [ -f "$work/headless/$f.png" ] || fail "headless shot $f missing"
 done
 
@@ -68,7 +68,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 wid=""
 start_editor() {
-  ( cd "$work/window" && exec timeout -k 5 120 "$editor" ) >>"$work/window.out" 2>&1 &
+  ( cd "$work/window" && exec timeout -k 5 120 "$editor" "$@" ) >>"$work/window.out" 2>&1 &
   editor_pid=$!
   wid=""
   for _ in $(seq 300); do
@@ -207,5 +207,16 @@ wait_fullscreen yes
 send F11
 wait_fullscreen no
 [ "$(size_of)" = "1280x960" ] || fail "back from full screen at $(size_of), not 1280x960"
+end_editor
+
+# Square pixels (exactly 3 x 3 at 960 x 720, letterboxed) and whole-number blocks only.
+start_editor --aspect square
+resize 960 720
+compare start --aspect square
+end_editor
+start_editor --integer
+compare start --integer
+resize 1600 1000
+compare start --integer
 end_editor
 echo "PASS: window grabs match the headless frames at every size and in full screen; F11, F12, Alt+Enter, undo, the message hold and the remembered window work"
