@@ -7,14 +7,14 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "test_support.h"
 
 namespace {
+
+using test_support::ScratchFolder;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -22,9 +22,8 @@ using std::chrono::milliseconds;
 class Pacing : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = std::filesystem::path(POSE_BINARY_DIR) / "tests" / "scratch" / ("pacing-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        folder = new ScratchFolder("pacing");
+        setenv("XDG_DATA_HOME", folder->path().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         PlatformOptions options;
         options.playback_fps = 20;
@@ -33,7 +32,10 @@ protected:
     }
     // The window stays open to the end: closing it unloads SDL's GL driver
     // libraries, whose own allocations the leak checker would then blame on us.
-    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
     void SetUp() override {
         if (!opened) GTEST_SKIP() << "no off-screen driver: " << platform_last_error();
     }
@@ -50,7 +52,8 @@ protected:
         EXPECT_EQ(kbhit(), 0);
     }
     static inline bool opened = false;
-    static inline std::filesystem::path folder;
+    // A plain pointer: a static object's destructor would also run in death-test children.
+    static inline ScratchFolder* folder = nullptr;
 };
 
 // Lower bounds only: a busy machine may be slower, never faster.

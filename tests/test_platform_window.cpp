@@ -11,34 +11,39 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "test_support.h"
 
 namespace {
+
+using test_support::ScratchFolder;
 
 class WindowKeys : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // Its own folder, so screenshots and the remembered window stay out of the user's.
-        folder = std::filesystem::path(POSE_BINARY_DIR) / "tests" / "scratch" / ("window-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
-        std::filesystem::current_path(folder);
+        folder = new ScratchFolder("window");
+        folder->enter();
+        setenv("XDG_DATA_HOME", folder->path().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         platform_init(PlatformOptions{});
         opened = platform_set_mode(0x13) == 0;
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
     }
     void SetUp() override {
         if (!opened) GTEST_SKIP() << "SDL's off-screen video driver is not available: " << platform_last_error();
         while (kbhit()) bioskey(0);
     }
     static inline bool opened = false;
-    static inline std::filesystem::path folder;
+    // A plain pointer: a static object's destructor would also run in death-test children.
+    static inline ScratchFolder* folder = nullptr;
 
     static void key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0, const char* text = nullptr) {
         SDL_Event e{};
@@ -138,21 +143,21 @@ TEST_F(WindowKeys, WindowKeysNeverReachTheEditor) {
 // a file already there is left alone.
 TEST_F(WindowKeys, ScreenshotsTakeNewNumbers) {
     namespace fs = std::filesystem;
-    fs::remove_all(folder / "screenshots");
-    fs::create_directories(folder / "screenshots");
-    std::ofstream(folder / "screenshots" / "pose-editor-0002.png") << "keep";
+    fs::remove_all(*folder / "screenshots");
+    fs::create_directories(*folder / "screenshots");
+    std::ofstream(*folder / "screenshots" / "pose-editor-0002.png") << "keep";
     uint8_t* frame = platform_frame();
     for (int i = 0; i < 64000; ++i) frame[i] = uint8_t(i % 251);
     for (int i = 0; i < 2; ++i) key(SDL_SCANCODE_F12, SDLK_F12);
     EXPECT_TRUE(drain().empty());
-    std::ifstream kept(folder / "screenshots" / "pose-editor-0002.png");
+    std::ifstream kept(*folder / "screenshots" / "pose-editor-0002.png");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
     for (const char* name : {"pose-editor-0001.png", "pose-editor-0003.png"}) {
         IndexedImage shot;
-        ASSERT_TRUE(read_png_indexed((folder / "screenshots" / name).string(), shot)) << name;
+        ASSERT_TRUE(read_png_indexed((*folder / "screenshots" / name).string(), shot)) << name;
         EXPECT_EQ(shot.pixels, std::vector<uint8_t>(frame, frame + 64000)) << name;
     }
-    EXPECT_FALSE(fs::exists(folder / "screenshots" / "pose-editor-0004.png"));
+    EXPECT_FALSE(fs::exists(*folder / "screenshots" / "pose-editor-0004.png"));
 }
 
 TEST_F(WindowKeys, ClosingTheWindowEndsTheRunLikeTheExitEntry) {
