@@ -70,6 +70,8 @@ Kept record(int16_t x, int16_t y, const char* text, int colour) {
     k.left = std::max<int>(x, 0);
     k.top = std::max<int>(y, 0);
     k.columns = std::max(0, std::min(x + text_width(text), WIDTH) - k.left);
+    // Whole 16-pixel blocks write back fastest; the extra columns are kept as not written.
+    k.columns = std::min((k.columns + 15) / 16 * 16, WIDTH - k.left);
     k.rows = std::max(0, std::min(y + CELL_HEIGHT, HEIGHT) - k.top);
     static std::vector<uint8_t> dark(WIDTH * HEIGHT), light(WIDTH * HEIGHT);
     uint8_t* page = scrn1;

@@ -8,6 +8,7 @@
 // eng_bitmap afterwards.
 void houttextxy_kept(int16_t x, int16_t y, const char* text, int colour);
 
-// Forgets every kept text if the fonts changed since; asked before the title
-// and before the menu panel are drawn.
+// Forgets every kept text if the fonts changed since. draw_frame asks once per
+// frame, before the title; whatever changes a font and then draws kept texts
+// outside draw_frame must ask first.
 void forget_kept_texts_if_fonts_changed();

@@ -74,7 +74,6 @@ extern const char* const moving[MENU_ENTRIES] = {
 };
 
 void draw_menu() {
-    forget_kept_texts_if_fonts_changed();
     Box(176, 1, 319, 198, 2);
     for (int r = 0; r < ROWS; ++r) {
         int entry = t_menu + r;

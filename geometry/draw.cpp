@@ -100,6 +100,9 @@ void gather_faces() {
 // Notes which pixels of the row were written: those whose depth entry moved
 // from FAR_DEPTH, among the columns first..last its spans cover.
 void keep_row(int r, const uint8_t* row, int first, int last) {
+    // Whole 16-pixel blocks write back fastest; the columns added are not
+    // written (their depth entries are still FAR_DEPTH).
+    if (first <= last) last = std::min(first + (last - first + 16) / 16 * 16 - 1, COLUMNS - 1);
     layer.first[r] = first;
     layer.last[r] = last;
     const float* d = depth + r * COLUMNS;

@@ -8,6 +8,7 @@
 #include "geometry/fill_lanes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "geometry/arith.h"
@@ -127,7 +128,8 @@ template <class Edge, class Pixels>
     const int n = face.corner_count, rows = face.last_row - face.first_row + 1;
     const size_t room = static_cast<size_t>(rows) * n;
     if (target.slots.size() < room) target.slots.resize(room);
-    target.found.assign(rows, 0);
+    if (target.found.size() < static_cast<size_t>(rows)) target.found.resize(rows);
+    std::fill_n(target.found.data(), rows, 0);
     FillCrossing* slots = target.slots.data();
     int* found = target.found.data();
     Slots into{slots, found, n, face.first_row};
@@ -179,6 +181,9 @@ struct LaneEdge {
         const double sx = p.sx, dsx = static_cast<double>(v.sx) - sx;
         const double sd = p.depth, dsd = static_cast<double>(v.depth) - sd;
         const double ss = p.shade, dss = static_cast<double>(v.shade) - ss;
+        // Every crossing lies between the ends' columns (t is within 0..1), so
+        // ends well inside the 32-bit range keep every column there.
+        const bool plain = std::fabs(sx) < 1.0e9 && std::fabs(static_cast<double>(v.sx)) < 1.0e9;
         for (int r = first; r <= last; r += 4) {
             const v4d yc = v4d{static_cast<double>(r), static_cast<double>(r + 1), static_cast<double>(r + 2),
                                static_cast<double>(r + 3)} + 0.5;
@@ -186,8 +191,6 @@ struct LaneEdge {
             const v4d x = sx + t * dsx + 0.5;
             const v4f depth = __builtin_convertvector(sd + t * dsd, v4f);
             const v4f light = __builtin_convertvector(ss + t * dss, v4f);
-            const v4l inside = (x > -2147483648.0) & (x < 2147483648.0);
-            const bool plain = (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
             v4i column{};
             if (plain) column = __builtin_convertvector(x, v4i);
             const int lanes = std::min(last - r + 1, 4);
@@ -217,7 +220,9 @@ struct LanePixels {
             v4f old;
             std::memcpy(&old, depth + k, sizeof old);
             const v4d was = __builtin_convertvector(old, v4d);
-            const v4l nearer = (z < was) & (lane <= static_cast<int64_t>(n - k));
+            v4l nearer = z < was;
+            if (k + 3 > n) nearer &= lane <= static_cast<int64_t>(n - k);
+            if ((nearer[0] | nearer[1] | nearer[2] | nearer[3]) == 0) continue;  // hidden: nothing to write
             const v4d kept = (v4d)(((v4l)z & nearer) | ((v4l)was & ~nearer));
             const v4f now = __builtin_convertvector(kept, v4f);
             std::memcpy(depth + k, &now, sizeof now);

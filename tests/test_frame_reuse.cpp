@@ -176,6 +176,8 @@ TEST(FrameReuse, FramesMatchTheFrameDrawnTheLongWay) {
         {"only the title", [] { pose_num = 42; }},
         {"from behind", [] { view_angle_values(180, st, ct); view_angle_values(90, sp, cp); }},
         {"cursor home", [] { t_menu = 0; c_menu = 0; }},
+        {"a glyph of the title changed", [] { EF[16 * '0' + 5] ^= 0x5A; }},
+        {"and back", [] { EF[16 * '0' + 5] ^= 0x5A; }},
         {"pose 0", [] { read_pose_data(0, 0, 0, 0, 0); }},
         {"start view", [] { set_start_camera(); }},
     };
