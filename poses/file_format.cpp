@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 uint16_t get_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -89,18 +90,17 @@ bool existing_file(const std::filesystem::path& target, Existing& existing) {
     return true;
 }
 
-bool is_partial_name(const std::string& name) {
-    const size_t at = name.rfind(PARTIAL_MARK);
-    return at != std::string::npos && at > 0 && name.size() == at + PARTIAL_MARK.size() + PARTIAL_RANDOM;
-}
-
-// New versions left behind by a save that was killed or cut off before its
-// rename. A save in progress holds a lock on its file, so only the abandoned
-// ones are removed, also when two editors share the folder.
-void remove_abandoned(const std::filesystem::path& folder) {
+// New versions of target left behind by a save that was killed or cut off
+// before its rename. Only names that a save of this very file makes are
+// touched, and a save in progress holds a lock on its file, so only the
+// abandoned ones go, also when two editors share the folder.
+void remove_abandoned(const std::filesystem::path& target) {
+    const std::string prefix = target.filename().string() + std::string(PARTIAL_MARK);
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
-        if (!is_partial_name(entry.path().filename().string())) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + PARTIAL_RANDOM || name.compare(0, prefix.size(), prefix) != 0) continue;
         const int fd = open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st;
@@ -147,7 +147,7 @@ struct Prefix {
 // the target is either the old file whole or the new one whole.
 SaveResult write_new_version(const std::filesystem::path& target, const Existing& existing, const Prefix& prefix,
                              const void* bytes, size_t size) {
-    remove_abandoned(target.parent_path());
+    remove_abandoned(target);
     std::string temp = target.string();
     temp += PARTIAL_MARK;
     temp.append(PARTIAL_RANDOM, 'X');
@@ -173,6 +173,20 @@ SaveResult write_new_version(const std::filesystem::path& target, const Existing
     return ok ? SaveResult::saved : SaveResult::write_failed;
 }
 
+// A folder the user may not write takes no new file, but a file in it that the
+// user may write can still grow: in place, in one write, cut back to its old
+// length when the write fails. Only a kill during that write can tear it.
+SaveResult append_in_place(const std::filesystem::path& target, const Prefix& prefix, const void* bytes, size_t size) {
+    const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return SaveResult::cannot_open;
+    std::vector<uint8_t> part(prefix.padding, 0);
+    part.insert(part.end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
+    const bool ok = write_all(fd, part.data(), part.size()) && fsync(fd) == 0;
+    if (!ok) (void)ftruncate(fd, prefix.size);
+    close(fd);
+    return ok ? SaveResult::saved : SaveResult::write_failed;
+}
+
 }  // namespace
 
 SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size) {
@@ -192,7 +206,10 @@ SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t
         if (record_size > 1 && size_t(st.st_size) % record_size != 0)
             prefix.padding = record_size - size_t(st.st_size) % record_size;
     }
-    const SaveResult result = write_new_version(target, existing, prefix, bytes, size);
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const SaveResult result = existing.exists && access(folder.c_str(), W_OK) != 0
+                                  ? append_in_place(target, prefix, bytes, size)
+                                  : write_new_version(target, existing, prefix, bytes, size);
     if (prefix.fd >= 0) close(prefix.fd);
     return result;
 }

@@ -23,7 +23,9 @@ enum class SaveResult { saved, cannot_open, write_failed };
 // stays); the target keeps its permissions and, as far as the user may, its
 // owner; a target the user may not write, or that is no plain file, is
 // refused with cannot_open. A failed save leaves no file behind, and each save
-// first removes the ones a killed save left beside its target.
+// first removes the ones a killed save of the same file left beside it. In a
+// folder the user may not write (so no new file can be made there) an append
+// to a file the user may write is done in place and cut back on failure.
 
 // Appends the bytes to the end of path (made if missing): the libraries are
 // read by record offset and pasted into source, so half a record or half a

@@ -126,22 +126,27 @@ TEST_F(FileFormat, AppendWritesThroughSymlinksAndKeepsTheMode) {
     EXPECT_TRUE(fs::is_empty("ADIR"));
 }
 
-// What a killed save leaves beside its target is removed by the next save into
-// that folder; a new version another editor is still writing (it holds a lock
-// on it) and names that only look similar stay.
-TEST_F(FileFormat, ASaveRemovesNewVersionsThatKilledSavesLeft) {
-    for (const char* name : {"A.DAT.partial-abc123", "B.SEQ.partial-Zz9xY0", "C.SEQ.partial-inuse1", "notes.partial-x",
-                             "WALK.SEQ.backup", ".partial-abcdef"})
-        write_bytes(name, Bytes(4, 7));
-    const int in_use = open("C.SEQ.partial-inuse1", O_RDONLY);
+// What a killed save leaves beside its file is removed by the next save of that
+// file; a new version another editor is still writing (it holds a lock on it),
+// other files' and names that only look similar stay.
+TEST_F(FileFormat, ASaveRemovesNewVersionsThatKilledSavesOfItsFileLeft) {
+    const std::set<std::string> others = {"B.SEQ.partial-Zz9xY0", "A.DAT.partial-x", "A.DAT.backup",
+                                          "XA.DAT.partial-abc123"};
+    for (const std::string& name : others) write_bytes(name, Bytes(4, 7));
+    write_bytes("A.DAT.partial-abc123", Bytes(4, 7));
+    write_bytes("A.DAT.partial-inuse1", Bytes(4, 7));
+    const int in_use = open("A.DAT.partial-inuse1", O_RDONLY);
     ASSERT_GE(in_use, 0);
     ASSERT_EQ(flock(in_use, LOCK_EX), 0);
     EXPECT_EQ(append_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved);
-    EXPECT_EQ(listing(), (std::set<std::string>{"A.DAT", "C.SEQ.partial-inuse1", "notes.partial-x", "WALK.SEQ.backup",
-                                                ".partial-abcdef"}));
+    std::set<std::string> expected = others;
+    expected.insert({"A.DAT", "A.DAT.partial-inuse1"});
+    EXPECT_EQ(listing(), expected);
     close(in_use);
-    EXPECT_EQ(replace_whole("D.SEQ", NEW.data(), NEW.size()), SaveResult::saved);
-    EXPECT_FALSE(fs::exists("C.SEQ.partial-inuse1"));
+    EXPECT_EQ(replace_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved);
+    EXPECT_FALSE(fs::exists("A.DAT.partial-inuse1"));
+    EXPECT_EQ(replace_whole("B.SEQ", NEW.data(), NEW.size()), SaveResult::saved);
+    EXPECT_FALSE(fs::exists("B.SEQ.partial-Zz9xY0"));
 }
 
 TEST_F(FileFormat, ReplaceKeepsTheModeAndLeavesNoTemporaryFile) {
@@ -191,6 +196,36 @@ TEST_F(FileFormat, ReplaceRefusesWhatItMayNotOrCannotReplace) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_EQ(listing(), before);
     EXPECT_TRUE(fs::is_empty("ADIR"));
+}
+
+// No new file can be made in a folder the user may not write: an append to a
+// file there that the user may write grows it in place (filled up to a record
+// boundary as ever); a replace is refused.
+TEST_F(FileFormat, AppendInAFolderTheUserMayNotWriteGrowsTheFileInPlace) {
+    const Bytes old(7, 0x22);
+    write_bytes("A.DAT", old);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown("A.DAT", 65534, 65534), 0);
+        ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        if (!root && chmod(dir_.path().c_str(), 0555) != 0) _exit(3);
+        const bool ok = append_whole("A.DAT", NEW.data(), NEW.size(), 4) == SaveResult::saved &&
+                        replace_whole("B.SEQ", NEW.data(), NEW.size()) == SaveResult::cannot_open;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3) << "could not drop root or the folder's write permission";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_bytes("A.DAT"), (Bytes{0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(listing(), std::set<std::string>{"A.DAT"});
 }
 
 // The folder is writable to everybody, so the rename alone would succeed: the

@@ -230,7 +230,7 @@ TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
 // Saves of all three kinds over and over, the editor ended by SIGTERM or SIGKILL
 // at a random moment: every file is always the old one plus whole records,
 // whole blocks or a whole sequence file, and what a killed save left beside its
-// target is gone after the next save.
+// target is gone after the next save of that file.
 TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
     ScratchFolder dir("kill-loop", ScratchFolder::sample_data);
     const std::string round = entry(5) + "\"killed\" Enter " + entry(6) + "\"punch\" Enter " + entry(10) +
@@ -254,7 +254,7 @@ TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
     ASSERT_EQ(sequence.size(), 40u);
 
     write_text(dir / "keys.txt", repeat(round, 40) + "End Enter");
-    std::set<std::string> known = {"MOTION.DAT", "OTHER.SEQ", "stdout.txt", "stderr.txt"};
+    std::set<std::string> known = {"MOTION.DAT", "stdout.txt", "stderr.txt"};
     for (const auto& e : fs::directory_iterator(dir)) known.insert(e.path().filename().string());
     constexpr int KILLS = 40;  // half SIGTERM, half SIGKILL
     const unsigned seed = std::random_device{}();
@@ -280,14 +280,14 @@ TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
         const std::string seq = read_text(dir / "K.SEQ");
         ASSERT_TRUE(seq == sequence || seq == std::string(40, 'k'));
         const size_t left = strays(dir, known).size();
-        ASSERT_LE(left, 1u) << "one save at a time, and the next save removes what the last one left";
+        ASSERT_LE(left, 3u) << "at most one per file: the next save of a file removes what the last one left";
         left_behind += int(left);
         records += int((now.size() - library.size()) / record.size());
     }
     EXPECT_GT(records, 0) << "the kills came too early to test anything";
-    run_keys(dir, entry(10) + "\"OTHER.SEQ\" Enter End Enter");
+    run_keys(dir, round + "End Enter");
     EXPECT_EQ(strays(dir, known), std::vector<std::string>{});
-    std::printf("%d kills: %d records saved whole, %d new versions left beside their file and removed by the next save\n",
+    std::printf("%d kills: %d records saved whole; %d times a new version was found beside its file after a kill\n",
                 KILLS, records, left_behind);
 }
 
