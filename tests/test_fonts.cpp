@@ -1,6 +1,5 @@
 // Font loading, syllable composition, and the fonts our maker builds.
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "text/everyday_syllables.h"
 #include "text/hangul.h"
 #include "text/johab.h"
 #include "test_support.h"
@@ -310,24 +310,6 @@ TEST(SampleFonts, LoneLettersShowOnlyTheirLetter) {
 }
 
 namespace {
-// The 2,350 syllables of KS X 1001, from glibc's EUC-KR converter.
-std::vector<char32_t> everyday_syllables() {
-    std::vector<char32_t> r;
-    iconv_t cd = iconv_open("UTF-32LE", "EUC-KR");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return r;
-    for (int row = 0xB0; row <= 0xC8; ++row)
-        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
-            char in[2] = {static_cast<char>(row), static_cast<char>(cell)};
-            uint8_t out[4] = {};
-            char* src = in;
-            char* dst = reinterpret_cast<char*>(out);
-            size_t src_left = 2, dst_left = 4;
-            if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) continue;
-            r.push_back(out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24);
-        }
-    iconv_close(cd);
-    return r;
-}
 
 std::array<uint8_t, 32> composed_glyph(char32_t c) {
     uint16_t code = johab_of_syllable(c);

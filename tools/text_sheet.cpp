@@ -9,22 +9,22 @@
 // again into OUTPREFIX-everyday-off.png. A composed syllable on yellow is
 // off, on red it is as near or nearer to another syllable's Unifont glyph.
 // OUTPREFIX is taken from FONTDIR.
-#include <iconv.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "display/320x200.h"
 #include "platform/png.h"
+#include "text/everyday_syllables.h"
 #include "text/hangul.h"
 #include "text/johab.h"
+#include "text/unifont_hex.h"
 
 namespace {
 uint8_t page[64000];
@@ -56,38 +56,12 @@ using Glyph = std::array<uint8_t, 32>;
 // Unifont's 16 x 16 syllable glyphs, by code point.
 std::map<char32_t, Glyph> unifont_syllables(const char* path) {
     std::map<char32_t, Glyph> glyphs;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() < 5 + 64 || line[4] != ':') continue;
-        unsigned long code = std::strtoul(line.substr(0, 4).c_str(), nullptr, 16);
-        if (code < 0xAC00 || code > 0xD7A3) continue;
-        Glyph g;
-        for (int j = 0; j < 32; ++j) g[j] = static_cast<uint8_t>(std::strtoul(line.substr(5 + 2 * j, 2).c_str(), nullptr, 16));
-        glyphs[static_cast<char32_t>(code)] = g;
-    }
+    for (const auto& [code, bytes] : read_unifont(path))
+        if (code >= 0xAC00 && code <= 0xD7A3 && bytes.size() == 32)
+            std::copy(bytes.begin(), bytes.end(), glyphs[static_cast<char32_t>(code)].begin());
     return glyphs;
 }
 
-// The syllables of KS X 1001, rows 16 to 40, through glibc's EUC-KR converter.
-std::vector<char32_t> everyday_syllables() {
-    std::vector<char32_t> r;
-    iconv_t cd = iconv_open("UTF-32LE", "EUC-KR");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return r;
-    for (int row = 0xB0; row <= 0xC8; ++row)
-        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
-            char in[2] = {static_cast<char>(row), static_cast<char>(cell)};
-            uint8_t out[4] = {};
-            char* src = in;
-            char* dst = reinterpret_cast<char*>(out);
-            size_t src_left = 2, dst_left = 4;
-            if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) continue;
-            char32_t c = out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
-            if (c >= 0xAC00 && c <= 0xD7A3) r.push_back(c);
-        }
-    iconv_close(cd);
-    return r;
-}
 
 int apart(const Glyph& a, const Glyph& b) {
     int d = 0;

@@ -5,9 +5,8 @@
 
 #include "tools/make_fonts/glyphs.h"
 
-// The 2,350 syllables of KS X 1001 (those EUC-KR encodes in two bytes), as
-// indices from U+AC00, in code order; empty when the converter is missing.
-std::vector<int> everyday_syllables();
+// The everyday syllables as indices from U+AC00, in code order.
+std::vector<int> everyday_indices();
 
 struct Legibility {
     std::vector<int> error;                   // pixels off, by syllable

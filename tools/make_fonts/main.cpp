@@ -21,7 +21,7 @@
 #include "tools/make_fonts/legibility.h"
 #include "tools/make_fonts/pixel_fit.h"
 #include "tools/make_fonts/stroke_search.h"
-#include "tools/make_fonts/unifont_hex.h"
+#include "text/unifont_hex.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         }
         for (int j = 0; j < 32; ++j) target[s][j] = it->second[j];
     }
-    const std::vector<int> everyday = everyday_syllables();
+    const std::vector<int> everyday = everyday_indices();
     if (everyday.size() != 2350) {
         std::fprintf(stderr, "make-fonts: the EUC-KR converter gave %zu syllables, not 2350\n", everyday.size());
         return 1;

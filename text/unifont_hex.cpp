@@ -1,6 +1,6 @@
 // Unifont's .hex format: one glyph a line, "CODE:DIGITS", 32 hex digits for
 // an 8 x 16 glyph and 64 for a 16 x 16 one.
-#include "tools/make_fonts/unifont_hex.h"
+#include "text/unifont_hex.h"
 
 #include <fstream>
 
