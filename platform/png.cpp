@@ -58,16 +58,21 @@ void expand_palette(const uint8_t* palette6, uint8_t* palette_rgb8) {
     }
 }
 
-bool encode_png_indexed(int width, int height, const uint8_t* pixels, const uint8_t* palette_rgb8,
-                        std::vector<uint8_t>& out) {
+namespace {
+
+// The whole file: signature, header, optional palette, one compressed data
+// chunk and the end chunk.
+bool encode(int width, int height, int channels, uint8_t colour_type, const uint8_t* pixels,
+            const uint8_t* palette_rgb8, std::vector<uint8_t>& out) {
     if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
 
+    const size_t row_bytes = size_t(width) * size_t(channels);
     std::vector<uint8_t> raw;
-    raw.reserve(size_t(width + 1) * size_t(height));
+    raw.reserve((row_bytes + 1) * size_t(height));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // filter: none
-        const uint8_t* row = pixels + size_t(y) * size_t(width);
-        raw.insert(raw.end(), row, row + width);
+        const uint8_t* row = pixels + size_t(y) * row_bytes;
+        raw.insert(raw.end(), row, row + row_bytes);
     }
     uLongf packed_size = compressBound(uLong(raw.size()));
     std::vector<uint8_t> packed(packed_size);
@@ -78,12 +83,23 @@ bool encode_png_indexed(int width, int height, const uint8_t* pixels, const uint
     std::vector<uint8_t> ihdr;
     put_u32(ihdr, uint32_t(width));
     put_u32(ihdr, uint32_t(height));
-    ihdr.insert(ihdr.end(), {8, 3, 0, 0, 0});  // depth 8, indexed, deflate, no filter set, no interlace
+    ihdr.insert(ihdr.end(), {8, colour_type, 0, 0, 0});  // depth 8, deflate, no filter set, no interlace
     put_chunk(out, "IHDR", ihdr.data(), ihdr.size());
-    put_chunk(out, "PLTE", palette_rgb8, 768);
+    if (palette_rgb8) put_chunk(out, "PLTE", palette_rgb8, 768);
     put_chunk(out, "IDAT", packed.data(), packed_size);
     put_chunk(out, "IEND", nullptr, 0);
     return true;
+}
+
+}  // namespace
+
+bool encode_png_indexed(int width, int height, const uint8_t* pixels, const uint8_t* palette_rgb8,
+                        std::vector<uint8_t>& out) {
+    return encode(width, height, 1, 3, pixels, palette_rgb8, out);
+}
+
+bool encode_png_rgb(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& out) {
+    return encode(width, height, 3, 2, rgb, nullptr, out);
 }
 
 bool write_png_indexed(const std::string& path, int width, int height,
@@ -96,7 +112,11 @@ bool write_png_indexed(const std::string& path, int width, int height,
     return std::fclose(f.release()) == 0 && ok;
 }
 
-bool read_png_indexed(const std::string& path, IndexedImage& out) {
+namespace {
+
+// Reads an 8-bit PNG of the one colour type asked for (3 indexed, 2 RGB).
+bool decode(const std::string& path, uint8_t colour_type, int channels, int& width_out, int& height_out,
+            std::vector<uint8_t>& pixels_out, std::vector<uint8_t>& palette_out) {
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) return false;
     std::vector<uint8_t> data;
@@ -127,7 +147,7 @@ bool read_png_indexed(const std::string& path, IndexedImage& out) {
             if (size != 13) return false;
             uint32_t w = get_u32(body), h = get_u32(body + 4);
             if (w == 0 || h == 0 || w > uint32_t(MAX_SIDE) || h > uint32_t(MAX_SIDE)) return false;
-            if (body[8] != 8 || body[9] != 3 || body[10] != 0 || body[11] != 0 || body[12] != 0) return false;
+            if (body[8] != 8 || body[9] != colour_type || body[10] != 0 || body[11] != 0 || body[12] != 0) return false;
             width = int(w);
             height = int(h);
             have_header = true;
@@ -143,24 +163,26 @@ bool read_png_indexed(const std::string& path, IndexedImage& out) {
     }
     if (!have_header) return false;
 
-    size_t stride = size_t(width) + 1;
+    const size_t row_bytes = size_t(width) * size_t(channels);
+    size_t stride = row_bytes + 1;
     std::vector<uint8_t> raw(stride * size_t(height));
     uLongf raw_size = uLongf(raw.size());
     if (uncompress(raw.data(), &raw_size, packed.data(), uLong(packed.size())) != Z_OK || raw_size != raw.size())
         return false;
 
-    out.width = width;
-    out.height = height;
-    out.pixels.assign(size_t(width) * size_t(height), 0);
+    width_out = width;
+    height_out = height;
+    pixels_out.assign(row_bytes * size_t(height), 0);
+    const size_t left = size_t(channels);  // filters predict from the same channel of the pixel to the left
     for (int y = 0; y < height; ++y) {
         uint8_t filter = raw[size_t(y) * stride];
         const uint8_t* src = &raw[size_t(y) * stride + 1];
-        uint8_t* row = &out.pixels[size_t(y) * size_t(width)];
-        const uint8_t* up = y > 0 ? row - width : nullptr;
-        for (int x = 0; x < width; ++x) {
-            int a = x > 0 ? row[x - 1] : 0;
+        uint8_t* row = &pixels_out[size_t(y) * row_bytes];
+        const uint8_t* up = y > 0 ? row - row_bytes : nullptr;
+        for (size_t x = 0; x < row_bytes; ++x) {
+            int a = x >= left ? row[x - left] : 0;
             int b = up ? up[x] : 0;
-            int c = (up && x > 0) ? up[x - 1] : 0;
+            int c = (up && x >= left) ? up[x - left] : 0;
             int pred;
             switch (filter) {
                 case 0: pred = 0; break;
@@ -173,6 +195,17 @@ bool read_png_indexed(const std::string& path, IndexedImage& out) {
             row[x] = uint8_t(src[x] + pred);
         }
     }
-    out.palette = std::move(palette);
+    palette_out = std::move(palette);
     return true;
+}
+
+}  // namespace
+
+bool read_png_indexed(const std::string& path, IndexedImage& out) {
+    return decode(path, 3, 1, out.width, out.height, out.pixels, out.palette);
+}
+
+bool read_png_rgb(const std::string& path, RgbImage& out) {
+    std::vector<uint8_t> no_palette;
+    return decode(path, 2, 3, out.width, out.height, out.rgb, no_palette);
 }

@@ -1,4 +1,5 @@
-// Minimal PNG writer and reader for 8-bit indexed images (colour type 3).
+// Minimal PNG writer and reader for 8-bit indexed images (colour type 3) and
+// 8-bit RGB images (colour type 2).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,6 +9,8 @@
 // The whole file in memory; false for a size the writer does not take.
 bool encode_png_indexed(int width, int height, const uint8_t* pixels, const uint8_t* palette_rgb8,
                         std::vector<uint8_t>& out);
+// rgb: width * height pixels of three bytes.
+bool encode_png_rgb(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& out);
 bool write_png_indexed(const std::string& path, int width, int height,
                        const uint8_t* pixels, const uint8_t* palette_rgb8);
 
@@ -21,3 +24,10 @@ struct IndexedImage {
 };
 // Reads an 8-bit indexed PNG as written above; false when it is not one.
 bool read_png_indexed(const std::string& path, IndexedImage& out);
+
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // width * height * 3 bytes
+};
+// Reads an 8-bit RGB PNG as written above; false when it is not one.
+bool read_png_rgb(const std::string& path, RgbImage& out);

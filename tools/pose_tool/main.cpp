@@ -14,6 +14,11 @@ struct Command {
 
 // One line per subcommand.
 constexpr Command COMMANDS[] = {
+    {"list", cmd_list, "one line per record of a pose library: number, name, height, extent"},
+    {"render", cmd_render, "draw one record to a PNG, cropped to the body"},
+    {"sheet", cmd_sheet, "draw every record to one labelled contact sheet"},
+    {"export", cmd_export, "write a record as OBJ or glTF binary, or a sequence as a glTF animation"},
+    {"onion", cmd_onion, "draw the poses of a sequence over each other, older ones fainter"},
     {"motion", cmd_motion, "run a built-in motion on two fighters and draw every step"},
 };
 

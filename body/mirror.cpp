@@ -1,0 +1,34 @@
+#include "body/mirror.h"
+
+namespace {
+
+constexpr int ARM_FIRST = 38, LEFT_ARM_FIRST = 142, ARM_SPAN = 104;
+constexpr int LEG_FIRST = 246, LEFT_LEG_FIRST = 288, LEG_SPAN = 42;
+constexpr int RINGS_END = 32;                  // head and torso: rings of four
+constexpr int PELVIS_RIGHT = 36, PELVIS_LEFT = 34;
+
+}  // namespace
+
+int mirror_partner(int vertex) {
+    if (vertex < RINGS_END) {
+        // Corners 1 and 3 of a ring are its sides; 0 and 2 lie on the middle line.
+        const int corner = vertex % 4;
+        return corner % 2 == 1 ? vertex - corner + (4 - corner) : vertex;
+    }
+    if (vertex == PELVIS_RIGHT) return PELVIS_LEFT;
+    if (vertex == PELVIS_LEFT) return PELVIS_RIGHT;
+    if (vertex < ARM_FIRST) return vertex;
+    if (vertex < LEFT_ARM_FIRST) return vertex + ARM_SPAN;
+    if (vertex < LEG_FIRST) return vertex - ARM_SPAN;
+    if (vertex < LEFT_LEG_FIRST) return vertex + LEG_SPAN;
+    return vertex - LEG_SPAN;
+}
+
+BodyPositions mirrored(const BodyPositions& pose) {
+    BodyPositions out;
+    for (int i = 0; i < BODY_VERTICES; ++i) {
+        const BodyPoint& p = pose[mirror_partner(i)];
+        out[i] = {p.x, -p.y, p.z};
+    }
+    return out;
+}

@@ -1,0 +1,37 @@
+// A whole pose library held in memory, record by record, for the tools that
+// look at it, tidy it and export from it. The file layout is POSE_NEW.DAT's
+// (pose_file.h); the editor itself never loads a library whole.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "body/sample_body.h"
+#include "poses/pose_file.h"
+
+using PoseRecord = std::array<uint8_t, POSE_RECORD_SIZE>;
+
+struct PoseLibrary {
+    std::vector<PoseRecord> records;
+    std::vector<uint8_t> partial;  // bytes after the last whole record (fewer than one record)
+};
+
+// Bound on what a library read takes in: about 16000 records.
+constexpr long MAX_LIBRARY_BYTES = 64L * 1024 * 1024;
+
+enum class LoadResult { loaded, missing, unreadable, too_large };
+
+LoadResult load_library(const std::string& path, PoseLibrary& library);
+
+// The file's bytes again: the records in order, then the partial tail.
+std::vector<uint8_t> library_bytes(const PoseLibrary& library);
+
+// The name field up to its first zero (at most 10 bytes).
+std::string record_name(const PoseRecord& record);
+// Writes a name of at most 10 bytes (longer is cut) with zeros behind it.
+void set_record_name(PoseRecord& record, std::string_view name);
+
+BodyPositions record_positions(const PoseRecord& record);
+void set_record_positions(PoseRecord& record, const BodyPositions& positions);

@@ -1,0 +1,202 @@
+#include "tools/pose_tool/common.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "platform/png.h"
+#include "poses/file_format.h"
+
+std::string Args::get(const std::string& option, const std::string& otherwise) const {
+    const auto it = values.find(option);
+    return it == values.end() ? otherwise : it->second;
+}
+
+Args parse_args(int argc, char** argv, std::initializer_list<const char*> options) {
+    Args args;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            args.help = true;
+            continue;
+        }
+        bool known = false;
+        for (const char* o : options)
+            if (a == o) known = true;
+        if (known) {
+            if (i + 1 >= argc) {
+                args.error = a + " needs a value";
+                return args;
+            }
+            if (args.has(a)) {
+                args.error = a + " given twice";
+                return args;
+            }
+            args.values[a] = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
+            args.error = "unknown option " + a;
+            return args;
+        } else {
+            args.positional.push_back(a);
+        }
+    }
+    return args;
+}
+
+int report(int status, const char* subcommand, const char* format, ...) {
+    std::fprintf(stderr, "pose-tool %s: ", subcommand);
+    va_list list;
+    va_start(list, format);
+    std::vfprintf(stderr, format, list);
+    va_end(list);
+    std::fputc('\n', stderr);
+    return status;
+}
+
+bool parse_int(const std::string& text, long& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && *end == 0 && !std::isspace(static_cast<unsigned char>(text[0]));
+}
+
+bool parse_float(const std::string& text, float& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return errno == 0 && *end == 0 && std::isfinite(value) && !std::isspace(static_cast<unsigned char>(text[0]));
+}
+
+std::string beside(const std::string& path, const char* name) {
+    return (std::filesystem::path(path).parent_path() / name).string();
+}
+
+bool open_library(const char* subcommand, const std::string& path, PoseLibrary& library) {
+    switch (load_library(path, library)) {
+        case LoadResult::loaded: return true;
+        case LoadResult::missing:
+            report(EXIT_PROBLEM, subcommand, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+            return false;
+        case LoadResult::unreadable: report(EXIT_PROBLEM, subcommand, "cannot read %s", path.c_str()); return false;
+        case LoadResult::too_large:
+            report(EXIT_PROBLEM, subcommand, "%s is larger than %ld bytes; not a pose library", path.c_str(),
+                   MAX_LIBRARY_BYTES);
+            return false;
+    }
+    return false;
+}
+
+bool pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library,
+                 const std::string& text, int& number) {
+    long n;
+    if (!parse_int(text, n)) {
+        report(EXIT_USAGE, subcommand, "\"%s\" is not a record number", text.c_str());
+        return false;
+    }
+    const long count = static_cast<long>(library.records.size());
+    if (n >= 0 && n < count) {
+        number = static_cast<int>(n);
+        return true;
+    }
+    if (n == count && !library.partial.empty())
+        report(EXIT_PROBLEM, subcommand, "%s: record %ld is partial (%zu of %ld bytes)", path.c_str(), n,
+               library.partial.size(), POSE_RECORD_SIZE);
+    else if (count == 0)
+        report(EXIT_PROBLEM, subcommand, "%s: no record %ld (the library holds no whole record)", path.c_str(), n);
+    else
+        report(EXIT_PROBLEM, subcommand, "%s: no record %ld (the library holds records 0 to %ld)", path.c_str(), n,
+               count - 1);
+    return false;
+}
+
+bool refuse_partial(const char* subcommand, const std::string& path, const PoseLibrary& library) {
+    if (library.partial.empty()) return false;
+    report(EXIT_PROBLEM, subcommand,
+           "%s ends in a partial record %zu (%zu of %ld bytes); nothing written. "
+           "Remove it first with: pose-tool delete %zu",
+           path.c_str(), library.records.size(), library.partial.size(), POSE_RECORD_SIZE, library.records.size());
+    return true;
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Reads a small file whole, at most `limit` bytes (one more tells it is longer).
+bool read_small(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, bool& longer) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f) return false;
+    bytes.assign(limit + 1, 0);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
+    if (std::ferror(f.get())) return false;
+    longer = got > limit;
+    bytes.resize(std::min(got, limit));
+    return true;
+}
+
+}  // namespace
+
+bool open_palette(const char* subcommand, const std::string& path, uint8_t (&rgb8)[768]) {
+    std::vector<uint8_t> raw;
+    bool longer = false;
+    if (!read_small(path, 768, raw, longer)) {
+        report(EXIT_PROBLEM, subcommand, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (raw.size() != 768 || longer) {
+        report(EXIT_PROBLEM, subcommand, "%s holds %s bytes, not 768", path.c_str(),
+               longer ? "more than 768" : std::to_string(raw.size()).c_str());
+        return false;
+    }
+    expand_palette(raw.data(), rgb8);
+    return true;
+}
+
+bool open_sequence(const char* subcommand, const std::string& path, const std::string& library_path,
+                   const PoseLibrary& library, std::vector<int>& poses) {
+    std::vector<uint8_t> raw;
+    bool longer = false;
+    if (!read_small(path, SEQUENCE_FILE_BYTES, raw, longer)) {
+        report(EXIT_PROBLEM, subcommand, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    int32_t entries[SEQUENCE_FILE_ENTRIES];
+    const size_t n = decode_sequence(raw, entries);
+    poses.clear();
+    for (size_t i = 0; i < n && entries[i] >= 0; ++i) {
+        if (entries[i] >= static_cast<int32_t>(library.records.size())) {
+            report(EXIT_PROBLEM, subcommand, "%s: entry %zu names pose %d, which %s does not hold whole",
+                   path.c_str(), i, entries[i], library_path.c_str());
+            return false;
+        }
+        poses.push_back(entries[i]);
+    }
+    if (poses.empty()) {
+        report(EXIT_PROBLEM, subcommand, "%s holds no pose (%zu bytes, first entry %s)", path.c_str(), raw.size(),
+               n == 0 ? "missing" : "negative");
+        return false;
+    }
+    return true;
+}
+
+bool write_whole(const char* subcommand, const std::string& path, const std::vector<uint8_t>& bytes) {
+    switch (replace_whole(path.c_str(), bytes.data(), bytes.size())) {
+        case SaveResult::saved: return true;
+        case SaveResult::cannot_open:
+            report(EXIT_PROBLEM, subcommand, "cannot write %s: %s", path.c_str(), std::strerror(errno));
+            return false;
+        case SaveResult::write_failed:
+            report(EXIT_PROBLEM, subcommand, "writing %s failed; the file is as it was", path.c_str());
+            return false;
+    }
+    return false;
+}

@@ -1,0 +1,62 @@
+// What the subcommands share: one option syntax, one way to report a problem,
+// and loading the library, a record, the palette and a sequence with errors
+// that name the file and the record.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "poses/pose_records.h"
+
+// Exit statuses: a problem with the files or records, and a command line that
+// does not say what to do.
+constexpr int EXIT_PROBLEM = 1;
+constexpr int EXIT_USAGE = 2;
+
+struct Args {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;  // "--zoom" -> "40"
+    bool help = false;
+    std::string error;                          // set when the line does not parse
+
+    bool has(const std::string& option) const { return values.count(option) != 0; }
+    std::string get(const std::string& option, const std::string& otherwise = "") const;
+};
+
+// Parses argv[2...]: every option takes one value and is one of `options`;
+// "--help"/"-h" anywhere asks for help; anything else is positional.
+Args parse_args(int argc, char** argv, std::initializer_list<const char*> options);
+
+// "pose-tool SUB: message" on stderr; return the status given.
+[[gnu::format(printf, 3, 4)]] int report(int status, const char* subcommand, const char* format, ...);
+
+// A whole number, all of the text; false for anything else.
+bool parse_int(const std::string& text, long& value);
+bool parse_float(const std::string& text, float& value);
+
+// The file `name` in the folder of `path` (the palette and fonts beside a library).
+std::string beside(const std::string& path, const char* name);
+
+// Loads the library or reports why not (missing, unreadable, too large).
+bool open_library(const char* subcommand, const std::string& path, PoseLibrary& library);
+
+// Checks that `text` names a whole record of the library; reports why not.
+bool pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library,
+                 const std::string& text, int& number);
+
+// Reports a library that ends in a partial record: rewriting or appending to it
+// would either drop bytes or misalign every record after it.
+bool refuse_partial(const char* subcommand, const std::string& path, const PoseLibrary& library);
+
+// PALETTE.DAT (768 bytes of 6-bit components) as 8-bit components.
+bool open_palette(const char* subcommand, const std::string& path, uint8_t (&rgb8)[768]);
+
+// The pose numbers of a sequence file: its ten entries up to the first
+// negative one. Each must be a whole record of the library.
+bool open_sequence(const char* subcommand, const std::string& path, const std::string& library_path,
+                   const PoseLibrary& library, std::vector<int>& poses);
+
+// Writes a file whole (new file renamed over the target) or reports why not.
+bool write_whole(const char* subcommand, const std::string& path, const std::vector<uint8_t>& bytes);

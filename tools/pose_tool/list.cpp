@@ -1,0 +1,64 @@
+// pose-tool list [LIB]: what a library holds, one line per record.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "tools/pose_tool/commands.h"
+#include "tools/pose_tool/common.h"
+
+namespace {
+
+void usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: pose-tool list [LIB]\n\n"
+                 "Prints one line per record of the pose library LIB (default ./POSE_NEW.DAT):\n"
+                 "its number, its name, whether it is whole, the body's height and its extent\n"
+                 "along x (forward), y (left) and z (up) in model units. A trailing partial\n"
+                 "record is listed as such; `pose-tool delete N` removes it.\n");
+}
+
+// Names are typed text; bytes a terminal cannot show are written as \xNN.
+std::string shown(const std::string& name) {
+    std::string out = "\"";
+    for (const unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+int cmd_list(int argc, char** argv) {
+    const Args args = parse_args(argc, argv, {"--lib"});
+    if (args.help) return usage(stdout), 0;
+    if (!args.error.empty() || args.positional.size() > 1 || (args.has("--lib") && !args.positional.empty())) {
+        if (!args.error.empty()) report(EXIT_USAGE, "list", "%s", args.error.c_str());
+        return usage(stderr), EXIT_USAGE;
+    }
+    const std::string path = args.positional.empty() ? args.get("--lib", "POSE_NEW.DAT") : args.positional[0];
+    PoseLibrary library;
+    if (!open_library("list", path, library)) return EXIT_PROBLEM;
+
+    for (size_t n = 0; n < library.records.size(); ++n) {
+        const BodyPositions pose = record_positions(library.records[n]);
+        BodyPoint lo = pose[0], hi = pose[0];
+        for (const BodyPoint& p : pose) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        std::printf("%3zu  %-14s whole    height %7.2f  x %7.2f..%-7.2f y %7.2f..%-7.2f z %7.2f..%.2f\n", n,
+                    shown(record_name(library.records[n])).c_str(), double(hi.z) - lo.z, lo.x, hi.x, lo.y, hi.y,
+                    lo.z, hi.z);
+    }
+    if (!library.partial.empty())
+        std::printf("%3zu  partial record: %zu of %ld bytes\n", library.records.size(), library.partial.size(),
+                    POSE_RECORD_SIZE);
+    if (library.records.empty() && library.partial.empty()) std::printf("%s holds no record\n", path.c_str());
+    return 0;
+}

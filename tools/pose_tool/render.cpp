@@ -1,0 +1,147 @@
+// pose-tool render N and pose-tool sheet [LIB]: one record, or every record
+// as a labelled contact sheet, drawn as the editor draws them.
+#include <cstdio>
+#include <string>
+
+#include "platform/png.h"
+#include "tools/pose_tool/commands.h"
+#include "tools/pose_tool/common.h"
+#include "tools/pose_tool/picture.h"
+
+namespace {
+
+constexpr int MARGIN = 4;         // background kept around the body
+constexpr int LABEL_HEIGHT = 18;  // a 16-row line of text and its outline
+constexpr int LABEL_COLOUR = 16;  // the title's ramp
+constexpr int SHEET_COLUMNS = 6;
+
+constexpr const char* VIEW_HELP =
+    "  --lib LIB          the pose library (default ./POSE_NEW.DAT); PALETTE.DAT is\n"
+    "                     read from the same folder\n"
+    "  --view AZ,POLAR    the eye's azimuth and polar angle in degrees, as the view\n"
+    "                     keys turn them (start view 0,90: from the front; -90,90\n"
+    "                     from the fighter's right; 0,10 from nearly above)\n"
+    "  --zoom Z           the picture scale of the editor's zoom (start 30)\n"
+    "  --scale K          each pixel drawn as K x K (1 to 16, default 1)\n"
+    "  -o FILE.png        the picture to write (required)\n";
+
+void render_usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: pose-tool render N [--lib LIB] [--view AZ,POLAR] [--zoom Z] [--scale K] -o FILE.png\n\n"
+                 "Draws record N with the editor's projection and filler and writes it,\n"
+                 "cropped to the body, as an indexed PNG in the library's palette.\n\n%s",
+                 VIEW_HELP);
+}
+
+void sheet_usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: pose-tool sheet [LIB] [--view AZ,POLAR] [--zoom Z] [--scale K] -o FILE.png\n\n"
+                 "Draws every whole record of LIB (default ./POSE_NEW.DAT) side by side, %d\n"
+                 "to a row, each cropped to the space all bodies take and labelled with its\n"
+                 "number and name (in the editor's fonts, read from beside the library).\n\n%s",
+                 SHEET_COLUMNS, VIEW_HELP);
+}
+
+Area grown(Area box, int by) { return {box.x0 - by, box.y0 - by, box.x1 + by, box.y1 + by}; }
+
+bool write_picture(const char* subcommand, const std::string& path, const Image& image, const uint8_t* palette) {
+    std::vector<uint8_t> png;
+    if (!encode_png_indexed(image.width, image.height, image.pixels.data(), palette, png)) {
+        report(EXIT_PROBLEM, subcommand, "a picture of %d x %d is too large for the PNG writer", image.width,
+               image.height);
+        return false;
+    }
+    return write_whole(subcommand, path, png);
+}
+
+}  // namespace
+
+int cmd_render(int argc, char** argv) {
+    const char* sub = "render";
+    const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "-o"});
+    if (args.help) return render_usage(stdout), 0;
+    if (!args.error.empty() || args.positional.size() != 1 || !args.has("-o")) {
+        report(EXIT_USAGE, sub, "%s", args.error.empty() ? "wants one record number and -o FILE.png" : args.error.c_str());
+        return render_usage(stderr), EXIT_USAGE;
+    }
+    View view;
+    if (!parse_view(sub, args, view)) return EXIT_USAGE;
+    const std::string lib = args.get("--lib", "POSE_NEW.DAT");
+    PoseLibrary library;
+    int n;
+    uint8_t palette[768];
+    if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
+    if (!pick_record(sub, lib, library, args.positional[0], n)) return EXIT_PROBLEM;
+    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
+
+    const BodyPositions pose = record_positions(library.records[n]);
+    int origin_x, origin_y;
+    if (!frame_poses({pose}, view, origin_x, origin_y))
+        report(0, sub, "record %d is larger than the 320 x 200 page at zoom %g; the picture is cut", n, view.zoom);
+    const Image page = draw_pose(pose, view, origin_x, origin_y);
+    const Area body = covered(page);
+    if (body.empty()) return report(EXIT_PROBLEM, sub, "%s: record %d draws nothing from this view", lib.c_str(), n);
+    const Image picture = enlarge(crop(page, grown(body, MARGIN)), view.scale);
+    return write_picture(sub, args.get("-o"), picture, palette) ? 0 : EXIT_PROBLEM;
+}
+
+int cmd_sheet(int argc, char** argv) {
+    const char* sub = "sheet";
+    const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "-o"});
+    if (args.help) return sheet_usage(stdout), 0;
+    if (!args.error.empty() || args.positional.size() > 1 || !args.has("-o") ||
+        (args.has("--lib") && !args.positional.empty())) {
+        report(EXIT_USAGE, sub, "%s", args.error.empty() ? "wants at most one library and -o FILE.png" : args.error.c_str());
+        return sheet_usage(stderr), EXIT_USAGE;
+    }
+    View view;
+    if (!parse_view(sub, args, view)) return EXIT_USAGE;
+    const std::string lib = args.positional.empty() ? args.get("--lib", "POSE_NEW.DAT") : args.positional[0];
+    PoseLibrary library;
+    uint8_t palette[768];
+    if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
+    if (library.records.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
+    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette) || !open_fonts(sub, lib)) return EXIT_PROBLEM;
+
+    // One frame for all, so that the bodies stand at the same place in every
+    // cell and compare at a glance.
+    std::vector<BodyPositions> poses;
+    for (const PoseRecord& r : library.records) poses.push_back(record_positions(r));
+    int origin_x, origin_y;
+    if (!frame_poses(poses, view, origin_x, origin_y))
+        report(0, sub, "the poses are larger than the 320 x 200 page at zoom %g; they are cut", view.zoom);
+    std::vector<Image> pages;
+    Area all;
+    for (const BodyPositions& p : poses) {
+        pages.push_back(draw_pose(p, view, origin_x, origin_y));
+        all.add(covered(pages.back()));
+    }
+    if (all.empty()) return report(EXIT_PROBLEM, sub, "%s: no record draws anything from this view", lib.c_str());
+    all = grown(all, MARGIN);
+
+    std::vector<std::string> labels;
+    size_t longest = 0;
+    for (size_t n = 0; n < library.records.size(); ++n) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%03zu ", n);
+        labels.push_back(number + record_name(library.records[n]));
+        longest = std::max(longest, labels.back().size());
+    }
+    const int body_width = all.x1 - all.x0 + 1;
+    const int cell_width = std::max(body_width, static_cast<int>(8 * longest) + 2 * MARGIN);
+    const int cell_height = all.y1 - all.y0 + 1 + LABEL_HEIGHT + MARGIN;
+    const int count = static_cast<int>(pages.size());
+    const int columns = std::min(count, SHEET_COLUMNS), rows = (count + columns - 1) / columns;
+    Image sheet{columns * cell_width, rows * cell_height, {}};
+    sheet.pixels.assign(size_t(sheet.width) * sheet.height, BACKGROUND);
+    for (int i = 0; i < count; ++i) {
+        const int left = (i % columns) * cell_width, top = (i / columns) * cell_height;
+        const Image body = crop(pages[i], all);
+        const int inset = (cell_width - body_width) / 2;
+        for (int y = 0; y < body.height; ++y)
+            for (int x = 0; x < body.width; ++x)
+                sheet.pixels[size_t(top + y) * sheet.width + left + inset + x] = body.pixels[size_t(y) * body.width + x];
+        draw_label(sheet, left + MARGIN, top + body.height, labels[i], LABEL_COLOUR);
+    }
+    return write_picture(sub, args.get("-o"), enlarge(sheet, view.scale), palette) ? 0 : EXIT_PROBLEM;
+}
