@@ -58,6 +58,20 @@ int report(int status, const char* subcommand, const char* format, ...) {
     return status;
 }
 
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (const unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
 bool parse_int(const std::string& text, long& value) {
     if (text.empty()) return false;
     errno = 0;

@@ -17,21 +17,6 @@ void usage(std::FILE* to) {
                  "record is listed as such; `pose-tool delete N` removes it.\n");
 }
 
-// Names are typed text; bytes a terminal cannot show are written as \xNN.
-std::string shown(const std::string& name) {
-    std::string out = "\"";
-    for (const unsigned char c : name) {
-        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 int cmd_list(int argc, char** argv) {
@@ -53,7 +38,7 @@ int cmd_list(int argc, char** argv) {
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
         std::printf("%3zu  %-14s whole    height %7.2f  x %7.2f..%-7.2f y %7.2f..%-7.2f z %7.2f..%.2f\n", n,
-                    shown(record_name(library.records[n])).c_str(), double(hi.z) - lo.z, lo.x, hi.x, lo.y, hi.y,
+                    quoted(record_name(library.records[n])).c_str(), double(hi.z) - lo.z, lo.x, hi.x, lo.y, hi.y,
                     lo.z, hi.z);
     }
     if (!library.partial.empty())

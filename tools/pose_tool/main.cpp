@@ -17,8 +17,14 @@ constexpr Command COMMANDS[] = {
     {"list", cmd_list, "one line per record of a pose library: number, name, height, extent"},
     {"render", cmd_render, "draw one record to a PNG, cropped to the body"},
     {"sheet", cmd_sheet, "draw every record to one labelled contact sheet"},
+    {"mirror", cmd_mirror, "append the left/right mirror of a record"},
+    {"delete", cmd_delete, "remove a record (or a trailing partial one)"},
+    {"rename", cmd_rename, "give a record another name"},
+    {"move", cmd_move, "move a record to another number"},
+    {"copy", cmd_copy, "append a record of another library"},
     {"export", cmd_export, "write a record as OBJ or glTF binary, or a sequence as a glTF animation"},
     {"onion", cmd_onion, "draw the poses of a sequence over each other, older ones fainter"},
+    {"check", cmd_check, "check a folder's library, palette, fonts and sequences"},
     {"motion", cmd_motion, "run a built-in motion on two fighters and draw every step"},
 };
 

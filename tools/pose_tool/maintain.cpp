@@ -1,0 +1,215 @@
+// Library maintenance: mirror, delete, rename, move and copy records. Each
+// reads the library whole, changes what it is asked to and writes the result
+// whole, so every other record keeps its bytes and a failed write leaves the
+// file as it was.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "body/mirror.h"
+#include "poses/file_format.h"
+#include "tools/pose_tool/commands.h"
+#include "tools/pose_tool/common.h"
+
+namespace {
+
+constexpr char MIRROR_MARK = '~';
+
+constexpr const char* LIB_HELP = "  --lib LIB    the pose library to change (default ./POSE_NEW.DAT)\n";
+
+void mirror_usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: pose-tool mirror N [--lib LIB] [--name NAME]\n\n"
+                 "Appends the left/right mirror of record N: the left and right limbs\n"
+                 "exchanged and the body reflected across its mid-plane (y = 0, through the\n"
+                 "pelvis, along the facing direction), so it still faces the opponent.\n"
+                 "The new record is named NAME, or the record's name with a %c added (or,\n"
+                 "when it ends in one, taken off), so mirroring the mirror appends the\n"
+                 "original record again byte for byte.\n%s",
+                 MIRROR_MARK, LIB_HELP);
+}
+
+void delete_usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: pose-tool delete N [--lib LIB]\n\n"
+                 "Removes record N; the records after it move up by one. N may be a trailing\n"
+                 "partial record (see pose-tool list), which is then cut off.\n%s",
+                 LIB_HELP);
+}
+
+void rename_usage(std::FILE* to) {
+    std::fprintf(to, "usage: pose-tool rename N NAME [--lib LIB]\n\nGives record N the name NAME (at most 10 bytes).\n%s",
+                 LIB_HELP);
+}
+
+void move_usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: pose-tool move N TO [--lib LIB]\n\n"
+                 "Moves record N so that it becomes record TO; the records between shift by one.\n%s",
+                 LIB_HELP);
+}
+
+void copy_usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: pose-tool copy N --from OTHER.DAT [--lib LIB]\n\n"
+                 "Appends record N of the pose library OTHER.DAT to LIB (made if missing).\n%s",
+                 LIB_HELP);
+}
+
+// The common start: help, the expected count of positional arguments, the library.
+struct Start {
+    Args args;
+    std::string lib;
+    PoseLibrary library;
+    int status = -1;  // set when the subcommand is over before it starts
+};
+
+Start start(int argc, char** argv, const char* sub, size_t positional, void (*usage)(std::FILE*),
+            std::initializer_list<const char*> options, bool library_must_exist = true) {
+    Start s;
+    s.args = parse_args(argc, argv, options);
+    if (s.args.help) {
+        usage(stdout);
+        s.status = 0;
+        return s;
+    }
+    if (!s.args.error.empty() || s.args.positional.size() != positional) {
+        report(EXIT_USAGE, sub, "%s", s.args.error.empty() ? "wrong number of arguments" : s.args.error.c_str());
+        usage(stderr);
+        s.status = EXIT_USAGE;
+        return s;
+    }
+    s.lib = s.args.get("--lib", "POSE_NEW.DAT");
+    const LoadResult loaded = load_library(s.lib, s.library);
+    if (loaded == LoadResult::missing && !library_must_exist) return s;
+    if (loaded != LoadResult::loaded) {
+        open_library(sub, s.lib, s.library);  // reports why
+        s.status = EXIT_PROBLEM;
+    }
+    return s;
+}
+
+bool name_fits(const char* sub, const std::string& name) {
+    if (name.size() <= size_t(POSE_NAME_SIZE)) return true;
+    report(EXIT_USAGE, sub, "the name %s is longer than %ld bytes; nothing written", quoted(name).c_str(),
+           POSE_NAME_SIZE);
+    return false;
+}
+
+int append(const char* sub, const std::string& lib, const PoseLibrary& library, const PoseRecord& record,
+           const std::string& what) {
+    if (refuse_partial(sub, lib, library)) return EXIT_PROBLEM;
+    switch (append_whole(lib.c_str(), record.data(), record.size())) {
+        case SaveResult::saved:
+            std::printf("%s: record %zu %s appended, %s\n", lib.c_str(), library.records.size(),
+                        quoted(record_name(record)).c_str(), what.c_str());
+            return 0;
+        case SaveResult::cannot_open: return report(EXIT_PROBLEM, sub, "cannot open %s for appending", lib.c_str());
+        case SaveResult::write_failed:
+            return report(EXIT_PROBLEM, sub, "appending to %s failed; the file is as it was", lib.c_str());
+    }
+    return EXIT_PROBLEM;
+}
+
+int rewrite(const char* sub, const std::string& lib, const PoseLibrary& library, const std::string& what) {
+    if (!write_whole(sub, lib, library_bytes(library))) return EXIT_PROBLEM;
+    std::printf("%s: %s\n", lib.c_str(), what.c_str());
+    return 0;
+}
+
+// Adds the mark to a name, or takes it off one that ends in it. Only the bytes
+// that must change do, so that doing it twice gives the field back.
+bool toggle_mark(PoseRecord& record) {
+    const size_t length = record_name(record).size();
+    if (length > 0 && record[length - 1] == MIRROR_MARK) {
+        record[length - 1] = 0;
+        return true;
+    }
+    if (length >= size_t(POSE_NAME_SIZE)) return false;
+    record[length] = MIRROR_MARK;
+    if (length + 1 < size_t(POSE_NAME_SIZE)) record[length + 1] = 0;
+    return true;
+}
+
+}  // namespace
+
+int cmd_mirror(int argc, char** argv) {
+    const char* sub = "mirror";
+    Start s = start(argc, argv, sub, 1, mirror_usage, {"--lib", "--name"});
+    if (s.status >= 0) return s.status;
+    int n;
+    if (!pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return EXIT_PROBLEM;
+    PoseRecord record = s.library.records[n];
+    set_record_positions(record, mirrored(record_positions(record)));
+    if (s.args.has("--name")) {
+        if (!name_fits(sub, s.args.get("--name"))) return EXIT_USAGE;
+        set_record_name(record, s.args.get("--name"));
+    } else if (!toggle_mark(record)) {
+        return report(EXIT_USAGE, sub, "record %d's name %s has no room for the mark %c; give one with --name", n,
+                      quoted(record_name(record)).c_str(), MIRROR_MARK);
+    }
+    return append(sub, s.lib, s.library, record, "the mirror of record " + std::to_string(n));
+}
+
+int cmd_delete(int argc, char** argv) {
+    const char* sub = "delete";
+    Start s = start(argc, argv, sub, 1, delete_usage, {"--lib"});
+    if (s.status >= 0) return s.status;
+    long partial;
+    if (!s.library.partial.empty() && parse_int(s.args.positional[0], partial) &&
+        partial == long(s.library.records.size())) {
+        const size_t bytes = s.library.partial.size();
+        s.library.partial.clear();
+        return rewrite(sub, s.lib, s.library, "partial record " + std::to_string(partial) + " (" +
+                                                  std::to_string(bytes) + " bytes) removed");
+    }
+    int n;
+    if (!pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return EXIT_PROBLEM;
+    const std::string name = record_name(s.library.records[n]);
+    s.library.records.erase(s.library.records.begin() + n);
+    return rewrite(sub, s.lib, s.library, "record " + std::to_string(n) + " " + quoted(name) + " removed");
+}
+
+int cmd_rename(int argc, char** argv) {
+    const char* sub = "rename";
+    Start s = start(argc, argv, sub, 2, rename_usage, {"--lib"});
+    if (s.status >= 0) return s.status;
+    int n;
+    if (!pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return EXIT_PROBLEM;
+    const std::string name = s.args.positional[1];
+    if (!name_fits(sub, name)) return EXIT_USAGE;
+    const std::string old = record_name(s.library.records[n]);
+    set_record_name(s.library.records[n], name);
+    return rewrite(sub, s.lib, s.library, "record " + std::to_string(n) + " " + quoted(old) + " renamed " + quoted(name));
+}
+
+int cmd_move(int argc, char** argv) {
+    const char* sub = "move";
+    Start s = start(argc, argv, sub, 2, move_usage, {"--lib"});
+    if (s.status >= 0) return s.status;
+    int from, to;
+    if (!pick_record(sub, s.lib, s.library, s.args.positional[0], from) ||
+        !pick_record(sub, s.lib, s.library, s.args.positional[1], to))
+        return EXIT_PROBLEM;
+    const PoseRecord record = s.library.records[from];
+    s.library.records.erase(s.library.records.begin() + from);
+    s.library.records.insert(s.library.records.begin() + to, record);
+    return rewrite(sub, s.lib, s.library, "record " + std::to_string(from) + " " + quoted(record_name(record)) +
+                                              " is now record " + std::to_string(to));
+}
+
+int cmd_copy(int argc, char** argv) {
+    const char* sub = "copy";
+    Start s = start(argc, argv, sub, 1, copy_usage, {"--lib", "--from"}, false);
+    if (s.status >= 0) return s.status;
+    if (!s.args.has("--from")) {
+        report(EXIT_USAGE, sub, "wants --from OTHER.DAT");
+        return copy_usage(stderr), EXIT_USAGE;
+    }
+    const std::string other_path = s.args.get("--from");
+    PoseLibrary other;
+    int n;
+    if (!open_library(sub, other_path, other) || !pick_record(sub, other_path, other, s.args.positional[0], n))
+        return EXIT_PROBLEM;
+    return append(sub, s.lib, s.library, other.records[n], "a copy of record " + std::to_string(n) + " of " + other_path);
+}
