@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,26 +42,9 @@ struct Checker {
     }
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The file's first bytes (at most `limit`) and whether it is longer; false when
-// it cannot be read.
-bool read_head(const fs::path& path, size_t limit, std::vector<uint8_t>& bytes, bool& longer) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-    if (!f) return false;
-    bytes.assign(limit + 1, 0);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    if (std::ferror(f.get())) return false;
-    longer = got > limit;
-    bytes.resize(std::min(got, limit));
-    return true;
-}
-
 void check_size(Checker& c, const fs::path& path, long expected, std::vector<uint8_t>& bytes) {
     bool longer = false;
-    if (!read_head(path, size_t(expected), bytes, longer)) {
+    if (!read_head(path.string(), size_t(expected), bytes, longer)) {
         c.problem(path, "missing or unreadable");
         bytes.clear();
         return;
@@ -99,7 +81,7 @@ size_t check_library(Checker& c, const fs::path& path) {
 void check_sequence(Checker& c, const fs::path& path, size_t records) {
     std::vector<uint8_t> bytes;
     bool longer = false;
-    if (!read_head(path, SEQUENCE_FILE_BYTES, bytes, longer)) return c.problem(path, "unreadable");
+    if (!read_head(path.string(), SEQUENCE_FILE_BYTES, bytes, longer)) return c.problem(path, "unreadable");
     if (longer || bytes.size() != SEQUENCE_FILE_BYTES)
         c.problem(path, "%s bytes where a sequence file has %zu", longer ? "more than that many" : std::to_string(bytes.size()).c_str(),
                   SEQUENCE_FILE_BYTES);

@@ -107,17 +107,14 @@ bool open_library(const char* subcommand, const std::string& path, PoseLibrary& 
     return false;
 }
 
-bool pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library,
-                 const std::string& text, int& number) {
+int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library,
+                const std::string& text, int& number) {
     long n;
-    if (!parse_int(text, n)) {
-        report(EXIT_USAGE, subcommand, "\"%s\" is not a record number", text.c_str());
-        return false;
-    }
+    if (!parse_int(text, n)) return report(EXIT_USAGE, subcommand, "\"%s\" is not a record number", text.c_str());
     const long count = static_cast<long>(library.records.size());
     if (n >= 0 && n < count) {
         number = static_cast<int>(n);
-        return true;
+        return 0;
     }
     if (n == count && !library.partial.empty())
         report(EXIT_PROBLEM, subcommand, "%s: record %ld is partial (%zu of %ld bytes)", path.c_str(), n,
@@ -127,7 +124,7 @@ bool pick_record(const char* subcommand, const std::string& path, const PoseLibr
     else
         report(EXIT_PROBLEM, subcommand, "%s: no record %ld (the library holds records 0 to %ld)", path.c_str(), n,
                count - 1);
-    return false;
+    return EXIT_PROBLEM;
 }
 
 bool refuse_partial(const char* subcommand, const std::string& path, const PoseLibrary& library) {
@@ -145,8 +142,9 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Reads a small file whole, at most `limit` bytes (one more tells it is longer).
-bool read_small(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, bool& longer) {
+}  // namespace
+
+bool read_head(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, bool& longer) {
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) return false;
     bytes.assign(limit + 1, 0);
@@ -157,12 +155,10 @@ bool read_small(const std::string& path, size_t limit, std::vector<uint8_t>& byt
     return true;
 }
 
-}  // namespace
-
 bool open_palette(const char* subcommand, const std::string& path, uint8_t (&rgb8)[768]) {
     std::vector<uint8_t> raw;
     bool longer = false;
-    if (!read_small(path, 768, raw, longer)) {
+    if (!read_head(path, 768, raw, longer)) {
         report(EXIT_PROBLEM, subcommand, "cannot read %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
@@ -179,7 +175,7 @@ bool open_sequence(const char* subcommand, const std::string& path, const std::s
                    const PoseLibrary& library, std::vector<int>& poses) {
     std::vector<uint8_t> raw;
     bool longer = false;
-    if (!read_small(path, SEQUENCE_FILE_BYTES, raw, longer)) {
+    if (!read_head(path, SEQUENCE_FILE_BYTES, raw, longer)) {
         report(EXIT_PROBLEM, subcommand, "cannot read %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }

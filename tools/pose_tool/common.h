@@ -45,13 +45,18 @@ std::string beside(const std::string& path, const char* name);
 // Loads the library or reports why not (missing, unreadable, too large).
 bool open_library(const char* subcommand, const std::string& path, PoseLibrary& library);
 
-// Checks that `text` names a whole record of the library; reports why not.
-bool pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library,
+// Checks that `text` names a whole record of the library: 0, or the exit
+// status after reporting why not.
+int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library,
                  const std::string& text, int& number);
 
 // Reports a library that ends in a partial record: rewriting or appending to it
 // would either drop bytes or misalign every record after it.
 bool refuse_partial(const char* subcommand, const std::string& path, const PoseLibrary& library);
+
+// The first bytes of a file, at most `limit`, and whether it holds more;
+// false when it cannot be read.
+bool read_head(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, bool& longer);
 
 // PALETTE.DAT (768 bytes of 6-bit components) as 8-bit components.
 bool open_palette(const char* subcommand, const std::string& path, uint8_t (&rgb8)[768]);

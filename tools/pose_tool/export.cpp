@@ -72,7 +72,7 @@ int cmd_export(int argc, char** argv) {
         if (!open_sequence(sub, args.get("--sequence"), lib, library, numbers)) return EXIT_PROBLEM;
     } else {
         int n;
-        if (!pick_record(sub, lib, library, args.positional[0], n)) return EXIT_PROBLEM;
+        if (const int rc = pick_record(sub, lib, library, args.positional[0], n)) return rc;
         numbers.push_back(n);
     }
     if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;

@@ -1,4 +1,5 @@
 // pose-tool: command-line companion of the editor, one subcommand per job.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -36,6 +37,9 @@ void usage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit then makes a write fail with EFBIG, which every write
+    // reports and undoes, instead of killing the tool in the middle of a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         usage(stdout);
         return 0;

@@ -111,9 +111,12 @@ int append(const char* sub, const std::string& lib, const PoseLibrary& library, 
     return EXIT_PROBLEM;
 }
 
-int rewrite(const char* sub, const std::string& lib, const PoseLibrary& library, const std::string& what) {
+int rewrite(const char* sub, const std::string& lib, const PoseLibrary& library, const std::string& what,
+            bool renumbered = false) {
     if (!write_whole(sub, lib, library_bytes(library))) return EXIT_PROBLEM;
     std::printf("%s: %s\n", lib.c_str(), what.c_str());
+    if (renumbered)
+        std::printf("note: records have new numbers; sequence files (*.SEQ) name poses by number\n");
     return 0;
 }
 
@@ -138,7 +141,7 @@ int cmd_mirror(int argc, char** argv) {
     Start s = start(argc, argv, sub, 1, mirror_usage, {"--lib", "--name"});
     if (s.status >= 0) return s.status;
     int n;
-    if (!pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return EXIT_PROBLEM;
+    if (const int rc = pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return rc;
     PoseRecord record = s.library.records[n];
     set_record_positions(record, mirrored(record_positions(record)));
     if (s.args.has("--name")) {
@@ -164,10 +167,11 @@ int cmd_delete(int argc, char** argv) {
                                                   std::to_string(bytes) + " bytes) removed");
     }
     int n;
-    if (!pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return EXIT_PROBLEM;
+    if (const int rc = pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return rc;
     const std::string name = record_name(s.library.records[n]);
     s.library.records.erase(s.library.records.begin() + n);
-    return rewrite(sub, s.lib, s.library, "record " + std::to_string(n) + " " + quoted(name) + " removed");
+    return rewrite(sub, s.lib, s.library, "record " + std::to_string(n) + " " + quoted(name) + " removed",
+                   size_t(n) < s.library.records.size());
 }
 
 int cmd_rename(int argc, char** argv) {
@@ -175,7 +179,7 @@ int cmd_rename(int argc, char** argv) {
     Start s = start(argc, argv, sub, 2, rename_usage, {"--lib"});
     if (s.status >= 0) return s.status;
     int n;
-    if (!pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return EXIT_PROBLEM;
+    if (const int rc = pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return rc;
     const std::string name = s.args.positional[1];
     if (!name_fits(sub, name)) return EXIT_USAGE;
     const std::string old = record_name(s.library.records[n]);
@@ -188,14 +192,14 @@ int cmd_move(int argc, char** argv) {
     Start s = start(argc, argv, sub, 2, move_usage, {"--lib"});
     if (s.status >= 0) return s.status;
     int from, to;
-    if (!pick_record(sub, s.lib, s.library, s.args.positional[0], from) ||
-        !pick_record(sub, s.lib, s.library, s.args.positional[1], to))
-        return EXIT_PROBLEM;
+    if (const int rc = pick_record(sub, s.lib, s.library, s.args.positional[0], from)) return rc;
+    if (const int rc = pick_record(sub, s.lib, s.library, s.args.positional[1], to)) return rc;
     const PoseRecord record = s.library.records[from];
     s.library.records.erase(s.library.records.begin() + from);
     s.library.records.insert(s.library.records.begin() + to, record);
     return rewrite(sub, s.lib, s.library, "record " + std::to_string(from) + " " + quoted(record_name(record)) +
-                                              " is now record " + std::to_string(to));
+                                              " is now record " + std::to_string(to),
+                   from != to);
 }
 
 int cmd_copy(int argc, char** argv) {
@@ -209,7 +213,7 @@ int cmd_copy(int argc, char** argv) {
     const std::string other_path = s.args.get("--from");
     PoseLibrary other;
     int n;
-    if (!open_library(sub, other_path, other) || !pick_record(sub, other_path, other, s.args.positional[0], n))
-        return EXIT_PROBLEM;
+    if (!open_library(sub, other_path, other)) return EXIT_PROBLEM;
+    if (const int rc = pick_record(sub, other_path, other, s.args.positional[0], n)) return rc;
     return append(sub, s.lib, s.library, other.records[n], "a copy of record " + std::to_string(n) + " of " + other_path);
 }

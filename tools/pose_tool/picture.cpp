@@ -6,7 +6,6 @@
 
 #include "body/mesh.h"
 #include "display/320x200.h"
-#include "editor/state.h"
 #include "geometry/draw.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"

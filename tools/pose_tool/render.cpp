@@ -71,7 +71,7 @@ int cmd_render(int argc, char** argv) {
     int n;
     uint8_t palette[768];
     if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
-    if (!pick_record(sub, lib, library, args.positional[0], n)) return EXIT_PROBLEM;
+    if (const int rc = pick_record(sub, lib, library, args.positional[0], n)) return rc;
     if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
 
     const BodyPositions pose = record_positions(library.records[n]);

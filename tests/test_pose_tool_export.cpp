@@ -1,0 +1,183 @@
+// pose-tool export, checked by tools we did not write: assimp loads the OBJ and
+// the glTF files with the body's vertices and faces, and the Khronos glTF
+// validator finds nothing wrong with them.
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "pose_tool_fixture.h"
+
+using namespace pose_tool_test;
+
+namespace {
+
+const std::string VALIDATOR = POSE_SOURCE_DIR "/build/tools/node_modules/gltf-validator";
+
+using Export = ToolFolder;
+
+// What a command printed on its standard output (and error).
+std::string output_of(const std::string& cmd) {
+    std::string out;
+    if (std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
+        char buf[4096];
+        size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// `assimp info` of a file (raw: as the file holds it, without assimp's
+// triangulation and merging); count() is the value of a "Name: value" line, or -1.
+struct Assimp {
+    std::string text;
+    explicit Assimp(const fs::path& file, bool raw) {
+        text = output_of("assimp info '" + file.string() + "'" + (raw ? " -r" : ""));
+    }
+    long count(const std::string& field) const {
+        const size_t at = text.find("\n" + field + ":");
+        return at == std::string::npos ? -1 : std::atol(text.c_str() + at + field.size() + 2);
+    }
+    // [vertices / bones / faces] of every mesh listed.
+    std::vector<std::pair<long, long>> meshes() const {
+        std::vector<std::pair<long, long>> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            long vertices, bones, faces;
+            const size_t open = line.find("): [");
+            if (open != std::string::npos &&
+                std::sscanf(line.c_str() + open, "): [%ld / %ld / %ld |", &vertices, &bones, &faces) == 3)
+                out.push_back({vertices, faces});
+        }
+        return out;
+    }
+};
+
+// The validator's counts ("errors=0 warnings=0 ... triangles=560 ...") and messages.
+std::string validate(const fs::path& glb) {
+    return output_of("node '" POSE_SOURCE_DIR "/tests/gltf_validate.js' '" + VALIDATOR + "' '" + glb.string() + "'");
+}
+
+void expect_tools_present() {
+    ASSERT_NE(output_of("assimp version").find("Version"), std::string::npos)
+        << "assimp is missing: install assimp-utils (./test.sh does)";
+    ASSERT_TRUE(fs::exists(VALIDATOR + "/package.json"))
+        << "the glTF validator is missing: run .ci/install-gltf-validator (./test.sh does)";
+}
+
+long lines_starting(const std::string& text, const std::string& start) {
+    long n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) n += line.rfind(start, 0) == 0;
+    return n;
+}
+
+TEST_F(Export, ObjHoldsTheBodysVerticesFacesAndColours) {
+    expect_tools_present();
+    ASSERT_EQ(tool("export 0 -o body.obj"), 0) << err_;
+    const std::string obj = read_text(dir_ / "body.obj"), mtl = read_text(dir_ / "body.mtl");
+    EXPECT_EQ(lines_starting(obj, "v "), 330);
+    EXPECT_EQ(lines_starting(obj, "f "), 288);
+    EXPECT_EQ(lines_starting(obj, "usemtl "), 17);  // the runs of one colour in face order
+    EXPECT_NE(obj.find("mtllib body.mtl\n"), std::string::npos);
+    // The first face is the head's crown 0 1 2 3, the last the left sole.
+    EXPECT_NE(obj.find("\nf 1 2 3 4\n"), std::string::npos);
+    EXPECT_NE(obj.find("\nf 325 326 327 328 329 330\n"), std::string::npos);
+    // Materials: the full-light end of each ramp of PALETTE.DAT.
+    const Bytes pal = read_bytes(dir_ / "PALETTE.DAT");
+    for (int ramp : {16, 48, 64}) {
+        const int c = ramp + 15;
+        char kd[96];
+        auto eight = [&](int k) { return ((pal[3 * c + k] << 2) | (pal[3 * c + k] >> 4)) / 255.0; };
+        std::snprintf(kd, sizeof kd, "newmtl colour_%d\nKd %.6f %.6f %.6f\n", c, eight(0), eight(1), eight(2));
+        EXPECT_NE(mtl.find(kd), std::string::npos) << kd << mtl;
+    }
+
+    // As the file holds them: 288 polygons of 1136 corners in all (OBJ
+    // vertices are not shared in assimp's reading); triangulated: 560
+    // triangles on 336 vertices, the 330 body vertices and one more wherever
+    // faces of two colours meet.
+    const Assimp raw(dir_ / "body.obj", true), cooked(dir_ / "body.obj", false);
+    EXPECT_EQ(raw.count("Faces"), 288) << raw.text;
+    EXPECT_EQ(raw.count("Vertices"), 1136) << raw.text;
+    EXPECT_EQ(cooked.count("Faces"), 560) << cooked.text;
+    EXPECT_EQ(cooked.count("Vertices"), 336) << cooked.text;
+    EXPECT_EQ(cooked.count("Materials"), 3) << cooked.text;
+    EXPECT_NE(cooked.text.find("Maximum point      (0.321879 1.799964"), std::string::npos) << cooked.text;
+}
+
+TEST_F(Export, GlbPassesTheValidatorAndLoadsInAssimp) {
+    expect_tools_present();
+    for (int n : {0, 3, 10}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(tool("export " + std::to_string(n) + " -o body.glb"), 0) << err_;
+        // One draw per run of faces of one colour, each over the body's 330
+        // vertices: 17 x 330; 560 triangles in all.
+        const std::string report = validate(dir_ / "body.glb");
+        EXPECT_EQ(report.rfind("errors=0 warnings=0 infos=0 vertices=5610 triangles=560 drawcalls=17 materials=3 "
+                               "animations=0 morph=false\n",
+                               0),
+                  0u)
+            << report;
+        const Assimp raw(dir_ / "body.glb", true), cooked(dir_ / "body.glb", false);
+        const auto meshes = raw.meshes();
+        ASSERT_EQ(meshes.size(), 17u) << raw.text;
+        long faces = 0;
+        for (const auto& [vertices, f] : meshes) {
+            EXPECT_EQ(vertices, 330);
+            faces += f;
+        }
+        EXPECT_EQ(faces, 560);
+        EXPECT_EQ(cooked.count("Faces"), 560) << cooked.text;
+        EXPECT_EQ(cooked.count("Vertices"), 336) << cooked.text;
+    }
+    // The standing fighter is 1.8 m tall, feet on the ground.
+    ASSERT_EQ(tool("export 0 -o body.glb"), 0);
+    EXPECT_NE(Assimp(dir_ / "body.glb", false).text.find("Maximum point      (0.321879 1.799964"), std::string::npos);
+}
+
+TEST_F(Export, ASequenceIsAnAnimationOfMorphTargets) {
+    expect_tools_present();
+    for (const char* seq : {"WALK.SEQ", "FIGHT.SEQ"}) {
+        SCOPED_TRACE(seq);
+        ASSERT_EQ(tool(std::string("export --sequence ") + seq + " --fps 8 -o seq.glb"), 0) << err_;
+        const std::string report = validate(dir_ / "seq.glb");
+        EXPECT_EQ(report.rfind("errors=0 warnings=0 infos=0 vertices=5610 triangles=560 drawcalls=17 materials=3 "
+                               "animations=1 morph=true\n",
+                               0),
+                  0u)
+            << report;
+        const Assimp cooked(dir_ / "seq.glb", false);
+        EXPECT_EQ(cooked.count("Animations"), 1) << cooked.text;
+        EXPECT_EQ(cooked.count("Faces"), 560) << cooked.text;
+    }
+    // FIGHT.SEQ is 1 8 9 10 1: four poses, keyed five times and back to the
+    // first, the last key at 5 / 8 s.
+    const std::string json = read_text(dir_ / "seq.glb");
+    EXPECT_NE(json.find("\"targetNames\":[\"1 guard\",\"8 l_punch\",\"9 r_punch\",\"10 kick\"]"), std::string::npos);
+    EXPECT_NE(json.find("\"count\":6,\"type\":\"SCALAR\",\"min\":[0],\"max\":[0.625]"), std::string::npos);
+}
+
+TEST_F(Export, RefusesWhatItCannotWrite) {
+    const struct {
+        const char* args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"export 0 -o x.stl", 2, "writes .obj or .glb files, not \".stl\""},
+        {"export 0", 2, "wants -o FILE.obj or -o FILE.glb"},
+        {"export 0 --fps 5 -o x.glb", 2, "--fps goes with --sequence"},
+        {"export --sequence WALK.SEQ -o x.obj", 2, "writes a sequence only as .glb"},
+        {"export --sequence WALK.SEQ --fps 0 -o x.glb", 2, "--fps wants a number above 0"},
+        {"export 3 --sequence WALK.SEQ -o x.glb", 2, "takes no record number with --sequence"},
+        {"export 12 -o x.glb", 1, "POSE_NEW.DAT: no record 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(tool(c.args), c.status);
+        EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+        for (const char* f : {"x.stl", "x.glb", "x.obj", "x.mtl"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// pose-tool list, mirror, delete, rename, move, copy and check on copies of
+// the sample files: what they print, what they write, and that every other
+// record and every failure leaves the bytes as they were.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "pose_tool_fixture.h"
+
+using namespace pose_tool_test;
+
+namespace {
+
+using Library = ToolFolder;
+
+Bytes joined(const std::vector<Bytes>& records) {
+    Bytes out;
+    for (const Bytes& r : records) out.insert(out.end(), r.begin(), r.end());
+    return out;
+}
+
+std::vector<Bytes> split(const Bytes& library) {
+    std::vector<Bytes> out;
+    for (size_t n = 0; n < library.size() / RECORD; ++n) out.push_back(record_of(library, n));
+    return out;
+}
+
+std::string name_of(const Bytes& record) {
+    const char* field = reinterpret_cast<const char*>(record.data());
+    return std::string(field, strnlen(field, 10));
+}
+
+TEST_F(Library, ListShowsEveryRecordAndATrailingPartialOne) {
+    ASSERT_EQ(tool("list"), 0) << err_;
+    EXPECT_NE(out_.find("  0  \"default\""), std::string::npos) << out_;
+    EXPECT_NE(out_.find(" 10  \"kick\""), std::string::npos) << out_;
+    EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 11);
+    // The sample stance stands 109.8 units tall, its lowest point on the ground.
+    EXPECT_NE(out_.find("whole    height  109.80"), std::string::npos) << out_;
+
+    Bytes partial = library_;
+    partial.insert(partial.end(), 100, 0);
+    write_bytes(dir_ / "OTHER.DAT", partial);
+    ASSERT_EQ(tool("list OTHER.DAT"), 0) << err_;
+    EXPECT_NE(out_.find(" 11  partial record: 100 of 3970 bytes"), std::string::npos) << out_;
+    // An unnamed record (Enter at the name prompt) and a name with bytes a
+    // terminal cannot show.
+    Bytes odd = record_of(library_, 0);
+    std::memset(odd.data(), 0, 10);
+    Bytes johab = record_of(library_, 0);
+    std::memcpy(johab.data(), "\xb5\xbf\x01\0", 4);
+    write_bytes(dir_ / "ODD.DAT", joined({odd, johab}));
+    ASSERT_EQ(tool("list ODD.DAT"), 0);
+    EXPECT_NE(out_.find("  0  \"\""), std::string::npos) << out_;
+    EXPECT_NE(out_.find("  1  \"\\xb5\\xbf\\x01\""), std::string::npos) << out_;
+}
+
+TEST_F(Library, MirrorTwiceAppendsTheOriginalRecordByteForByte) {
+    const size_t n = records();
+    for (size_t r = 0; r < n; ++r) {
+        SCOPED_TRACE(r);
+        const size_t mirror = n + 2 * r, back = mirror + 1;  // the numbers the two appends get
+        ASSERT_EQ(tool("mirror " + std::to_string(r) + " --lib POSE_NEW.DAT"), 0) << err_;
+        ASSERT_EQ(tool("mirror " + std::to_string(mirror)), 0) << err_;
+        const Bytes now = lib();
+        ASSERT_EQ(now.size(), (back + 1) * RECORD);
+        EXPECT_EQ(record_of(now, back), record_of(library_, r));
+        EXPECT_EQ(name_of(record_of(now, mirror)), name_of(record_of(library_, r)) + "~");
+        EXPECT_NE(record_of(now, mirror), record_of(library_, r));
+    }
+    // The records before the appended ones keep their bytes.
+    const Bytes now = lib();
+    EXPECT_EQ(Bytes(now.begin(), now.begin() + long(library_.size())), library_);
+}
+
+TEST_F(Library, MirrorNamesAndTheirLimits) {
+    ASSERT_EQ(tool("mirror 8 --name r_punch2"), 0) << err_;
+    EXPECT_EQ(name_of(record_of(lib(), 11)), "r_punch2");
+    // A full ten-byte name has no room for the mark: a name must be given.
+    ASSERT_EQ(tool("rename 8 abcdefghij"), 0) << err_;
+    const Bytes before = lib();
+    EXPECT_EQ(tool("mirror 8"), 2);
+    EXPECT_NE(err_.find("no room for the mark"), std::string::npos) << err_;
+    EXPECT_EQ(tool("mirror 8 --name abcdefghijk"), 2);
+    EXPECT_EQ(lib(), before);
+    // A name ending in the mark loses it, so the mirror of "x~" is "x".
+    ASSERT_EQ(tool("rename 8 x~"), 0);
+    ASSERT_EQ(tool("mirror 8"), 0);
+    EXPECT_EQ(name_of(record_of(lib(), 12)), "x");
+}
+
+TEST_F(Library, MaintenanceKeepsEveryOtherRecordByteForByte) {
+    const std::vector<Bytes> r = split(library_);
+    Bytes other = joined({r[5], r[6]});
+    write_bytes(dir_ / "OTHER.DAT", other);
+    Bytes renamed = r[4];
+    std::memset(renamed.data(), 0, 10);
+    std::memcpy(renamed.data(), "stride", 6);
+
+    const struct {
+        const char* args;
+        std::vector<Bytes> expected;
+    } cases[] = {
+        {"delete 0", {r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10]}},
+        {"delete 10", {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]}},
+        {"rename 4 stride", {r[0], r[1], r[2], r[3], renamed, r[5], r[6], r[7], r[8], r[9], r[10]}},
+        {"move 2 9", {r[0], r[1], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[2], r[10]}},
+        {"move 9 0", {r[9], r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[10]}},
+        {"move 3 3", {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10]}},
+        {"copy 1 --from OTHER.DAT", {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[6]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        write_bytes(dir_ / "POSE_NEW.DAT", library_);
+        ASSERT_EQ(tool(c.args), 0) << err_;
+        EXPECT_EQ(lib(), joined(c.expected));
+    }
+    // A copy into a library that is not there yet makes it.
+    ASSERT_EQ(tool("copy 0 --from POSE_NEW.DAT --lib NEW.DAT"), 0) << err_;
+    EXPECT_EQ(read_bytes(dir_ / "NEW.DAT"), r[0]);
+    // A rewrite keeps the library's permissions.
+    fs::permissions(dir_ / "POSE_NEW.DAT", fs::perms(0640));
+    ASSERT_EQ(tool("rename 0 start"), 0);
+    struct stat st;
+    ASSERT_EQ(stat((dir_ / "POSE_NEW.DAT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(Library, AFailedWriteLeavesTheLibraryAsItWas) {
+    write_bytes(dir_ / "OTHER.DAT", record_of(library_, 2));
+    const std::set<std::string> files = listing();
+    // Files limited to 20480 bytes: the library (43670) cannot be rewritten or grown.
+    for (const char* args : {"mirror 1", "delete 3", "rename 2 xyz", "move 0 5", "copy 0 --from OTHER.DAT"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(tool(args, 40), 1);
+        EXPECT_NE(err_.find("POSE_NEW.DAT"), std::string::npos) << err_;
+        EXPECT_EQ(lib(), library_);
+        EXPECT_EQ(listing(), files);  // and no file left beside it
+    }
+}
+
+TEST_F(Library, BadNumbersPartialLibrariesAndMissingFilesAreRefused) {
+    Bytes partial = library_;
+    partial.insert(partial.end(), 1234, 7);
+    write_bytes(dir_ / "PART.DAT", partial);
+    const struct {
+        const char* args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"mirror 11", 1, "POSE_NEW.DAT: no record 11 (the library holds records 0 to 10)"},
+        {"mirror -1", 1, "no record -1"},
+        {"rename 3x abc", 2, "\"3x\" is not a record number"},
+        {"delete", 2, "wrong number of arguments"},
+        {"move 1 11", 1, "no record 11"},
+        {"copy 0", 2, "wants --from OTHER.DAT"},
+        {"copy 11 --from POSE_NEW.DAT", 1, "no record 11"},
+        {"copy 0 --from MISSING.DAT", 1, "cannot open MISSING.DAT"},
+        {"mirror 0 --lib MISSING.DAT", 1, "cannot open MISSING.DAT"},
+        {"mirror 0 --lib PART.DAT", 1, "PART.DAT ends in a partial record 11 (1234 of 3970 bytes)"},
+        {"copy 0 --from POSE_NEW.DAT --lib PART.DAT", 1, "ends in a partial record 11"},
+        {"rename 11 abc --lib PART.DAT", 1, "PART.DAT: record 11 is partial (1234 of 3970 bytes)"},
+        {"rename 1 --lib", 2, "--lib needs a value"},
+        {"mirror 1 --frobnicate 2", 2, "unknown option --frobnicate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(tool(c.args), c.status);
+        EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+        EXPECT_EQ(lib(), library_);
+        EXPECT_EQ(read_bytes(dir_ / "PART.DAT"), partial);
+    }
+    // Whole records of a partial library can still be renamed, moved and
+    // deleted (the partial bytes stay at the end), and the partial one removed.
+    ASSERT_EQ(tool("move 0 1 --lib PART.DAT"), 0) << err_;
+    EXPECT_EQ(record_of(read_bytes(dir_ / "PART.DAT"), 1), record_of(library_, 0));
+    EXPECT_EQ(read_bytes(dir_ / "PART.DAT").size(), partial.size());
+    ASSERT_EQ(tool("delete 11 --lib PART.DAT"), 0) << err_;
+    EXPECT_EQ(read_bytes(dir_ / "PART.DAT").size(), library_.size());
+}
+
+TEST_F(Library, CheckReportsOneLinePerProblem) {
+    ASSERT_EQ(tool("check"), 0) << out_;
+    EXPECT_NE(out_.find("no problems (11 records, 2 sequences)"), std::string::npos) << out_;
+
+    Bytes palette = read_bytes(dir_ / "PALETTE.DAT");
+    palette[3 * 20 + 1] = 64;
+    write_bytes(dir_ / "PALETTE.DAT", palette);
+    Bytes library = library_;
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(library.data() + 2 * RECORD + 10 + 12 * 5 + 4, &nan, 4);  // record 2, vertex 5, y
+    library.resize(library.size() + 10);
+    write_bytes(dir_ / "POSE_NEW.DAT", library);
+    fs::resize_file(dir_ / "HANGUL.FNT", 11000);
+    fs::remove(dir_ / "ENGLISH.FNT");
+    const int32_t far[10] = {1, 99, -1};
+    write_bytes(dir_ / "FAR.SEQ", Bytes(reinterpret_cast<const uint8_t*>(far), reinterpret_cast<const uint8_t*>(far) + 40));
+    const int32_t none[10] = {-1};
+    write_bytes(dir_ / "NONE.seq", Bytes(reinterpret_cast<const uint8_t*>(none), reinterpret_cast<const uint8_t*>(none) + 40));
+    write_bytes(dir_ / "SHORT.SEQ", Bytes(8, 0));
+    const int32_t ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    write_bytes(dir_ / "TEN.SEQ", Bytes(reinterpret_cast<const uint8_t*>(ten), reinterpret_cast<const uint8_t*>(ten) + 40));
+
+    EXPECT_EQ(tool("check ."), 1);
+    const char* expected[] = {
+        "./POSE_NEW.DAT: ends in a partial record 11 (10 of 3970 bytes)",
+        "./POSE_NEW.DAT: record 2 \"crouch\": vertex 5 has a position that is not a number",
+        "./PALETTE.DAT: entry 20 has a component above 63",
+        "./HANGUL.FNT: 11000 bytes where the editor reads 11520",
+        "./ENGLISH.FNT: missing or unreadable",
+        "./FAR.SEQ: entry 1 names pose 99, which the library does not hold",
+        "./NONE.seq: the first entry ends the sequence: it plays nothing",
+        "./SHORT.SEQ: 8 bytes where a sequence file has 40",
+        "./TEN.SEQ: no end mark among its 10 entries",
+    };
+    for (const char* line : expected) EXPECT_NE(out_.find(line), std::string::npos) << line << "\n" << out_;
+    EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), long(std::size(expected))) << out_;
+    EXPECT_EQ(tool("check NOWHERE"), 1);
+    EXPECT_NE(err_.find("NOWHERE is not a folder"), std::string::npos);
+}
+
+TEST_F(Library, EverySubcommandExplainsItself) {
+    for (const char* sub : {"list", "render", "sheet", "mirror", "delete", "rename", "move", "copy", "export",
+                            "onion", "check", "motion"}) {
+        SCOPED_TRACE(sub);
+        EXPECT_EQ(tool(std::string(sub) + " --help"), 0);
+        EXPECT_NE(out_.find(std::string("usage: pose-tool ") + sub), std::string::npos) << out_;
+    }
+    EXPECT_EQ(tool("frobnicate"), 2);
+    EXPECT_NE(err_.find("no subcommand \"frobnicate\""), std::string::npos);
+}
+
+}  // namespace
