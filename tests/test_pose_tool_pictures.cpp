@@ -69,7 +69,7 @@ TEST_F(Pictures, RenderIsTheEditorsFrameCroppedToTheBody) {
         const Picture body = body_of(r);
         EXPECT_EQ(r.width, body.width + 8);  // four pixels of background all round
         EXPECT_EQ(r.height, body.height + 8);
-        const Picture expected = body_of(editor_frame(dir_, n));
+        const Picture expected = body_of(editor_frame(dir_.path(), n));
         EXPECT_EQ(body.width, expected.width);
         EXPECT_EQ(body.pixels, expected.pixels);
     }
