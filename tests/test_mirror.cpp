@@ -64,11 +64,13 @@ TEST(Mirror, TwiceGivesEverySampleRecordBackBitForBit) {
 }
 
 TEST(Mirror, ASymmetricPoseStaysWhereItIs) {
-    // The sample stance with its left limbs made the mirror of its right ones.
+    // The sample stance made symmetric: the middle line's vertices put on
+    // y = 0 and every left vertex the reflection of its right partner.
     BodyPositions pose = sample_body();
     for (int v = 0; v < BODY_VERTICES; ++v) {
         const int p = mirror_partner(v);
-        if (p > v && v >= 38) pose[p] = {pose[v].x, -pose[v].y, pose[v].z};
+        if (p == v) pose[v].y = 0;
+        if (p > v) pose[p] = {pose[v].x, -pose[v].y, pose[v].z};
     }
     const BodyPositions m = mirrored(pose);
     for (int v = 0; v < BODY_VERTICES; ++v) {
@@ -76,7 +78,7 @@ TEST(Mirror, ASymmetricPoseStaysWhereItIs) {
         EXPECT_NEAR(m[v].y, pose[v].y, 1e-4) << v;
         EXPECT_NEAR(m[v].z, pose[v].z, 1e-4) << v;
     }
-    // And an asymmetric one does not: the sample's lead fist is further out.
+    // The stance itself is not: its lead fist is further out.
     const BodyPositions stance = sample_body(), flipped = mirrored(stance);
     EXPECT_GT(std::abs(flipped[170].x - stance[170].x), 1.0f);
 }

@@ -1,7 +1,9 @@
 // pose-tool export, checked by tools we did not write: assimp loads the OBJ and
 // the glTF files with the body's vertices and faces, and the Khronos glTF
 // validator finds nothing wrong with them.
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <sstream>
 
@@ -51,7 +53,25 @@ struct Assimp {
         }
         return out;
     }
+    // The corners of the bounding box assimp reports ("Minimum point (x y z)").
+    std::array<double, 3> point(const std::string& which) const {
+        std::array<double, 3> p{-1e9, -1e9, -1e9};
+        const size_t at = text.find(which + " point");
+        if (at != std::string::npos) std::sscanf(text.c_str() + text.find('(', at), "(%lf %lf %lf)", &p[0], &p[1], &p[2]);
+        return p;
+    }
 };
+
+// The height of record n of the sample library, in model units.
+double height_of(const Bytes& library, size_t n) {
+    float lo = 1e30f, hi = -1e30f;
+    for (int v = 0; v < 330; ++v) {
+        float z;
+        std::memcpy(&z, &library[n * RECORD + 10 + 12 * v + 8], 4);
+        lo = std::min(lo, z), hi = std::max(hi, z);
+    }
+    return double(hi) - lo;
+}
 
 // The validator's counts ("errors=0 warnings=0 ... triangles=560 ...") and messages.
 std::string validate(const fs::path& glb) {
@@ -103,7 +123,10 @@ TEST_F(Export, ObjHoldsTheBodysVerticesFacesAndColours) {
     EXPECT_EQ(cooked.count("Faces"), 560) << cooked.text;
     EXPECT_EQ(cooked.count("Vertices"), 336) << cooked.text;
     EXPECT_EQ(cooked.count("Materials"), 3) << cooked.text;
-    EXPECT_NE(cooked.text.find("Maximum point      (0.321879 1.799964"), std::string::npos) << cooked.text;
+    // y is up, in metres: the standing fighter about 1.8 m tall.
+    const double metres = cooked.point("Maximum")[1] - cooked.point("Minimum")[1];
+    EXPECT_NEAR(metres, height_of(library_, 0) / 61.0, 1e-5) << cooked.text;
+    EXPECT_NEAR(metres, 1.8, 0.05);
 }
 
 TEST_F(Export, GlbPassesTheValidatorAndLoadsInAssimp) {
@@ -131,9 +154,10 @@ TEST_F(Export, GlbPassesTheValidatorAndLoadsInAssimp) {
         EXPECT_EQ(cooked.count("Faces"), 560) << cooked.text;
         EXPECT_EQ(cooked.count("Vertices"), 336) << cooked.text;
     }
-    // The standing fighter is 1.8 m tall, feet on the ground.
+    // The standing fighter about 1.8 m tall, y up.
     ASSERT_EQ(tool("export 0 -o body.glb"), 0);
-    EXPECT_NE(Assimp(dir_ / "body.glb", false).text.find("Maximum point      (0.321879 1.799964"), std::string::npos);
+    const Assimp cooked(dir_ / "body.glb", false);
+    EXPECT_NEAR(cooked.point("Maximum")[1] - cooked.point("Minimum")[1], height_of(library_, 0) / 61.0, 1e-5);
 }
 
 TEST_F(Export, ASequenceIsAnAnimationOfMorphTargets) {

@@ -35,8 +35,16 @@ TEST_F(Library, ListShowsEveryRecordAndATrailingPartialOne) {
     EXPECT_NE(out_.find("  0  \"default\""), std::string::npos) << out_;
     EXPECT_NE(out_.find(" 10  \"kick\""), std::string::npos) << out_;
     EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 11);
-    // The sample stance stands 109.8 units tall, its lowest point on the ground.
-    EXPECT_NE(out_.find("whole    height  109.80"), std::string::npos) << out_;
+
+    // A record whose vertex i stands at (i / 100, -i / 50, 3 i / 10).
+    Bytes made = record_of(library_, 0);
+    for (int i = 0; i < 330; ++i) {
+        const float p[3] = {i / 100.0f, -i / 50.0f, 3 * i / 10.0f};
+        std::memcpy(&made[10 + 12 * i], p, 12);
+    }
+    write_bytes(dir_ / "MADE.DAT", made);
+    ASSERT_EQ(tool("list MADE.DAT"), 0) << err_;
+    EXPECT_EQ(out_, "  0  \"default\"      whole    height   98.70  x    0.00..3.29    y   -6.58..0.00    z    0.00..98.70\n");
 
     Bytes partial = library_;
     partial.insert(partial.end(), 100, 0);

@@ -37,9 +37,10 @@ int cmd_list(int argc, char** argv) {
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
+        // Adding 0 shows a stored -0 (a mirrored middle vertex) as 0.
         std::printf("%3zu  %-14s whole    height %7.2f  x %7.2f..%-7.2f y %7.2f..%-7.2f z %7.2f..%.2f\n", n,
-                    quoted(record_name(library.records[n])).c_str(), double(hi.z) - lo.z, lo.x, hi.x, lo.y, hi.y,
-                    lo.z, hi.z);
+                    quoted(record_name(library.records[n])).c_str(), double(hi.z) - lo.z, lo.x + 0.0, hi.x + 0.0,
+                    lo.y + 0.0, hi.y + 0.0, lo.z + 0.0, hi.z + 0.0);
     }
     if (!library.partial.empty())
         std::printf("%3zu  partial record: %zu of %ld bytes\n", library.records.size(), library.partial.size(),

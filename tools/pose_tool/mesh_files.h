@@ -10,7 +10,7 @@
 #include "body/sample_body.h"
 #include "tools/pose_tool/picture.h"
 
-// Model units to metres: the sample fighter stands 109.8 units tall, 1.8 m.
+// Model units to metres: the sample fighter stands about 110 units, 1.8 m, tall.
 constexpr double UNITS_PER_METRE = 61.0;
 
 using Point3 = std::array<float, 3>;
