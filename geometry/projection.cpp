@@ -13,6 +13,7 @@
 
 #include "geometry/arith.h"
 #include "geometry/draw.h"
+#include "geometry/fill_lanes.h"
 #include "geometry/store.h"
 
 // Start view: azimuth 0, polar angle 90 degrees; start-up stores the same.
@@ -98,28 +99,85 @@ bool still_projected() {
 
 }  // namespace
 
+namespace {
+
+// The camera and light as every vertex's projection reads them, in double.
+struct View {
+    double rho, st, ct, sp, cp, zoom, lx, ly, lz;
+    int64_t tx, ty;
+};
+
+void project(Vertex& v, const View& c) {
+    const double x = v.x, y = v.y, z = v.z;
+    const float depth = static_cast<float>(-c.sp * c.ct * x - c.st * c.sp * y - c.cp * z + c.rho);
+    const double d = depth;
+    const float xe = static_cast<float>((-c.st * x + c.ct * y) / d);
+    const float ye = static_cast<float>((-c.cp * c.ct * x - c.cp * c.st * y + c.sp * z) / d);
+    const int a = trunc_i16((100.0 * xe) * c.zoom);
+    const int b = trunc_i16((80.0 * ye) * c.zoom);
+    v.screen_x = static_cast<float>(c.tx + a);
+    v.screen_y = static_cast<float>(c.ty - b);
+    v.depth = depth;
+    v.shade = vertex_shade(x, y, z, c.lx, c.ly, c.lz);
+}
+
+#if defined(__x86_64__)
+typedef double v4d __attribute__((vector_size(32)));
+typedef float v4f __attribute__((vector_size(16)));
+
+// Four vertices at once: each lane does the very operations of project() and
+// vertex_shade(), in their order (a scalar operand stands for four equal lanes).
+__attribute__((target("avx2"))) void project_four(Vertex* const* v, const View& c) {
+    const v4d x = {v[0]->x, v[1]->x, v[2]->x, v[3]->x};
+    const v4d y = {v[0]->y, v[1]->y, v[2]->y, v[3]->y};
+    const v4d z = {v[0]->z, v[1]->z, v[2]->z, v[3]->z};
+    const v4f depth = __builtin_convertvector(-c.sp * c.ct * x - c.st * c.sp * y - c.cp * z + c.rho, v4f);
+    const v4d d = __builtin_convertvector(depth, v4d);
+    const v4f xe = __builtin_convertvector((-c.st * x + c.ct * y) / d, v4f);
+    const v4f ye = __builtin_convertvector((-c.cp * c.ct * x - c.cp * c.st * y + c.sp * z) / d, v4f);
+    const v4d a = (100.0 * __builtin_convertvector(xe, v4d)) * c.zoom;
+    const v4d b = (80.0 * __builtin_convertvector(ye, v4d)) * c.zoom;
+
+    const v4d zero = {};
+    v4d h = x * c.lx + y * c.ly + z * c.lz;
+    h = h < zero ? zero : h;
+    const v4d rx = c.lx - 2.0 * h * x, ry = c.ly - 2.0 * h * y, rz = c.lz - 2.0 * h * z;
+    const v4d squares = rx * rx + ry * ry + rz * rz;
+    const v4d len = {std::sqrt(squares[0]), std::sqrt(squares[1]), std::sqrt(squares[2]), std::sqrt(squares[3])};
+    v4d m = len == zero ? zero : -rz / len;
+    m = m < zero ? zero : m;
+    const v4d m2 = m * m, m4 = m2 * m2;
+    const v4f s = __builtin_convertvector(0.5 * h + 0.15 + 0.3 * (m4 * m2 * m), v4f);
+    for (int j = 0; j < 4; ++j) {
+        v[j]->screen_x = static_cast<float>(c.tx + trunc_i16(a[j]));
+        v[j]->screen_y = static_cast<float>(c.ty - trunc_i16(b[j]));
+        v[j]->depth = depth[j];
+        v[j]->shade = s[j] > 1 ? 1.0f : s[j];
+    }
+}
+#endif
+
+std::vector<Vertex*> vertices;
+
+}  // namespace
+
 void set_zoom() {
     if (still_projected()) {
         set_face_max_value();
         return;
     }
-    const double drho = rho, dst = st, dct = ct, dsp = sp, dcp = cp, dzoom = zoom;
-    const double l_x = lx, l_y = ly, l_z = lz;
+    const View c{rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty};
+    vertices.clear();
+    for (Vertex* v = FirstVx; v != nullptr; v = v->next) vertices.push_back(v);
+    size_t i = 0;
+#if defined(__x86_64__)
+    // Four at a time where the filler runs its four-lane path (the tests switch both together).
+    if (filler_path() == FillerPath::avx2)
+        for (; i + 4 <= vertices.size(); i += 4) project_four(vertices.data() + i, c);
+#endif
+    for (; i < vertices.size(); ++i) project(*vertices[i], c);
     projected.clear();
-    for (Vertex* v = FirstVx; v != nullptr; v = v->next) {
-        const double x = v->x, y = v->y, z = v->z;
-        const float depth = static_cast<float>(-dsp * dct * x - dst * dsp * y - dcp * z + drho);
-        const double d = depth;
-        const float xe = static_cast<float>((-dst * x + dct * y) / d);
-        const float ye = static_cast<float>((-dcp * dct * x - dcp * dst * y + dsp * z) / d);
-        const int a = trunc_i16((100.0 * xe) * dzoom);
-        const int b = trunc_i16((80.0 * ye) * dzoom);
-        v->screen_x = static_cast<float>(static_cast<int64_t>(tx) + a);
-        v->screen_y = static_cast<float>(static_cast<int64_t>(ty) - b);
-        v->depth = depth;
-        v->shade = vertex_shade(x, y, z, l_x, l_y, l_z);
-        projected.push_back(fields_of(*v));
-    }
+    for (const Vertex* v : vertices) projected.push_back(fields_of(*v));
     projected_camera = current_camera();
     projected_any = true;
     set_face_max_value();

@@ -10,6 +10,7 @@
 #include "editor/kept_text.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
+#include "geometry/fill_lanes.h"
 #include "geometry/projection.h"
 #include "poses/pose_file.h"
 #include "test_menu_support.h"
@@ -38,9 +39,13 @@ void project_afresh() {
     set_zoom();
 }
 
+// Compared bit for bit: a sign of zero or a NaN's payload counts too.
 struct Fields {
     std::vector<float> values;
-    bool operator==(const Fields&) const = default;
+    bool operator==(const Fields& o) const {
+        return values.size() == o.values.size() &&
+               std::memcmp(values.data(), o.values.data(), values.size() * sizeof(float)) == 0;
+    }
 };
 Fields projected_fields() {
     Fields f;
@@ -152,6 +157,41 @@ TEST(FrameReuse, ProjectingWithNothingChangedStoresWhatAFreshProjectionStores) {
         EXPECT_EQ(kept, projected_fields()) << "change " << i;
     }
     set_start_camera();
+}
+
+TEST(FrameReuse, EveryPathProjectsAsThePlainLoop) {
+    // Views, zooms, centres (also far off the page, where columns wrap) and
+    // bends; each path's projection is compared with the plain loop's.
+    struct View { float azimuth, polar, zoom; int32_t x, y; };
+    const View views[] = {{0, 90, 30, 90, 150},  {40, 60, 30, 160, 100}, {135, 120, 55, 90, 150},
+                          {270, 20, 90, 100, 120}, {0, 0, 45, 160, 100},  {200, 170, 400, 160, 100},
+                          {10, 90, 30, -20000, 150}, {95, 33, 3000, 160, 100}, {180, 90, 1.0e-3f, 0, 0}};
+    const FillerPath was = filler_path();
+    int compared = 0;
+    for (int bend = 0; bend < 3; ++bend) {
+        if (bend > 0) joint_list[3 * bend].perform(deg_to_rad(35 * bend));
+        for (const View& v : views) {
+            set_start_camera();
+            view_angle_values(v.azimuth, st, ct);
+            view_angle_values(v.polar, sp, cp);
+            zoom = v.zoom;
+            tx = v.x;
+            ty = v.y;
+            ASSERT_TRUE(set_filler_path(FillerPath::portable));
+            project_afresh();
+            const Fields plain = projected_fields();
+            for (FillerPath path : {FillerPath::sse2, FillerPath::avx2}) {
+                if (!set_filler_path(path)) continue;
+                project_afresh();
+                EXPECT_EQ(projected_fields(), plain) << "view " << (&v - views) << ", path " << static_cast<int>(path);
+                ++compared;
+            }
+        }
+    }
+    set_filler_path(was);
+    read_pose_data(0, 0, 0, 0, 0);
+    set_start_camera();
+    EXPECT_GT(compared, 0);
 }
 
 TEST(FrameReuse, FramesMatchTheFrameDrawnTheLongWay) {
