@@ -228,7 +228,7 @@ TEST_F(Library, CheckReportsOneLinePerProblem) {
 }
 
 TEST_F(Library, EverySubcommandExplainsItself) {
-    for (const char* sub : {"list", "render", "sheet", "mirror", "delete", "rename", "move", "copy", "export",
+    for (const char* sub : {"list", "render", "sheet", "frames", "mirror", "delete", "rename", "move", "copy", "export",
                             "onion", "check", "motion"}) {
         SCOPED_TRACE(sub);
         EXPECT_EQ(tool(std::string(sub) + " --help"), 0);

@@ -73,6 +73,11 @@ TEST_F(Pictures, RenderIsTheEditorsFrameCroppedToTheBody) {
         EXPECT_EQ(body.width, expected.width);
         EXPECT_EQ(body.pixels, expected.pixels);
     }
+    // frames: every record as the whole page of the editor's frame.
+    ASSERT_EQ(tool("frames --out f"), 0) << err_;
+    for (int n : {0, 10}) EXPECT_EQ(read_picture(dir_ / "f" / (n ? "010.png" : "000.png")).pixels, editor_frame(dir_.path(), n).pixels);
+    EXPECT_FALSE(fs::exists(dir_ / "f" / "011.png"));
+
     // --scale K draws each pixel K x K; --view turns the eye.
     ASSERT_EQ(tool("render 0 -o one.png"), 0);
     ASSERT_EQ(tool("render 0 --scale 3 -o three.png"), 0);

@@ -64,8 +64,8 @@ size_t check_library(Checker& c, const fs::path& path) {
     }
     if (library.records.empty()) c.problem(path, "holds no whole record: the editor cannot start");
     if (!library.partial.empty())
-        c.problem(path, "ends in a partial record %zu (%zu of %ld bytes): a save lands behind it misaligned",
-                  library.records.size(), library.partial.size(), POSE_RECORD_SIZE);
+        c.problem(path, "ends in a partial record %zu (%zu of %ld bytes); pose-tool delete %zu removes it",
+                  library.records.size(), library.partial.size(), POSE_RECORD_SIZE, library.records.size());
     for (size_t n = 0; n < library.records.size(); ++n) {
         const BodyPositions pose = record_positions(library.records[n]);
         const auto bad = std::find_if(pose.begin(), pose.end(), [](const BodyPoint& p) {

@@ -14,3 +14,4 @@ int cmd_rename(int argc, char** argv);
 int cmd_move(int argc, char** argv);
 int cmd_copy(int argc, char** argv);
 int cmd_check(int argc, char** argv);
+int cmd_frames(int argc, char** argv);

@@ -18,6 +18,7 @@ constexpr Command COMMANDS[] = {
     {"list", cmd_list, "one line per record of a pose library: number, name, height, extent"},
     {"render", cmd_render, "draw one record to a PNG, cropped to the body"},
     {"sheet", cmd_sheet, "draw every record to one labelled contact sheet"},
+    {"frames", cmd_frames, "draw every record as the editor's whole frame, one PNG each"},
     {"mirror", cmd_mirror, "append the left/right mirror of a record"},
     {"delete", cmd_delete, "remove a record (or a trailing partial one)"},
     {"rename", cmd_rename, "give a record another name"},

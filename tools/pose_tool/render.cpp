@@ -1,6 +1,8 @@
 // pose-tool render N and pose-tool sheet [LIB]: one record, or every record
 // as a labelled contact sheet, drawn as the editor draws them.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/png.h"
@@ -40,6 +42,17 @@ void sheet_usage(std::FILE* to) {
                  "to a row, each cropped to the space all bodies take and labelled with its\n"
                  "number and name (in the editor's fonts, read from beside the library).\n\n%s",
                  SHEET_COLUMNS, VIEW_HELP);
+}
+
+void frames_usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: pose-tool frames [LIB] --out DIR [--view AZ,POLAR] [--zoom Z] [--origin TX,TY]\n"
+                 "                        [--scale K]\n\n"
+                 "Draws every whole record of LIB (default ./POSE_NEW.DAT) as the body of the\n"
+                 "editor's whole 320 x 200 frame (without title and menu), with the origin at\n"
+                 "column TX, row TY (the editor's start: 90,150), into DIR/000.png, DIR/001.png\n"
+                 "and on. DIR is made if missing.\n\n%s",
+                 VIEW_HELP);
 }
 
 Area grown(Area box, int by) { return {box.x0 - by, box.y0 - by, box.x1 + by, box.y1 + by}; }
@@ -144,4 +157,44 @@ int cmd_sheet(int argc, char** argv) {
         draw_label(sheet, left + MARGIN, top + body.height, labels[i], LABEL_COLOUR);
     }
     return write_picture(sub, args.get("-o"), enlarge(sheet, view.scale), palette) ? 0 : EXIT_PROBLEM;
+}
+
+int cmd_frames(int argc, char** argv) {
+    const char* sub = "frames";
+    const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "--origin", "--out"});
+    if (args.help) return frames_usage(stdout), 0;
+    if (!args.error.empty() || args.positional.size() > 1 || !args.has("--out") ||
+        (args.has("--lib") && !args.positional.empty())) {
+        report(EXIT_USAGE, sub, "%s", args.error.empty() ? "wants at most one library and --out DIR" : args.error.c_str());
+        return frames_usage(stderr), EXIT_USAGE;
+    }
+    View view;
+    if (!parse_view(sub, args, view)) return EXIT_USAGE;
+    long origin_x = 90, origin_y = 150;
+    if (args.has("--origin")) {
+        const std::string o = args.get("--origin");
+        const size_t comma = o.find(',');
+        if (comma == std::string::npos || !parse_int(o.substr(0, comma), origin_x) ||
+            !parse_int(o.substr(comma + 1), origin_y) || std::labs(origin_x) > 10000 || std::labs(origin_y) > 10000) {
+            report(EXIT_USAGE, sub, "--origin wants TX,TY in pixels (start 90,150), not \"%s\"", o.c_str());
+            return EXIT_USAGE;
+        }
+    }
+    const std::string lib = args.positional.empty() ? args.get("--lib", "POSE_NEW.DAT") : args.positional[0];
+    PoseLibrary library;
+    uint8_t palette[768];
+    if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
+    if (library.records.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
+    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
+    const std::filesystem::path out = args.get("--out");
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (!std::filesystem::is_directory(out, ec)) return report(EXIT_PROBLEM, sub, "cannot make the folder %s", out.c_str());
+    for (size_t n = 0; n < library.records.size(); ++n) {
+        const Image page = draw_pose(record_positions(library.records[n]), view, int(origin_x), int(origin_y));
+        char name[32];
+        std::snprintf(name, sizeof name, "%03zu.png", n);
+        if (!write_picture(sub, (out / name).string(), enlarge(page, view.scale), palette)) return EXIT_PROBLEM;
+    }
+    return 0;
 }
