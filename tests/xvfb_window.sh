@@ -7,7 +7,8 @@
 # --integer. Also: a prompt and typed digit drawn straight onto the screen, F12
 # screenshots, a failed sequence load still visible 1 s after Enter with the
 # keys typed meanwhile acting once each, undo and redo, the title line, the
-# smallest size, and the size and full screen remembered for the next run.
+# smallest size, the size and full screen remembered for the next run, and
+# the pace of --playback-fps.
 # End then Enter must end each run with status 0.
 # Usage: xvfb_window.sh <pose-editor> <data dir> <build dir>
 set -uo pipefail
@@ -43,9 +44,12 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 # The remembered window goes to a folder of the test, not the user's.
 export XDG_DATA_HOME="$work/data-home"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# Only once openbox runs its start-up command is it ready to map windows: a
+# window made earlier may never be mapped, and SDL waits for that for ever.
+openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+for _ in $(seq 300); do [ -f "$work/wm-ready" ] && break; sleep 0.1; done
+[ -f "$work/wm-ready" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 mkdir -p "$work/window" "$work/headless"
 for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work/$d/" 2>/dev/null; done
@@ -218,5 +222,20 @@ start_editor --integer
 compare start --integer
 resize 1600 1000
 compare start --integer
+end_editor
+# Playback at 2 frames a second: the title names each pose shown; over 3 s it
+# may change at most 7 times (never faster), and does change (the walk plays).
+start_editor --playback-fps 2
+send Down Down Down Down Down Down Down Down Down Return W A L K period S E Q Return Up Up Return
+changes=0 last=""
+for _ in $(seq 30); do
+  title="$(xprop -id "$wid" _NET_WM_NAME)"
+  [ -n "$last" ] && [ "$title" != "$last" ] && changes=$((changes + 1))
+  last="$title"
+  sleep 0.1
+done
+send Left   # stops the playback; Left means nothing in the menu
+echo "playback at 2 frames a second: the title changed $changes times in 3 s"
+[ "$changes" -ge 1 ] && [ "$changes" -le 7 ] || fail "the title changed $changes times in 3 s"
 end_editor
 echo "PASS: window grabs match the headless frames at every size and in full screen; F11, F12, Alt+Enter, undo, the message hold and the remembered window work"
