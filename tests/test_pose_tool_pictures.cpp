@@ -191,6 +191,9 @@ TEST_F(Pictures, BadRequestsWriteNothing) {
         {"onion --sequence EMPTY.SEQ -o x.png", 1, "EMPTY.SEQ holds no pose"},
         {"onion --sequence NONE.SEQ -o x.png", 1, "cannot read NONE.SEQ"},
         {"onion -o x.png", 2, "wants --sequence FILE.SEQ"},
+        {"render 0 -o POSE_NEW.DAT", 1, "will not write over POSE_NEW.DAT, which it reads"},
+        {"onion --sequence WALK.SEQ -o ./WALK.SEQ", 1, "will not write over ./WALK.SEQ"},
+        {"sheet -o ENGLISH.FNT", 1, "will not write over ENGLISH.FNT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -198,6 +201,8 @@ TEST_F(Pictures, BadRequestsWriteNothing) {
         EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
         EXPECT_FALSE(fs::exists(dir_ / "x.png"));
     }
+    for (const char* f : {"POSE_NEW.DAT", "WALK.SEQ", "ENGLISH.FNT"})
+        EXPECT_EQ(read_bytes(dir_ / f), read_bytes(fs::path(POSE_DATA_DIR) / f)) << f;
     fs::remove(dir_ / "ENGLISH.FNT");
     EXPECT_EQ(tool("sheet -o x.png"), 1);
     EXPECT_NE(err_.find("ENGLISH.FNT (the labels' font)"), std::string::npos) << err_;

@@ -93,6 +93,7 @@ std::string beside(const std::string& path, const char* name) {
 }
 
 bool open_library(const char* subcommand, const std::string& path, PoseLibrary& library) {
+    remember_input(path);
     switch (load_library(path, library)) {
         case LoadResult::loaded: return true;
         case LoadResult::missing:
@@ -156,6 +157,7 @@ bool read_head(const std::string& path, size_t limit, std::vector<uint8_t>& byte
 }
 
 bool open_palette(const char* subcommand, const std::string& path, uint8_t (&rgb8)[768]) {
+    remember_input(path);
     std::vector<uint8_t> raw;
     bool longer = false;
     if (!read_head(path, 768, raw, longer)) {
@@ -173,6 +175,7 @@ bool open_palette(const char* subcommand, const std::string& path, uint8_t (&rgb
 
 bool open_sequence(const char* subcommand, const std::string& path, const std::string& library_path,
                    const PoseLibrary& library, std::vector<int>& poses) {
+    remember_input(path);
     std::vector<uint8_t> raw;
     bool longer = false;
     if (!read_head(path, SEQUENCE_FILE_BYTES, raw, longer)) {
@@ -198,7 +201,21 @@ bool open_sequence(const char* subcommand, const std::string& path, const std::s
     return true;
 }
 
-bool write_whole(const char* subcommand, const std::string& path, const std::vector<uint8_t>& bytes) {
+namespace {
+std::vector<std::string> inputs;
+}  // namespace
+
+void remember_input(const std::string& path) { inputs.push_back(path); }
+
+bool write_whole(const char* subcommand, const std::string& path, const std::vector<uint8_t>& bytes,
+                 bool replaces_input) {
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        if (!replaces_input && std::filesystem::equivalent(path, input, ec) && !ec) {
+            report(EXIT_PROBLEM, subcommand, "will not write over %s, which it reads; nothing written", path.c_str());
+            return false;
+        }
+    }
     switch (replace_whole(path.c_str(), bytes.data(), bytes.size())) {
         case SaveResult::saved: return true;
         case SaveResult::cannot_open:

@@ -66,5 +66,12 @@ bool open_palette(const char* subcommand, const std::string& path, uint8_t (&rgb
 bool open_sequence(const char* subcommand, const std::string& path, const std::string& library_path,
                    const PoseLibrary& library, std::vector<int>& poses);
 
+// Notes a file the subcommand reads (the open_* functions do), so that an
+// output named like it by mistake cannot replace it.
+void remember_input(const std::string& path);
+
 // Writes a file whole (new file renamed over the target) or reports why not.
-bool write_whole(const char* subcommand, const std::string& path, const std::vector<uint8_t>& bytes);
+// A file the subcommand has read is refused unless `replaces_input` (the
+// library maintenance, which rewrites the library on purpose).
+bool write_whole(const char* subcommand, const std::string& path, const std::vector<uint8_t>& bytes,
+                 bool replaces_input = false);

@@ -113,7 +113,7 @@ int append(const char* sub, const std::string& lib, const PoseLibrary& library, 
 
 int rewrite(const char* sub, const std::string& lib, const PoseLibrary& library, const std::string& what,
             bool renumbered = false) {
-    if (!write_whole(sub, lib, library_bytes(library))) return EXIT_PROBLEM;
+    if (!write_whole(sub, lib, library_bytes(library), true)) return EXIT_PROBLEM;
     std::printf("%s: %s\n", lib.c_str(), what.c_str());
     if (renumbered)
         std::printf("note: records have new numbers; sequence files (*.SEQ) name poses by number\n");

@@ -179,6 +179,8 @@ bool read_exact(const std::string& path, uint8_t* into, size_t size) {
 
 bool open_fonts(const char* subcommand, const std::string& library_path) {
     const std::string english = beside(library_path, "ENGLISH.FNT"), hangul = beside(library_path, "HANGUL.FNT");
+    remember_input(english);
+    remember_input(hangul);
     if (!read_exact(english, EF, sizeof EF)) {
         report(EXIT_PROBLEM, subcommand, "cannot read the %zu bytes of %s (the labels' font)", sizeof EF,
                english.c_str());
