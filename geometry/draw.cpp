@@ -1,14 +1,14 @@
-// Faces are filled row by row against a depth buffer one row long, in
-// face-list order within each row (which decides ties). To keep the cost per
-// row down, each frame first copies every face's corners into a flat table,
-// then takes the faces one by one: each edge gives its crossings with exactly
-// the rows it meets, each row of the face sorts and pairs its crossings, and
-// the spans go into the rows' lists, which therefore stay in face order. The
-// rows are then filled span by span. The arithmetic per crossing and per
-// pixel is that of a plain walk of the lists, so the picture is identical to
-// the pixel.
+// Faces are filled as if row by row against a depth buffer one row long, in
+// face-list order within each row (which decides ties). Each frame first
+// copies every face's corners into a flat table; then the faces are filled one
+// by one, in list order, against a depth buffer of the page's size: each edge
+// gives its crossings with exactly the rows it meets, each row of the face
+// sorts and pairs its crossings, and each span is filled at once. A pixel so
+// meets the faces covering it in the same order as in a row-by-row fill, and
+// the arithmetic per crossing and per pixel is that of a plain walk of the
+// lists, so the picture is identical to the pixel.
 //
-// A frame whose flat table is exactly the last one's is not filled again: the
+// A frame whose faces are exactly the last fill's is not filled again: the
 // filler keeps which pixels it wrote and their values, and writes them again.
 #include "geometry/draw.h"
 

@@ -1,8 +1,8 @@
 // The work of the face filler per face: the crossings of its edges with the
 // rows it covers, paired into spans, and the pixels of the spans against the
-// depth buffer. Each exists as plain C++, which builds
-// anywhere, and on x86-64 also in SIMD lanes (SSE2, which every x86-64 has,
-// and AVX2 where the processor offers it). Every lane performs the very IEEE
+// depth buffer. It exists as plain C++, which builds anywhere, and on x86-64
+// also in SIMD lanes (SSE2, which every x86-64 has, and AVX2 where the
+// processor offers it). Every lane performs the very IEEE
 // operations of the plain code in the same order, so all paths give the same
 // bits; the tests run each path against the plain walk of the lists.
 #pragma once
@@ -49,9 +49,10 @@ using FaceKernel = void (*)(const FillFace& face, FillTarget& target);
 
 enum class FillerPath { portable, sse2, avx2 };
 
-// The path draw_face uses: on x86-64 the widest the processor has, elsewhere
+// The path draw_face uses (and set_zoom, which projects four vertices at a
+// time on the AVX2 path): on x86-64 the widest the processor has, elsewhere
 // the portable one. set_filler_path refuses (false) a path this build or
-// processor does not have.
+// processor does not have; the tests use it to check every path.
 FillerPath filler_path();
 bool set_filler_path(FillerPath path);
 FaceKernel face_kernel();
