@@ -78,6 +78,46 @@ std::string validate(const fs::path& glb) {
     return output_of("node '" POSE_SOURCE_DIR "/tests/gltf_validate.js' '" + VALIDATOR + "' '" + glb.string() + "'");
 }
 
+// What a viewer shows of a glb, read by tests/gltf_probe.js: the base pose,
+// base + each morph target (by name), and the animation's keys "TIME:TARGET".
+struct Shown {
+    std::vector<std::pair<std::string, std::vector<double>>> poses;
+    std::string keys;
+};
+
+Shown probe(const fs::path& glb) {
+    Shown shown;
+    std::istringstream in(output_of("node '" POSE_SOURCE_DIR "/tests/gltf_probe.js' '" + glb.string() + "'"));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("keys ", 0) == 0) shown.keys = line.substr(5);
+        if (line.rfind("pose ", 0) != 0) continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::string name = line.substr(5, tab - 5);
+        std::istringstream fields(line.substr(tab + 1));
+        std::vector<double> values;
+        for (double v; fields >> v;) values.push_back(v);
+        shown.poses.push_back({name, values});
+    }
+    return shown;
+}
+
+// Record n's vertices in the export's axes: (y, z, x) / 61, y up, metres.
+std::vector<double> exported_points(const Bytes& library, size_t n) {
+    std::vector<double> out;
+    for (int v = 0; v < 330; ++v) {
+        float p[3];
+        std::memcpy(p, &library[n * RECORD + 10 + 12 * v], 12);
+        for (const float c : {p[1], p[2], p[0]}) out.push_back(c / 61.0);
+    }
+    return out;
+}
+
+void expect_points(const std::vector<double>& shown, const std::vector<double>& expected) {
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t i = 0; i < shown.size(); ++i) ASSERT_NEAR(shown[i], expected[i], 1e-6) << "coordinate " << i;
+}
+
 void expect_tools_present() {
     ASSERT_NE(output_of("assimp version").find("Version"), std::string::npos)
         << "assimp is missing: install assimp-utils (./test.sh does)";
@@ -154,6 +194,13 @@ TEST_F(Export, GlbPassesTheValidatorAndLoadsInAssimp) {
         EXPECT_EQ(cooked.count("Faces"), 560) << cooked.text;
         EXPECT_EQ(cooked.count("Vertices"), 336) << cooked.text;
     }
+    // What a viewer shows is the record, in metres, y up; nothing moves.
+    ASSERT_EQ(tool("export 3 -o body.glb"), 0);
+    const Shown shown = probe(dir_ / "body.glb");
+    ASSERT_EQ(shown.poses.size(), 1u);
+    expect_points(shown.poses[0].second, exported_points(library_, 3));
+    EXPECT_EQ(shown.keys, "");
+
     // The standing fighter about 1.8 m tall, y up.
     ASSERT_EQ(tool("export 0 -o body.glb"), 0);
     const Assimp cooked(dir_ / "body.glb", false);
@@ -175,11 +222,20 @@ TEST_F(Export, ASequenceIsAnAnimationOfMorphTargets) {
         EXPECT_EQ(cooked.count("Animations"), 1) << cooked.text;
         EXPECT_EQ(cooked.count("Faces"), 560) << cooked.text;
     }
-    // FIGHT.SEQ is 1 8 9 10 1: four poses, keyed five times and back to the
-    // first, the last key at 5 / 8 s.
-    const std::string json = read_text(dir_ / "seq.glb");
-    EXPECT_NE(json.find("\"targetNames\":[\"1 guard\",\"8 l_punch\",\"9 r_punch\",\"10 kick\"]"), std::string::npos);
-    EXPECT_NE(json.find("\"count\":6,\"type\":\"SCALAR\",\"min\":[0],\"max\":[0.625]"), std::string::npos);
+    // FIGHT.SEQ is 1 8 9 10 1: four poses, each target at full weight showing
+    // its record, keyed in order at 8 per second and back to the first.
+    const Shown shown = probe(dir_ / "seq.glb");
+    ASSERT_EQ(shown.poses.size(), 5u);
+    const struct {
+        const char* name;
+        size_t record;
+    } poses[] = {{"base", 1}, {"1 guard", 1}, {"8 l_punch", 8}, {"9 r_punch", 9}, {"10 kick", 10}};
+    for (size_t k = 0; k < std::size(poses); ++k) {
+        SCOPED_TRACE(poses[k].name);
+        EXPECT_EQ(shown.poses[k].first, poses[k].name);
+        expect_points(shown.poses[k].second, exported_points(library_, poses[k].record));
+    }
+    EXPECT_EQ(shown.keys, "0:0 0.125:1 0.25:2 0.375:3 0.5:0 0.625:0");
 }
 
 TEST_F(Export, RefusesWhatItCannotWrite) {
