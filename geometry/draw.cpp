@@ -8,8 +8,9 @@
 // the arithmetic per crossing and per pixel is that of a plain walk of the
 // lists, so the picture is identical to the pixel.
 //
-// A frame whose faces are exactly the last fill's is not filled again: the
-// filler keeps which pixels it wrote and their values, and writes them again.
+// A frame whose faces are exactly the last fill's is filled once more, keeping
+// which pixels it wrote and their values; the frames repeating it after that
+// are not filled, their pixels are written again.
 #include "geometry/draw.h"
 
 #include <algorithm>
@@ -192,12 +193,15 @@ bool faces_as_last_filled() {
 
 void draw_face() {
     if (scrn1 == nullptr) return;
-    if (reuse_unchanged_faces && layer.valid && faces_as_last_filled()) {
+    // The pixels are kept only when a frame repeats the last one: then the
+    // frames after it (cursor moves, prompts) are likely to repeat it too.
+    const bool repeated = reuse_unchanged_faces && faces_as_last_filled();
+    if (repeated && layer.valid) {
         replay_layer(scrn1);
         return;
     }
     gather_faces();
-    const bool keep = reuse_unchanged_faces && keepable;
+    const bool keep = repeated && keepable;
     layer.valid = false;
 
     static const bool depth_ready = [] {

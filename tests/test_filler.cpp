@@ -305,6 +305,7 @@ TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
         return std::vector<float>(zbuff, zbuff + 320);
     };
     const std::vector<float> depths = fill_matches_literal("first fill");
+    EXPECT_EQ(fill_matches_literal("filled again and kept"), depths);
     EXPECT_EQ(fill_matches_literal("written again onto other pixels"), depths);
     v_address[100]->screen_x += 1;
     fill_matches_literal("one corner moved");
@@ -317,8 +318,7 @@ TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
     screen_face({{10, 10, 1.0e30f, 1}, {60, 10, 1.0e30f, 1}, {60, 50, 1.0e30f, 1}, {10, 50, 1.0e30f, 1}}, 16);
     screen_face({{30, 20, 2.0e30f, 1}, {90, 20, 9.9e29f, 1}, {90, 60, 2.0e30f, 1}, {30, 60, 2.0e30f, 1}}, 32);
     set_face_max_value();
-    fill_matches_literal("far faces");
-    fill_matches_literal("far faces again");
+    for (const char* what : {"far faces", "far faces again", "far faces once more"}) fill_matches_literal(what);
 }
 
 TEST(Collision, Boxes) {

@@ -223,7 +223,7 @@ TEST(FrameReuse, FramesMatchTheFrameDrawnTheLongWay) {
     };
     for (const auto& [what, change] : walk) {
         change();
-        for (int again = 0; again < 2; ++again) {  // the second frame keeps everything
+        for (int again = 0; again < 3; ++again) {  // the second frame keeps the body, the third writes it again
             Clear(8);
             draw_frame();
             const std::vector<uint8_t> shown(screen, screen + 64000);
