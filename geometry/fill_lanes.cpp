@@ -222,19 +222,20 @@ struct LanePixels {
             const v4d was = __builtin_convertvector(old, v4d);
             v4l nearer = z < was;
             if (k + 3 > n) nearer &= lane <= static_cast<int64_t>(n - k);
-            if ((nearer[0] | nearer[1] | nearer[2] | nearer[3]) == 0) continue;  // hidden: nothing to write
+            // The low byte of each lane's mask: no byte set, nothing to write.
+            const v32b mask_bytes = (v32b)nearer;
+            const v4b hit_bytes = __builtin_shufflevector(mask_bytes, mask_bytes, 0, 8, 16, 24);
+            uint32_t hit;
+            std::memcpy(&hit, &hit_bytes, 4);
+            if (hit == 0) continue;
             const v4d kept = (v4d)(((v4l)z & nearer) | ((v4l)was & ~nearer));
             const v4f now = __builtin_convertvector(kept, v4f);
             std::memcpy(depth + k, &now, sizeof now);
             const v4i value = __builtin_convertvector((l1 + f * dl) * 15.0 + base, v4i);
-            // The low byte of each lane's value and of each lane's mask.
             const v16b value_bytes = (v16b)value;
-            const v32b mask_bytes = (v32b)nearer;
             const v4b ink_bytes = __builtin_shufflevector(value_bytes, value_bytes, 0, 4, 8, 12);
-            const v4b hit_bytes = __builtin_shufflevector(mask_bytes, mask_bytes, 0, 8, 16, 24);
-            uint32_t ink, hit, word;
+            uint32_t ink, word;
             std::memcpy(&ink, &ink_bytes, 4);
-            std::memcpy(&hit, &hit_bytes, 4);
             if (k + 3 <= n || column + k + 3 < FILL_COLUMNS) {
                 std::memcpy(&word, pixels + k, 4);
                 word = (ink & hit) | (word & ~hit);
