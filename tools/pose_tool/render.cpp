@@ -1,5 +1,6 @@
 // pose-tool render N and pose-tool sheet [LIB]: one record, or every record
 // as a labelled contact sheet, drawn as the editor draws them.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +40,9 @@ void sheet_usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: pose-tool sheet [LIB] [--view AZ,POLAR] [--zoom Z] [--scale K] -o FILE.png\n\n"
                  "Draws every whole record of LIB (default ./POSE_NEW.DAT) side by side, %d\n"
-                 "to a row, each cropped to the space all bodies take and labelled with its\n"
-                 "number and name (in the editor's fonts, read from beside the library).\n\n%s",
+                 "to a row (more for a large library, to keep the sheet about square), each\n"
+                 "cropped to the space all bodies take and labelled with its number and name\n"
+                 "(in the editor's fonts, read from beside the library).\n\n%s",
                  SHEET_COLUMNS, VIEW_HELP);
 }
 
@@ -144,7 +146,10 @@ int cmd_sheet(int argc, char** argv) {
     const int cell_width = std::max(body_width, static_cast<int>(8 * longest) + 2 * MARGIN);
     const int cell_height = all.y1 - all.y0 + 1 + LABEL_HEIGHT + MARGIN;
     const int count = static_cast<int>(pages.size());
-    const int columns = std::min(count, SHEET_COLUMNS), rows = (count + columns - 1) / columns;
+    // Six to a row; a large library gets more, so that the sheet stays about
+    // square (and within what the PNG writer takes).
+    const int square = static_cast<int>(std::ceil(std::sqrt(double(count) * cell_height / cell_width)));
+    const int columns = std::min(count, std::max(SHEET_COLUMNS, square)), rows = (count + columns - 1) / columns;
     Image sheet{columns * cell_width, rows * cell_height, {}};
     sheet.pixels.assign(size_t(sheet.width) * sheet.height, BACKGROUND);
     for (int i = 0; i < count; ++i) {
