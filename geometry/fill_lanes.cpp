@@ -129,7 +129,6 @@ template <class Edge, class Pixels>
     const size_t room = static_cast<size_t>(rows) * n;
     if (target.slots.size() < room) target.slots.resize(room);
     if (target.found.size() < static_cast<size_t>(rows)) target.found.resize(rows);
-    std::fill_n(target.found.data(), rows, 0);
     FillCrossing* slots = target.slots.data();
     int* found = target.found.data();
     Slots into{slots, found, n, face.first_row};
@@ -140,16 +139,32 @@ template <class Edge, class Pixels>
         if (edge_rows(p.sy, v.sy, face.first_row, face.last_row, a, b)) Edge::crossings(p, v, a, b, into);
     }
     for (int i = 0; i < rows; ++i) {
-        if (found[i] < 2) continue;
+        const int count = found[i];
+        found[i] = 0;  // ready for the next face
+        if (count < 2) continue;
         FillCrossing* x = slots + static_cast<size_t>(i) * n;
-        for (int m = 1; m < found[i]; ++m) {
+        const int r = face.first_row + i;
+        if (count == 2) {
+            // The common row: its two crossings, the later edge's first only
+            // when it lies strictly left (as the sort below would put them).
+            const bool swap = x[0].column > x[1].column;
+            const FillCrossing& left = x[swap ? 1 : 0];
+            const FillCrossing& right = x[swap ? 0 : 1];
+            const int c1 = std::max<int>(left.column, 0), c2 = std::min<int>(right.column, FILL_COLUMNS - 1);
+            if (c1 >= c2) continue;
+            target.dirty_first[r] = std::min(target.dirty_first[r], c1);
+            target.dirty_last[r] = std::max(target.dirty_last[r], c2);
+            fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, left, right,
+                              face.color);
+            continue;
+        }
+        for (int m = 1; m < count; ++m) {
             const FillCrossing key = x[m];
             int j = m;
             for (; j > 0 && x[j - 1].column > key.column; --j) x[j] = x[j - 1];
             x[j] = key;
         }
-        const int r = face.first_row + i;
-        for (int m = 0; m + 1 < found[i]; m += 2) {
+        for (int m = 0; m + 1 < count; m += 2) {
             const int c1 = std::max<int>(x[m].column, 0), c2 = std::min<int>(x[m + 1].column, FILL_COLUMNS - 1);
             if (c1 >= c2) continue;
             target.dirty_first[r] = std::min(target.dirty_first[r], c1);

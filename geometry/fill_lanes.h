@@ -40,7 +40,7 @@ struct FillTarget {
     int* dirty_first;
     int* dirty_last;
     std::vector<FillCrossing> slots;
-    std::vector<int> found;
+    std::vector<int> found;  // every entry 0 between faces
 };
 
 // Fills one face. Filling the faces in list order, each against the depth of
