@@ -70,6 +70,8 @@ FillTarget target;
 int dirty_first[ROWS], dirty_last[ROWS];
 // One depth row per page row, FAR_DEPTH between frames; lanes may run a little past its end.
 alignas(32) float depth[ROWS * COLUMNS + LANE_SLACK];
+// A row of FAR_DEPTH: copying it sets depth entries back faster than filling them.
+float far_row[COLUMNS];
 
 // Copies the faces that reach the page; a face with a corner that names no
 // vertex cannot be drawn and is left out.
@@ -206,6 +208,7 @@ void draw_face() {
 
     static const bool depth_ready = [] {
         std::fill(std::begin(depth), std::end(depth), FAR_DEPTH);
+        std::fill(std::begin(far_row), std::end(far_row), FAR_DEPTH);
         return true;
     }();
     (void)depth_ready;
@@ -224,7 +227,8 @@ void draw_face() {
     for (int r = 0; r < ROWS; ++r) {
         if (keep) keep_row(r, scrn1 + r * COLUMNS, dirty_first[r], dirty_last[r]);
         if (dirty_first[r] <= dirty_last[r])
-            std::fill(depth + r * COLUMNS + dirty_first[r], depth + r * COLUMNS + dirty_last[r] + 1, FAR_DEPTH);
+            std::memcpy(depth + r * COLUMNS + dirty_first[r], far_row,
+                        sizeof(float) * static_cast<size_t>(dirty_last[r] - dirty_first[r] + 1));
     }
     if (keep) {
         std::memcpy(layer.final_depth, zbuff, sizeof zbuff);

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "geometry/arith.h"
 #include "geometry/draw.h"
@@ -143,7 +146,8 @@ __attribute__((target("avx2"))) void project_four(Vertex* const* v, const View& 
     h = h < zero ? zero : h;
     const v4d rx = c.lx - 2.0 * h * x, ry = c.ly - 2.0 * h * y, rz = c.lz - 2.0 * h * z;
     const v4d squares = rx * rx + ry * ry + rz * rz;
-    const v4d len = {std::sqrt(squares[0]), std::sqrt(squares[1]), std::sqrt(squares[2]), std::sqrt(squares[3])};
+    // The square root is correctly rounded in a lane as in std::sqrt (the sum is never below zero).
+    const v4d len = (v4d)_mm256_sqrt_pd((__m256d)squares);
     v4d m = len == zero ? zero : -rz / len;
     m = m < zero ? zero : m;
     const v4d m2 = m * m, m4 = m2 * m2;
