@@ -122,6 +122,19 @@ TEST_F(Pictures, SheetShowsEveryRecordWithItsNumberAndName) {
         for (int x = 5 * cw; x < 6 * cw; ++x) ASSERT_EQ(sheet.at(x, ch + y), BG);
 }
 
+TEST_F(Pictures, TextSheetDrawsTheEditorsTextsAndTheEverydaySyllables) {
+    ASSERT_EQ(tool("text-sheet -o t"), 0) << err_;
+    const Picture first = read_picture(dir_ / "t-1.png");
+    EXPECT_EQ(first.width, 960);  // the page three times enlarged
+    EXPECT_EQ(first.height, 600);
+    EXPECT_TRUE(fs::exists(dir_ / "t-everyday-1.png"));
+    EXPECT_TRUE(fs::exists(dir_ / "t-everyday-off.png"));
+    fs::resize_file(dir_ / "HANGUL.FNT", 100);
+    EXPECT_EQ(tool("text-sheet . -o u"), 1);
+    EXPECT_NE(err_.find("./HANGUL.FNT (the editor's font)"), std::string::npos) << err_;
+    EXPECT_FALSE(fs::exists(dir_ / "u-1.png"));
+}
+
 Bytes sequence(std::initializer_list<int32_t> entries) {
     Bytes out(40, 0);
     size_t i = 0;
@@ -205,7 +218,7 @@ TEST_F(Pictures, BadRequestsWriteNothing) {
         EXPECT_EQ(read_bytes(dir_ / f), read_bytes(fs::path(POSE_DATA_DIR) / f)) << f;
     fs::remove(dir_ / "ENGLISH.FNT");
     EXPECT_EQ(tool("sheet -o x.png"), 1);
-    EXPECT_NE(err_.find("ENGLISH.FNT (the labels' font)"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("ENGLISH.FNT (the editor's font)"), std::string::npos) << err_;
     fs::resize_file(dir_ / "PALETTE.DAT", 700);
     EXPECT_EQ(tool("render 0 -o x.png"), 1);
     EXPECT_NE(err_.find("PALETTE.DAT holds 700 bytes, not 768"), std::string::npos) << err_;

@@ -15,3 +15,4 @@ int cmd_move(int argc, char** argv);
 int cmd_copy(int argc, char** argv);
 int cmd_check(int argc, char** argv);
 int cmd_frames(int argc, char** argv);
+int cmd_text_sheet(int argc, char** argv);

@@ -27,12 +27,13 @@ constexpr Command COMMANDS[] = {
     {"export", cmd_export, "write a record as OBJ or glTF binary, or a sequence as a glTF animation"},
     {"onion", cmd_onion, "draw the poses of a sequence over each other, older ones fainter"},
     {"check", cmd_check, "check a folder's library, palette, fonts and sequences"},
+    {"text-sheet", cmd_text_sheet, "draw the editor's texts and syllables beside Unifont's, enlarged"},
     {"motion", cmd_motion, "run a built-in motion on two fighters and draw every step"},
 };
 
 void usage(std::FILE* to) {
     std::fprintf(to, "usage: pose-tool SUBCOMMAND [ARGS]   (pose-tool SUBCOMMAND --help for more)\n\n");
-    for (const Command& c : COMMANDS) std::fprintf(to, "  %-8s %s\n", c.name, c.summary);
+    for (const Command& c : COMMANDS) std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
 }
 
 }  // namespace

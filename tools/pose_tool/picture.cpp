@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "body/mesh.h"
@@ -177,18 +178,19 @@ bool read_exact(const std::string& path, uint8_t* into, size_t size) {
 
 }  // namespace
 
-bool open_fonts(const char* subcommand, const std::string& library_path) {
-    const std::string english = beside(library_path, "ENGLISH.FNT"), hangul = beside(library_path, "HANGUL.FNT");
+bool open_fonts(const char* subcommand, const std::string& folder) {
+    const std::string english = (std::filesystem::path(folder) / "ENGLISH.FNT").string();
+    const std::string hangul = (std::filesystem::path(folder) / "HANGUL.FNT").string();
     remember_input(english);
     remember_input(hangul);
     if (!read_exact(english, EF, sizeof EF)) {
-        report(EXIT_PROBLEM, subcommand, "cannot read the %zu bytes of %s (the labels' font)", sizeof EF,
+        report(EXIT_PROBLEM, subcommand, "cannot read the %zu bytes of %s (the editor's font)", sizeof EF,
                english.c_str());
         return false;
     }
     uint8_t all[sizeof HF1 + sizeof HF2 + sizeof HF3];
     if (!read_exact(hangul, all, sizeof all)) {
-        report(EXIT_PROBLEM, subcommand, "cannot read the %zu bytes of %s (the labels' font)", sizeof all,
+        report(EXIT_PROBLEM, subcommand, "cannot read the %zu bytes of %s (the editor's font)", sizeof all,
                hangul.c_str());
         return false;
     }

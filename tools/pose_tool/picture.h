@@ -55,7 +55,8 @@ Area covered(const Image& page);
 Image crop(const Image& image, const Area& box);
 Image enlarge(const Image& image, int scale);
 
-// Loads ENGLISH.FNT and HANGUL.FNT beside the library for labels; reports a missing one.
-bool open_fonts(const char* subcommand, const std::string& library_path);
+// Loads ENGLISH.FNT and HANGUL.FNT of the folder ("" the current one) for
+// the editor's text routines; reports a missing or short one.
+bool open_fonts(const char* subcommand, const std::string& folder);
 // Draws `text` in the editor's font (8 pixels a letter, 16 rows) at (x, y).
 void draw_label(Image& image, int x, int y, const std::string& text, int colour);

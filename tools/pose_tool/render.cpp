@@ -116,7 +116,7 @@ int cmd_sheet(int argc, char** argv) {
     uint8_t palette[768];
     if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
     if (library.records.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
-    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette) || !open_fonts(sub, lib)) return EXIT_PROBLEM;
+    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette) || !open_fonts(sub, std::filesystem::path(lib).parent_path().string())) return EXIT_PROBLEM;
 
     // One frame for all, so that the bodies stand at the same place in every
     // cell and compare at a glance.

@@ -1,16 +1,13 @@
-// text-sheet FONTDIR OUTPREFIX [UNIFONT_HEX]
+// pose-tool text-sheet [FOLDER] -o PREFIX [--unifont FILE.hex]
 //
 // Draws every Korean text of the program and a spread of syllables with the
 // editor's own text routines and fonts, three times enlarged, into
-// OUTPREFIX-1.png, OUTPREFIX-2.png and so on: a sheet to look at after changing the
+// PREFIX-1.png, PREFIX-2.png and so on: a sheet to look at after changing the
 // font maker. The palette is its own (grey background, three colour ramps).
 // Then the 2,350 everyday syllables (KS X 1001), each as composed beside
-// Unifont's own, into OUTPREFIX-everyday-1.png ...; those not drawn exactly
-// again into OUTPREFIX-everyday-off.png. A composed syllable on yellow is
+// Unifont's own, into PREFIX-everyday-1.png ...; those not drawn exactly
+// again into PREFIX-everyday-off.png. A composed syllable on yellow is
 // off, on red it is as near or nearer to another syllable's Unifont glyph.
-// OUTPREFIX is taken from FONTDIR.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -25,9 +22,19 @@
 #include "text/hangul.h"
 #include "text/johab.h"
 #include "text/unifont_hex.h"
+#include "tools/pose_tool/commands.h"
+#include "tools/pose_tool/common.h"
+#include "tools/pose_tool/picture.h"
 
 namespace {
 uint8_t page[64000];
+bool write_failed = false;  // a sheet that could not be written; the others still are
+
+void write_sheet(const std::string& path, int width, int height, const uint8_t* pixels, const uint8_t* palette) {
+    std::vector<uint8_t> png;
+    if (!encode_png_indexed(width, height, pixels, palette, png) || !write_whole("text-sheet", path, png))
+        write_failed = true;
+}
 
 void save(const std::string& path) {
     uint8_t palette[768] = {};
@@ -43,8 +50,7 @@ void save(const std::string& path) {
     std::vector<uint8_t> big(960 * 600);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 960; ++x) big[y * 960 + x] = page[(y / 3) * 320 + x / 3];
-    if (!write_png_indexed(path, 960, 600, big.data(), palette))
-        std::fprintf(stderr, "text-sheet: cannot write %s\n", path.c_str());
+    write_sheet(path, 960, 600, big.data(), palette);
 }
 
 void clear() {
@@ -97,8 +103,7 @@ void save_grid(const std::string& path, const std::vector<Pair>& pairs) {
     uint8_t palette[768] = {};
     const uint8_t colours[6][3] = {{150, 150, 150}, {255, 255, 255}, {255, 236, 140}, {255, 150, 150}, {0, 0, 0}, {20, 40, 160}};
     std::memcpy(palette, colours, sizeof colours);
-    if (!write_png_indexed(path, w * kScale, h * kScale, big.data(), palette))
-        std::fprintf(stderr, "text-sheet: cannot write %s\n", path.c_str());
+    write_sheet(path, w * kScale, h * kScale, big.data(), palette);
 }
 
 void everyday_sheets(const std::string& prefix, const std::map<char32_t, Glyph>& unifont) {
@@ -128,21 +133,35 @@ void everyday_sheets(const std::string& prefix, const std::map<char32_t, Glyph>&
     off.resize(std::min(off.size(), per_sheet));
     save_grid(prefix + "-everyday-off.png", off);
 }
+
+void usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: pose-tool text-sheet [FOLDER] -o PREFIX [--unifont FILE.hex]\n\n"
+                 "Draws every Korean text of the editor and a spread of syllables with its own\n"
+                 "text routines and the fonts HANGUL.FNT and ENGLISH.FNT of FOLDER (default the\n"
+                 "current folder), three times enlarged, into PREFIX-1.png, PREFIX-2.png ...;\n"
+                 "then the 2,350 everyday syllables, each as composed beside Unifont's glyph\n"
+                 "(FILE.hex, default /usr/share/unifont/unifont.hex), into\n"
+                 "PREFIX-everyday-1.png ... and the ones not drawn exactly into\n"
+                 "PREFIX-everyday-off.png: on yellow when off, on red when as near or nearer\n"
+                 "to another syllable's Unifont glyph.\n");
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: text-sheet FONTDIR OUTPREFIX [UNIFONT_HEX]\n");
-        return 2;
+int cmd_text_sheet(int argc, char** argv) {
+    const char* sub = "text-sheet";
+    const Args args = parse_args(argc, argv, {"-o", "--unifont"});
+    if (args.help) return usage(stdout), 0;
+    if (!args.error.empty() || args.positional.size() > 1 || !args.has("-o")) {
+        report(EXIT_USAGE, sub, "%s", args.error.empty() ? "wants at most one folder and -o PREFIX" : args.error.c_str());
+        return usage(stderr), EXIT_USAGE;
     }
-    std::string prefix = argv[2];
-    const auto unifont = unifont_syllables(argc == 4 ? argv[3] : "/usr/share/unifont/unifont.hex");
-    if (unifont.size() != 11172) {
-        std::fprintf(stderr, "text-sheet: no 11172 syllables in Unifont\n");
-        return 1;
-    }
-    if (chdir(argv[1]) != 0) return 1;
-    read_font();
+    const std::string prefix = args.get("-o");
+    const std::string hex = args.get("--unifont", "/usr/share/unifont/unifont.hex");
+    const auto unifont = unifont_syllables(hex.c_str());
+    if (unifont.size() != 11172) return report(EXIT_PROBLEM, sub, "%s does not hold the 11172 syllables", hex.c_str());
+    if (!open_fonts(sub, args.positional.empty() ? "." : args.positional[0])) return EXIT_PROBLEM;
     scrn1 = page;
 
     const char* menu[] = {TXT_MENU_VIEW.c_str(),      TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(),
@@ -204,5 +223,6 @@ int main(int argc, char** argv) {
     }
     save(prefix + "-" + std::to_string(sheet) + ".png");
     everyday_sheets(prefix, unifont);
-    return 0;
+    scrn1 = nullptr;
+    return write_failed ? EXIT_PROBLEM : 0;
 }
