@@ -15,6 +15,7 @@
 
 #include "display/320x200.h"
 #include "geometry/arith.h"
+#include "geometry/body_layout.h"
 #include "geometry/draw.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int W = 320, H = 200, PAGE = W * H;
 constexpr int MAX_STEPS = 16;  // every motion the tool offers ends well before this
-constexpr int SCENE_VERTICES = 2 * 330;
+constexpr int SCENE_VERTICES = 2 * BODY_VERTICES;
 constexpr int SHEET_COLUMNS = 4;
 constexpr int MARGIN = 6;  // page pixels kept round the fighters when cropping
 constexpr uint8_t BACKGROUND = 8, INK = 15, RESULT_INK = 14, RULE = 0;
@@ -111,10 +112,10 @@ std::vector<Frame> run_steps(motion_step first) {
     std::vector<Frame> frames;
     frames.push_back({"start", 0, 0, snapshot()});
     PLAYER& opponent = players[1];
-    Vertex before = *v_address[330 + 37];
+    Vertex before = *v_address[BODY_VERTICES + PELVIS_APEX];
     opponent.hit_kind = 0;
     run_motion(0, first, MAX_STEPS, 2, [&](int, motion_step ran) {
-        const Vertex& after = *v_address[330 + 37];
+        const Vertex& after = *v_address[BODY_VERTICES + PELVIS_APEX];
         const float back = -((after.x - before.x) * opponent.dir_x + (after.y - before.y) * opponent.dir_y);
         frames.push_back({motion_step_name(ran), opponent.hit_kind, std::fabs(back) > 1e-3f ? back : 0,
                           snapshot()});
