@@ -1,5 +1,6 @@
 // pose-tool list [LIB]: what a library holds, one line per record.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -30,6 +31,9 @@ int cmd_list(int argc, char** argv) {
     PoseLibrary library;
     if (!open_library("list", path, library)) return EXIT_PROBLEM;
 
+    // A stored -0 (a mirrored middle vertex) or a rounding crumb such as
+    // -3.6e-15 would print as -0.00; it is shown as 0.
+    const auto shown = [](float v) { return std::fabs(v) < 0.005f ? 0.0 : double(v); };
     for (size_t n = 0; n < library.records.size(); ++n) {
         const BodyPositions pose = record_positions(library.records[n]);
         BodyPoint lo = pose[0], hi = pose[0];
@@ -37,10 +41,9 @@ int cmd_list(int argc, char** argv) {
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
-        // Adding 0 shows a stored -0 (a mirrored middle vertex) as 0.
         std::printf("%3zu  %-14s whole    height %7.2f  x %7.2f..%-7.2f y %7.2f..%-7.2f z %7.2f..%.2f\n", n,
-                    quoted(record_name(library.records[n])).c_str(), double(hi.z) - lo.z, lo.x + 0.0, hi.x + 0.0,
-                    lo.y + 0.0, hi.y + 0.0, lo.z + 0.0, hi.z + 0.0);
+                    quoted(record_name(library.records[n])).c_str(), double(hi.z) - lo.z, shown(lo.x), shown(hi.x),
+                    shown(lo.y), shown(hi.y), shown(lo.z), shown(hi.z));
     }
     if (!library.partial.empty())
         std::printf("%3zu  partial record: %zu of %ld bytes\n", library.records.size(), library.partial.size(),

@@ -25,15 +25,18 @@ constexpr const char* VIEW_HELP =
     "                     keys turn them (start view 0,90: from the front; -90,90\n"
     "                     from the fighter's right; 0,10 from nearly above)\n"
     "  --zoom Z           the picture scale of the editor's zoom (start 30)\n"
-    "  --scale K          each pixel drawn as K x K (1 to 16, default 1)\n"
-    "  -o FILE.png        the picture to write (required)\n";
+    "  --scale K          each pixel drawn as K x K (1 to 16, default 1)\n";
+constexpr const char* PICTURE_HELP = "  -o FILE.png        the picture to write (required)\n";
+constexpr const char* FRAMES_HELP =
+    "  --out DIR          the folder for the pictures (required)\n"
+    "  --origin TX,TY     the screen column and row of the body's origin (default 90,150)\n";
 
 void render_usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: pose-tool render N [--lib LIB] [--view AZ,POLAR] [--zoom Z] [--scale K] -o FILE.png\n\n"
                  "Draws record N with the editor's projection and filler and writes it,\n"
-                 "cropped to the body, as an indexed PNG in the library's palette.\n\n%s",
-                 VIEW_HELP);
+                 "cropped to the body, as an indexed PNG in the library's palette.\n\n%s%s",
+                 VIEW_HELP, PICTURE_HELP);
 }
 
 void sheet_usage(std::FILE* to) {
@@ -42,8 +45,8 @@ void sheet_usage(std::FILE* to) {
                  "Draws every whole record of LIB (default ./POSE_NEW.DAT) side by side, %d\n"
                  "to a row (more for a large library, to keep the sheet about square), each\n"
                  "cropped to the space all bodies take and labelled with its number and name\n"
-                 "(in the editor's fonts, read from beside the library).\n\n%s",
-                 SHEET_COLUMNS, VIEW_HELP);
+                 "(in the editor's fonts, read from beside the library).\n\n%s%s",
+                 SHEET_COLUMNS, VIEW_HELP, PICTURE_HELP);
 }
 
 void frames_usage(std::FILE* to) {
@@ -53,8 +56,8 @@ void frames_usage(std::FILE* to) {
                  "Draws every whole record of LIB (default ./POSE_NEW.DAT) as the body of the\n"
                  "editor's whole 320 x 200 frame (without title and menu), with the origin at\n"
                  "column TX, row TY (the editor's start: 90,150), into DIR/000.png, DIR/001.png\n"
-                 "and on. DIR is made if missing.\n\n%s",
-                 VIEW_HELP);
+                 "and on. DIR is made if missing.\n\n%s%s",
+                 VIEW_HELP, FRAMES_HELP);
 }
 
 Area grown(Area box, int by) { return {box.x0 - by, box.y0 - by, box.x1 + by, box.y1 + by}; }
