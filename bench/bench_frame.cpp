@@ -62,7 +62,9 @@ void at_zoom(float z) {
     set_zoom();
 }
 
-struct Figure { double x_page, work_ns, page_ns; };
+struct Figure {
+    double x_page, work_ns, page_ns;
+};
 std::map<std::string, Figure>& figures() {
     static std::map<std::string, Figure> f;
     return f;

@@ -22,10 +22,10 @@ void BM_MenuPanel(benchmark::State& state) {
     load_fonts();
     std::vector<uint8_t> page(64000, 8);
     scrn1 = page.data();
-    const char* entries[] = {TXT_MENU_VIEW.c_str(),     TXT_MENU_ZOOM_IN.c_str(),   TXT_MENU_ZOOM_OUT.c_str(),
-                             TXT_MENU_CENTRE.c_str(),   TXT_MENU_LOAD.c_str(),      TXT_MENU_SAVE.c_str(),
-                             TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),      TXT_MENU_ENTER_SEQ.c_str(),
-                             TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str(),  "yaw_head"};
+    const char* entries[] = {TXT_MENU_VIEW.c_str(),     TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(),
+                             TXT_MENU_CENTRE.c_str(),   TXT_MENU_LOAD.c_str(),     TXT_MENU_SAVE.c_str(),
+                             TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),     TXT_MENU_ENTER_SEQ.c_str(),
+                             TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str(), "yaw_head"};
     for (auto _ : state) {
         for (int n = 0; n < 12; ++n) houttextxy(181, static_cast<int16_t>(4 + 16 * n), entries[n], 32);
         benchmark::DoNotOptimize(page.data());

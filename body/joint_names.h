@@ -8,6 +8,8 @@
 #ifndef BODY_JOINT_NAMES_H
 #define BODY_JOINT_NAMES_H
 
+// One joint to a name, in the menu's order; kept as written.
+// clang-format off
 #define JOINT_LIST(TABLE, GROUP)                                                          \
     TABLE(yaw_head) TABLE(pitch_head) TABLE(pitch_r_arm) TABLE(roll_r_arm) TABLE(r_elbow) \
     TABLE(r_hand) TABLE(pitch_l_arm) TABLE(roll_l_arm) TABLE(l_elbow) TABLE(l_hand)       \
@@ -19,6 +21,7 @@
     TABLE(right_finger3) TABLE(right_finger4) TABLE(right_finger5) GROUP(left_finger)     \
     TABLE(left_finger1) TABLE(left_finger2) TABLE(left_finger3) TABLE(left_finger4)       \
     TABLE(left_finger5)
+// clang-format on
 
 /* Every joint alike, for expansions that do not tell the two kinds apart. */
 #define EACH_JOINT(X) JOINT_LIST(X, X)

@@ -15,9 +15,9 @@ enum Joint : uint8_t { EACH_JOINT(JOINT_ID) };
 #undef JOINT_ID
 
 enum class Kind : uint8_t {
-    axis,         // general_rotation about from -> to
-    vertical,     // gz_rotation about the vertical through `from`
-    other_body,   // gz_rotation about the vertical through the other body's pelvis apex
+    axis,        // general_rotation about from -> to
+    vertical,    // gz_rotation about the vertical through `from`
+    other_body,  // gz_rotation about the vertical through the other body's pelvis apex
 };
 
 // One turn. Vertex numbers are offsets from PP; `sign` -1 turns by the negated angle.
@@ -92,20 +92,16 @@ void perform(Joint joint, float angle) {
         if (t.joint != joint) continue;
         const float a = t.sign < 0 ? -angle : angle;
         switch (t.kind) {
-        case Kind::axis:
-            general_rotation(at(t.first), at(t.last), at(t.from), at(t.to), a);
-            break;
-        case Kind::vertical:
-            gz_rotation(at(t.first), at(t.last), at(t.from), a);
-            break;
-        case Kind::other_body: {
-            // The editor builds one body, so there is usually no other body to
-            // circle: then the turn is left out and only the counter (raised by
-            // the menu) records it, for the game where the opponent exists.
-            if (!other_body_present()) break;
-            gz_rotation(at(t.first), at(t.last), static_cast<short>(other_body_base() + PELVIS_APEX), a);
-            break;
-        }
+            case Kind::axis: general_rotation(at(t.first), at(t.last), at(t.from), at(t.to), a); break;
+            case Kind::vertical: gz_rotation(at(t.first), at(t.last), at(t.from), a); break;
+            case Kind::other_body: {
+                // The editor builds one body, so there is usually no other body to
+                // circle: then the turn is left out and only the counter (raised by
+                // the menu) records it, for the game where the opponent exists.
+                if (!other_body_present()) break;
+                gz_rotation(at(t.first), at(t.last), static_cast<short>(other_body_base() + PELVIS_APEX), a);
+                break;
+            }
         }
     }
 }

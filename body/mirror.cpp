@@ -4,7 +4,7 @@ namespace {
 
 constexpr int ARM_FIRST = 38, LEFT_ARM_FIRST = 142, ARM_SPAN = 104;
 constexpr int LEG_FIRST = 246, LEFT_LEG_FIRST = 288, LEG_SPAN = 42;
-constexpr int RINGS_END = 32;                  // head and torso: rings of four
+constexpr int RINGS_END = 32;  // head and torso: rings of four
 constexpr int PELVIS_RIGHT = 36, PELVIS_LEFT = 34;
 
 }  // namespace

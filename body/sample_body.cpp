@@ -115,9 +115,7 @@ V yawed(V v, double degrees) {
 }
 
 // Turned right-handedly about the unit axis k, for k perpendicular to v.
-V turned(V v, V k, double degrees) {
-    return std::cos(rad(degrees)) * v + std::sin(rad(degrees)) * cross(k, v);
-}
+V turned(V v, V k, double degrees) { return std::cos(rad(degrees)) * v + std::sin(rad(degrees)) * cross(k, v); }
 
 // A bone in the vertical plane through the level direction f, leaning from
 // straight down towards f by `lean` degrees, and its front (perpendicular,
@@ -136,30 +134,30 @@ void ring(Points& p, int first, V centre, V u0, double r0, V u1, double r1) {
 }
 
 // Skeleton lengths, in model units (the figure is about 112 tall).
-constexpr double ANKLE_HEIGHT = 5.0;   // ankle centre above the sole
-constexpr double THIGH = 26.0;         // hip to knee
-constexpr double SHIN = 27.5;          // knee to ankle
-constexpr double UPPER_ARM = 22.5;     // shoulder to elbow
-constexpr double FOREARM = 18.5;       // elbow to wrist
-constexpr double HIP_SIDE = 7.0;       // hip joints either side of the middle
+constexpr double ANKLE_HEIGHT = 5.0;  // ankle centre above the sole
+constexpr double THIGH = 26.0;        // hip to knee
+constexpr double SHIN = 27.5;         // knee to ankle
+constexpr double UPPER_ARM = 22.5;    // shoulder to elbow
+constexpr double FOREARM = 18.5;      // elbow to wrist
+constexpr double HIP_SIDE = 7.0;      // hip joints either side of the middle
 constexpr double SHOULDER_SIDE = 15.5;
 
 struct ArmStance {
-    double plane;       // the arm's plane, turned from straight ahead (to its own inside > 0)
-    double lean;        // upper arm forward of hanging straight down
-    double elbow;       // elbow bend
+    double plane;  // the arm's plane, turned from straight ahead (to its own inside > 0)
+    double lean;   // upper arm forward of hanging straight down
+    double elbow;  // elbow bend
 };
 
 struct LegStance {
-    double plane;       // the leg's plane and foot, turned from straight ahead (toe out < 0)
-    double step;        // ankle ahead of the hip along that plane
-    bool roll_back;     // the roll pair starts behind the hip
+    double plane;    // the leg's plane and foot, turned from straight ahead (toe out < 0)
+    double step;     // ankle ahead of the hip along that plane
+    bool roll_back;  // the roll pair starts behind the hip
 };
 
 struct Stance {
-    double torso;       // shoulders turned to the right of the hips (< 0)
-    double hunch;       // upper body leaning forward over the waist
-    double rear_knee;   // the right knee's bend, which sets the hip height
+    double torso;         // shoulders turned to the right of the hips (< 0)
+    double hunch;         // upper body leaning forward over the waist
+    double rear_knee;     // the right knee's bend, which sets the hip height
     double curl1, curl2;  // finger bends at the base and the knuckle: a loose fist
     ArmStance right_arm, left_arm;
     LegStance right_leg, left_leg;
@@ -169,17 +167,12 @@ struct Stance {
 // foot under its hip and turned out, lead fist out in front of the chin,
 // rear fist tucked by the jaw.
 constexpr Stance STANCE{
-    -20.0, 12.0, 36.0, 45.0, 70.0,
-    {0.0, -30.0, 130.0},
-    {4.0, 45.0, 100.0},
-    {-60.0, 2.0, false},
-    {5.0, 14.0, true},
+    -20.0, 12.0, 36.0, 45.0, 70.0, {0.0, -30.0, 130.0}, {4.0, 45.0, 100.0}, {-60.0, 2.0, false}, {5.0, 14.0, true},
 };
 
 // Hip height that gives the rear leg its knee bend.
 double hip_height(const Stance& s) {
-    const double reach2 =
-        THIGH * THIGH + SHIN * SHIN + 2 * THIGH * SHIN * std::cos(rad(s.rear_knee));
+    const double reach2 = THIGH * THIGH + SHIN * SHIN + 2 * THIGH * SHIN * std::cos(rad(s.rear_knee));
     return ANKLE_HEIGHT + std::sqrt(reach2 - s.right_leg.step * s.right_leg.step);
 }
 
@@ -224,8 +217,8 @@ void build_pelvis(Points& p, double h) {
 // One finger from its base along `along`, with `side` the direction of
 // corner 1 (the hinge) and `back` that of corner 0; curls (degrees) bend it
 // about `side`, towards the palm for positive curls.
-void build_finger(Points& p, int b, V base, V along, V side, V back, double curl1, double curl2,
-                  double len1, double len2, double w0, double w1, double w2) {
+void build_finger(Points& p, int b, V base, V along, V side, V back, double curl1, double curl2, double len1,
+                  double len2, double w0, double w1, double w2) {
     const V dir1 = turned(along, side, curl1), up1 = turned(back, side, curl1);
     ring(p, b, base, up1, w0, side, w0);
     const V knuckle = base + len1 * dir1;
@@ -277,12 +270,12 @@ void build_arm(Points& p, int b, const ArmStance& s, V middle, double facing, do
     // Finger 1 is the thumb, along the top of the fist and bending down over
     // its front about a level pair; 2..5 are index to little finger from the
     // top of the fist down, bending about upright pairs towards the palm.
-    build_finger(p, b + 34, wrist + 2.5 * fwd + 3.0 * Z + 0.6 * inner, fwd, inner, Z, 0.5 * curl1,
-                 0.5 * curl2, 2.4, 2.2, 0.95, 0.85, 0.75);
+    build_finger(p, b + 34, wrist + 2.5 * fwd + 3.0 * Z + 0.6 * inner, fwd, inner, Z, 0.5 * curl1, 0.5 * curl2, 2.4,
+                 2.2, 0.95, 0.85, 0.75);
     constexpr double across[4] = {2.7, 0.9, -0.9, -2.7};
     for (int f = 0; f < 4; ++f)
-        build_finger(p, b + 48 + 14 * f, wrist + 6.8 * fwd + across[f] * Z, fwd, Z, back_of_hand, curl1,
-                     curl2, 3.2, 3.0, 0.85, 0.8, 0.7);
+        build_finger(p, b + 48 + 14 * f, wrist + 6.8 * fwd + across[f] * Z, fwd, Z, back_of_hand, curl1, curl2, 3.2,
+                     3.0, 0.85, 0.8, 0.7);
 }
 
 // A right leg from vertex b (246): thigh, shin, foot; the left leg is built

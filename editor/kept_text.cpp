@@ -31,7 +31,10 @@ std::vector<Kept> kept;
 size_t next_victim = 0;
 std::vector<uint8_t> fonts_kept_with;
 
-struct Font { const uint8_t* data; size_t size; };
+struct Font {
+    const uint8_t* data;
+    size_t size;
+};
 const Font fonts[] = {{HF1, sizeof HF1}, {HF2, sizeof HF2}, {HF3, sizeof HF3}, {EF, sizeof EF}};
 
 std::vector<uint8_t> fonts_now() {

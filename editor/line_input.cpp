@@ -43,7 +43,8 @@ void get_char(int16_t x, int16_t y, char* buffer, size_t capacity) {
                 int cx = x + CELL_W * static_cast<int>(count);
                 // Cells past the 16-bit range cannot be on the screen anyway.
                 if (cx <= INT16_MAX)
-                    Fill_box2(static_cast<int16_t>(cx), y, static_cast<int16_t>(std::min(cx + CELL_W - 1, int{INT16_MAX})),
+                    Fill_box2(static_cast<int16_t>(cx), y,
+                              static_cast<int16_t>(std::min(cx + CELL_W - 1, int{INT16_MAX})),
                               static_cast<int16_t>(std::min(y + CELL_H - 1, int{INT16_MAX})), ERASE_COLOUR);
             }
         } else if (c == 27 || c == 13) {

@@ -85,7 +85,8 @@ int frames_per_second(const std::string& value) {
     if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos)
         usage_error("--playback-fps needs a whole number 1.." + std::to_string(MOST) + ", not '" + value + "'");
     int n = std::stoi(value);
-    if (n < 1 || n > MOST) usage_error("--playback-fps needs a whole number 1.." + std::to_string(MOST) + ", not '" + value + "'");
+    if (n < 1 || n > MOST)
+        usage_error("--playback-fps needs a whole number 1.." + std::to_string(MOST) + ", not '" + value + "'");
     return n;
 }
 
@@ -125,7 +126,8 @@ PlatformOptions parse_options(int argc, char** argv) {
     }
     if ((keys_given || frames_given) && !options.headless) usage_error("--keys and --frames go with --headless");
     // The headless back end has no clock and no window: these would silently do nothing.
-    if (window_options && options.headless) usage_error("--aspect, --integer and --playback-fps are for the window, not --headless");
+    if (window_options && options.headless)
+        usage_error("--aspect, --integer and --playback-fps are for the window, not --headless");
     if (keys_given && options.keys_path.empty()) usage_error("--keys needs a file name or -");
     if (frames_given && options.frames_dir.empty()) usage_error("--frames needs a directory");
     return options;

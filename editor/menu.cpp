@@ -54,6 +54,8 @@ void joint_item(int k) {
 }
 }  // namespace
 
+// The joint texts are expanded from the joint list, one macro line.
+// clang-format off
 extern const char* const moving[MENU_ENTRIES] = {
     TXT_MENU_VIEW.c_str(),
     TXT_MENU_ZOOM_IN.c_str(),
@@ -72,6 +74,7 @@ extern const char* const moving[MENU_ENTRIES] = {
 #undef JOINT_TEXT
     TXT_MENU_EXIT.c_str(),
 };
+// clang-format on
 
 void draw_menu() {
     Box(176, 1, 319, 198, 2);
@@ -87,55 +90,41 @@ void draw_menu() {
 void menu_go() {
     char line[LINE_SIZE];
     switch (c_menu) {
-    case 0:
-        view_angle = 1;
-        break;
-    case 1:
-        scale_zoom(1.1);
-        break;
-    case 2:
-        scale_zoom(0.9);
-        break;
-    case 3:
-        view_angle = 2;
-        break;
-    case 4:
-        show_prompt(TXT_ASK_POSE_NUMBER.c_str());
-        get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
-        read_pose_data(0, s_to_value(line), 0, 0, 0);
-        reset_value();  // also when there was no such pose
-        break;
-    case 5:
-        show_prompt(TXT_ASK_POSE_NAME.c_str());
-        get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
-        show_message(TXT_ADDING_TO_POSE_FILE.c_str(), PROMPT_COLOUR);
-        output_data_to_file(line, 0, LAST_BODY_VERTEX);
-        break;
-    case 6:
-        show_prompt(TXT_ASK_FUNCTION_NAME.c_str());
-        get_char(FIELD_AFTER_5_SYLLABLES, PROMPT_Y, line, sizeof line);
-        show_message(TXT_ADDING_TO_MOTION_FILE.c_str(), PROMPT_COLOUR);
-        put_motion(line);
-        break;
-    case 7:
-        follow_pose_go();
-        reset_value();
-        break;
-    case 8:
-        follow_pose_set();
-        reset_value();
-        break;
-    case 9:
-        read_follow_pose();
-        break;
-    case 10:
-        write_follow_pose();
-        break;
-    case EXIT_ENTRY:
-        editor_running = 0;
-        break;
-    default:
-        if (c_menu >= FIRST_JOINT_ENTRY && c_menu < EXIT_ENTRY) joint_item(c_menu - FIRST_JOINT_ENTRY);
-        break;
+        case 0: view_angle = 1; break;
+        case 1: scale_zoom(1.1); break;
+        case 2: scale_zoom(0.9); break;
+        case 3: view_angle = 2; break;
+        case 4:
+            show_prompt(TXT_ASK_POSE_NUMBER.c_str());
+            get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
+            read_pose_data(0, s_to_value(line), 0, 0, 0);
+            reset_value();  // also when there was no such pose
+            break;
+        case 5:
+            show_prompt(TXT_ASK_POSE_NAME.c_str());
+            get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
+            show_message(TXT_ADDING_TO_POSE_FILE.c_str(), PROMPT_COLOUR);
+            output_data_to_file(line, 0, LAST_BODY_VERTEX);
+            break;
+        case 6:
+            show_prompt(TXT_ASK_FUNCTION_NAME.c_str());
+            get_char(FIELD_AFTER_5_SYLLABLES, PROMPT_Y, line, sizeof line);
+            show_message(TXT_ADDING_TO_MOTION_FILE.c_str(), PROMPT_COLOUR);
+            put_motion(line);
+            break;
+        case 7:
+            follow_pose_go();
+            reset_value();
+            break;
+        case 8:
+            follow_pose_set();
+            reset_value();
+            break;
+        case 9: read_follow_pose(); break;
+        case 10: write_follow_pose(); break;
+        case EXIT_ENTRY: editor_running = 0; break;
+        default:
+            if (c_menu >= FIRST_JOINT_ENTRY && c_menu < EXIT_ENTRY) joint_item(c_menu - FIRST_JOINT_ENTRY);
+            break;
     }
 }

@@ -9,8 +9,8 @@
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
-#include "editor/line_input.h"
 #include "editor/kept_text.h"
+#include "editor/line_input.h"
 #include "editor/menu.h"
 #include "editor/status.h"
 #include "editor/undo.h"
@@ -35,9 +35,9 @@ PLAYER* blue = nullptr;
 
 namespace {
 
-constexpr int32_t LAST_ENTRY = MENU_ENTRIES - 1;   // 50
+constexpr int32_t LAST_ENTRY = MENU_ENTRIES - 1;  // 50
 constexpr int32_t PANEL_ROWS = 12;
-constexpr int32_t LAST_TOP = LAST_ENTRY - (PANEL_ROWS - 1);   // 39
+constexpr int32_t LAST_TOP = LAST_ENTRY - (PANEL_ROWS - 1);  // 39
 // The record was 44 bytes on the 32-bit original; here its pointers are wider,
 // so the block is as large as the record, never smaller than the 44 bytes.
 constexpr size_t PLAYER_BYTES = sizeof(PLAYER) > 44 ? sizeof(PLAYER) : 44;
@@ -86,10 +86,22 @@ void menu_key(int key) {
 void view_key(int key, float& azimuth, float& polar) {
     switch (key) {
         case KEY_ENTER: view_angle = 0; break;
-        case KEY_UP: polar -= VIEW_STEP; view_angle_values(polar, sp, cp); break;
-        case KEY_DOWN: polar += VIEW_STEP; view_angle_values(polar, sp, cp); break;
-        case KEY_LEFT: azimuth -= VIEW_STEP; view_angle_values(azimuth, st, ct); break;
-        case KEY_RIGHT: azimuth += VIEW_STEP; view_angle_values(azimuth, st, ct); break;
+        case KEY_UP:
+            polar -= VIEW_STEP;
+            view_angle_values(polar, sp, cp);
+            break;
+        case KEY_DOWN:
+            polar += VIEW_STEP;
+            view_angle_values(polar, sp, cp);
+            break;
+        case KEY_LEFT:
+            azimuth -= VIEW_STEP;
+            view_angle_values(azimuth, st, ct);
+            break;
+        case KEY_RIGHT:
+            azimuth += VIEW_STEP;
+            view_angle_values(azimuth, st, ct);
+            break;
         default: break;
     }
 }

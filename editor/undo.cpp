@@ -26,7 +26,9 @@ struct Snapshot {
 
 // Byte for byte, so that a step is kept exactly when some bit changed.
 template <typename T>
-bool same_bytes(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 bool same(const Snapshot& a, const Snapshot& b) {
     return same_bytes(a.position, b.position) && same_bytes(a.counter, b.counter) && a.number == b.number &&

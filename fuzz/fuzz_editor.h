@@ -26,12 +26,12 @@
 namespace fuzz {
 
 // A broken promise of the code under test: reported like a crash.
-#define FUZZ_CHECK(condition)                                                          \
-    do {                                                                               \
-        if (!(condition)) {                                                            \
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                              \
-        }                                                                              \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (0)
 
 inline std::filesystem::path& scratch_folder() {
@@ -64,7 +64,8 @@ inline void queue_keys(const std::string& script) { platform_init_headless_scrip
 inline void bring_up_editor(const std::vector<uint8_t>& palette = std::vector<uint8_t>(768),
                             const std::vector<uint8_t>& hangul = std::vector<uint8_t>(11520),
                             const std::vector<uint8_t>& english = std::vector<uint8_t>(4096)) {
-    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+    std::string base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
     std::string folder = base + "/pose-fuzz-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) std::abort();
     scratch_folder() = folder;

@@ -4,8 +4,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/key_script.h"
 #include "fuzz_editor.h"
+#include "platform/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

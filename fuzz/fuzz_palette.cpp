@@ -2,8 +2,8 @@
 // (zeros for what a short file lacks), and a frame is drawn with it.
 #include <algorithm>
 
-#include "geometry/palette.h"
 #include "fuzz_editor.h"
+#include "geometry/palette.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::bring_up_editor();

@@ -85,13 +85,16 @@ void gather_faces() {
         bool whole = f->corners != nullptr;
         const FaceCorner* c = f->corners;
         if (whole) do {
-            if (c->vertex == nullptr) { whole = false; break; }
-            const Vertex& v = *c->vertex;
-            frame.corners.push_back({v.screen_x, v.screen_y, v.depth, v.shade});
-            keepable &= std::fabs(v.depth) < KEEPABLE_DEPTH;
-            ++ff.corner_count;
-            c = c->next;
-        } while (c != nullptr && c != f->corners);
+                if (c->vertex == nullptr) {
+                    whole = false;
+                    break;
+                }
+                const Vertex& v = *c->vertex;
+                frame.corners.push_back({v.screen_x, v.screen_y, v.depth, v.shade});
+                keepable &= std::fabs(v.depth) < KEEPABLE_DEPTH;
+                ++ff.corner_count;
+                c = c->next;
+            } while (c != nullptr && c != f->corners);
         if (!whole || ff.first_row > ff.last_row) {
             frame.corners.resize(ff.first_corner);
             continue;
@@ -132,7 +135,8 @@ void replay_layer(uint8_t* page) {
     for (int r = 0; r < ROWS; ++r) {
         const int at = r * COLUMNS + layer.first[r];
         if (layer.first[r] <= layer.last[r])
-            write_masked(page + at, layer.value + at, layer.written + at, static_cast<size_t>(layer.last[r] - layer.first[r] + 1));
+            write_masked(page + at, layer.value + at, layer.written + at,
+                         static_cast<size_t>(layer.last[r] - layer.first[r] + 1));
     }
     std::memcpy(zbuff, layer.final_depth, sizeof zbuff);
 }
@@ -145,15 +149,15 @@ void set_face_max_value() {
         bool any = false;
         const FaceCorner* c = f->corners;
         if (c != nullptr) do {
-            if (c->vertex != nullptr) {
-                const float y = c->vertex->screen_y;
-                if (!any) lo = hi = y;
-                lo = std::min(lo, y);
-                hi = std::max(hi, y);
-                any = true;
-            }
-            c = c->next;
-        } while (c != nullptr && c != f->corners);
+                if (c->vertex != nullptr) {
+                    const float y = c->vertex->screen_y;
+                    if (!any) lo = hi = y;
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
+                    any = true;
+                }
+                c = c->next;
+            } while (c != nullptr && c != f->corners);
         f->y_min = trunc_i16(lo);
         f->y_max = trunc_i16(hi);
     }
@@ -253,8 +257,10 @@ void get_max_value(short first, short last, float* box) {
     for (v = v->next; v != nullptr && v != stop; v = v->next) {
         const float p[3] = {v->x, v->y, v->z};
         for (int a = 0; a < 3; ++a) {
-            if (p[a] > box[2 * a]) box[2 * a] = p[a];
-            else if (p[a] < box[2 * a + 1]) box[2 * a + 1] = p[a];
+            if (p[a] > box[2 * a])
+                box[2 * a] = p[a];
+            else if (p[a] < box[2 * a + 1])
+                box[2 * a + 1] = p[a];
         }
     }
 }
@@ -276,7 +282,9 @@ int hit_check(short first, short last) {
     const int base = other_body_base();
     float limb[6];
     get_max_value(first, last, limb);
-    struct Part { int first, last, code; };
+    struct Part {
+        int first, last, code;
+    };
     constexpr Part parts[] = {{0, 19, 1}, {20, 37, 2}, {38, 141, 4}, {142, 245, 8}, {246, 287, 16}, {288, 329, 32}};
     for (const Part& p : parts) {
         float box[6];

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 extern float zbuff[320];
-extern float distance;   // separation of the two fighters, start 120
+extern float distance;  // separation of the two fighters, start 120
 
 // When set (the default), draw_face writes the very pixels of its last fill
 // again, without filling, if the faces it would fill are exactly those of the

@@ -201,7 +201,8 @@ struct LaneEdge {
         const bool plain = std::fabs(sx) < 1.0e9 && std::fabs(static_cast<double>(v.sx)) < 1.0e9;
         for (int r = first; r <= last; r += 4) {
             const v4d yc = v4d{static_cast<double>(r), static_cast<double>(r + 1), static_cast<double>(r + 2),
-                               static_cast<double>(r + 3)} + 0.5;
+                               static_cast<double>(r + 3)} +
+                           0.5;
             const v4d t = (yc - py) / span_y;
             const v4d x = sx + t * dsx + 0.5;
             const v4f depth = __builtin_convertvector(sd + t * dsd, v4f);
@@ -258,7 +259,8 @@ struct LanePixels {
             } else {
                 for (int j = 0; k + j <= n; ++j) {
                     const auto m = static_cast<uint8_t>(hit >> (8 * j));
-                    pixels[k + j] = static_cast<uint8_t>((static_cast<uint8_t>(ink >> (8 * j)) & m) | (pixels[k + j] & ~m));
+                    pixels[k + j] =
+                        static_cast<uint8_t>((static_cast<uint8_t>(ink >> (8 * j)) & m) | (pixels[k + j] & ~m));
                 }
             }
         }
@@ -308,4 +310,3 @@ FaceKernel face_kernel() {
         default: return face_portable;
     }
 }
-

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-struct FillCorner { float sx, sy, depth, shade; };
+struct FillCorner {
+    float sx, sy, depth, shade;
+};
 struct FillCrossing {
     int16_t column;
     float depth, light;

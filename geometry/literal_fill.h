@@ -16,7 +16,10 @@ inline void literal_draw_face(uint8_t* page) {
         const double yc = r + 0.5;
         for (const Face* f = FirstFc; f; f = f->next) {
             if (f->y_max < r || f->y_min > r) continue;
-            struct X { int16_t c; float d, l; };
+            struct X {
+                int16_t c;
+                float d, l;
+            };
             X xs[64];
             int n = 0;
             const FaceCorner* k = f->corners;
@@ -25,9 +28,10 @@ inline void literal_draw_face(uint8_t* page) {
                 const Vertex& v = *k->next->vertex;
                 if ((yc - v.screen_y) * (yc - p.screen_y) < 0) {
                     double t = (yc - p.screen_y) / (static_cast<double>(v.screen_y) - p.screen_y);
-                    if (n < 64) xs[n++] = {trunc_i16(p.screen_x + t * (static_cast<double>(v.screen_x) - p.screen_x) + 0.5),
-                                  static_cast<float>(p.depth + t * (static_cast<double>(v.depth) - p.depth)),
-                                  static_cast<float>(p.shade + t * (static_cast<double>(v.shade) - p.shade))};
+                    if (n < 64)
+                        xs[n++] = {trunc_i16(p.screen_x + t * (static_cast<double>(v.screen_x) - p.screen_x) + 0.5),
+                                   static_cast<float>(p.depth + t * (static_cast<double>(v.depth) - p.depth)),
+                                   static_cast<float>(p.shade + t * (static_cast<double>(v.shade) - p.shade))};
                 }
                 k = k->next;
             } while (k != f->corners);
@@ -48,4 +52,3 @@ inline void literal_draw_face(uint8_t* page) {
         }
     }
 }
-

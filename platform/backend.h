@@ -10,11 +10,11 @@
 
 struct Backend {
     virtual ~Backend() = default;
-    virtual int set_mode(int mode) = 0;   // 0x13 opens the frame, 3 closes it
+    virtual int set_mode(int mode) = 0;  // 0x13 opens the frame, 3 closes it
     virtual void palette_changed() {}
     virtual void wait_retrace() = 0;
     virtual void frame_shown() = 0;
-    virtual int bioskey() = 0;            // never returns when the input has ended
+    virtual int bioskey() = 0;  // never returns when the input has ended
     virtual int kbhit() = 0;
     virtual std::string last_error() const { return {}; }
     virtual void message_shown() {}

@@ -56,8 +56,7 @@ struct Headless final : Backend {
             if (queue.empty()) platform_quit();
             ScriptToken& t = queue.front();
             switch (t.kind) {
-                case ScriptToken::KEY:
-                    return 1;
+                case ScriptToken::KEY: return 1;
                 case ScriptToken::SHOT:
                     shoot(t.path);
                     queue.pop_front();

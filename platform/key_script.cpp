@@ -14,12 +14,14 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"Enter", KEY_ENTER}, {"Esc", KEY_ESC},   {"Backspace", KEY_BACKSPACE}, {"Tab", KEY_TAB},
-    {"Space", 0x3920},    {"Up", KEY_UP},     {"Down", KEY_DOWN},           {"Left", KEY_LEFT},
-    {"Right", KEY_RIGHT}, {"Home", KEY_HOME}, {"End", KEY_END},             {"PgUp", KEY_PGUP},
-    {"PgDn", KEY_PGDN},   {"F1", 0x3B00},     {"F2", 0x3C00},               {"F3", 0x3D00},
-    {"F4", 0x3E00},       {"F5", 0x3F00},     {"F6", 0x4000},               {"F7", 0x4100},
-    {"F8", 0x4200},       {"F9", 0x4300},     {"F10", 0x4400},              {"F11", 0x8500},
+    {"Enter", KEY_ENTER}, {"Esc", KEY_ESC},   {"Backspace", KEY_BACKSPACE},
+    {"Tab", KEY_TAB},     {"Space", 0x3920},  {"Up", KEY_UP},
+    {"Down", KEY_DOWN},   {"Left", KEY_LEFT}, {"Right", KEY_RIGHT},
+    {"Home", KEY_HOME},   {"End", KEY_END},   {"PgUp", KEY_PGUP},
+    {"PgDn", KEY_PGDN},   {"F1", 0x3B00},     {"F2", 0x3C00},
+    {"F3", 0x3D00},       {"F4", 0x3E00},     {"F5", 0x3F00},
+    {"F6", 0x4000},       {"F7", 0x4100},     {"F8", 0x4200},
+    {"F9", 0x4300},       {"F10", 0x4400},    {"F11", 0x8500},
     {"F12", 0x8600},
 };
 
@@ -50,8 +52,15 @@ bool parse_key_script(const std::string& text, std::deque<ScriptToken>& out, std
     };
     while (i < n) {
         char c = text[i];
-        if (c == '\n') { ++line; ++i; continue; }
-        if (is_space(c)) { ++i; continue; }
+        if (c == '\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (is_space(c)) {
+            ++i;
+            continue;
+        }
         if (c == '#') {
             while (i < n && text[i] != '\n') ++i;
             continue;
@@ -61,7 +70,10 @@ bool parse_key_script(const std::string& text, std::deque<ScriptToken>& out, std
             bool closed = false;
             while (i < n) {
                 char t = text[i++];
-                if (t == '"') { closed = true; break; }
+                if (t == '"') {
+                    closed = true;
+                    break;
+                }
                 if (t == '\\') {
                     if (i >= n || (text[i] != '"' && text[i] != '\\'))
                         return fail("only \\\" and \\\\ may follow a backslash in \"text\"");
@@ -84,10 +96,12 @@ bool parse_key_script(const std::string& text, std::deque<ScriptToken>& out, std
             out.push_back({ScriptToken::SHOT, 0, 0, word.substr(5)});
         } else if (word.rfind("wait:", 0) == 0) {
             std::string digits = word.substr(5);
-            if (digits.empty() || digits.size() > 10) return fail("wait:N needs a count 0.." + std::to_string(MAX_WAIT));
+            if (digits.empty() || digits.size() > 10)
+                return fail("wait:N needs a count 0.." + std::to_string(MAX_WAIT));
             long count = 0;
             for (char d : digits) {
-                if (!std::isdigit(static_cast<unsigned char>(d))) return fail("wait:N needs a whole number, not '" + digits + "'");
+                if (!std::isdigit(static_cast<unsigned char>(d)))
+                    return fail("wait:N needs a whole number, not '" + digits + "'");
                 count = count * 10 + (d - '0');
             }
             if (count > MAX_WAIT) return fail("wait:N needs a count 0.." + std::to_string(MAX_WAIT));
@@ -97,9 +111,12 @@ bool parse_key_script(const std::string& text, std::deque<ScriptToken>& out, std
             int code = 0;
             for (size_t k = 2; k < word.size(); ++k) {
                 char d = static_cast<char>(std::tolower(static_cast<unsigned char>(word[k])));
-                if (d >= '0' && d <= '9') code = code * 16 + (d - '0');
-                else if (d >= 'a' && d <= 'f') code = code * 16 + (d - 'a' + 10);
-                else return fail("not a hex code: '" + word + "'");
+                if (d >= '0' && d <= '9')
+                    code = code * 16 + (d - '0');
+                else if (d >= 'a' && d <= 'f')
+                    code = code * 16 + (d - 'a' + 10);
+                else
+                    return fail("not a hex code: '" + word + "'");
             }
             out.push_back({ScriptToken::KEY, code, 0, {}});
         } else if (int code = key_name_code(word); code != 0) {

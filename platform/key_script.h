@@ -13,9 +13,9 @@
 
 struct ScriptToken {
     enum Kind { KEY, SHOT, WAIT } kind = KEY;
-    int code = 0;         // KEY
-    long count = 0;       // WAIT
-    std::string path;     // SHOT
+    int code = 0;      // KEY
+    long count = 0;    // WAIT
+    std::string path;  // SHOT
 };
 
 // Appends the tokens of text to out. On a fault returns false and says where

@@ -1,8 +1,8 @@
 // The runtime's keyboard operations, as the editor calls them.
 #pragma once
 
-int bioskey(int cmd);   // cmd 0: blocking read of the next key
-int kbhit();            // non-zero when a key waits; the key stays queued
+int bioskey(int cmd);  // cmd 0: blocking read of the next key
+int kbhit();           // non-zero when a key waits; the key stays queued
 
 // Key codes the editor compares.
 constexpr int KEY_ENTER = 0x1C0D;

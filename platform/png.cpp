@@ -17,8 +17,8 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::array<uint8_t, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr int MAX_SIDE = 8192;                    // plenty for a 320 x 200 screen and its tests
-constexpr long MAX_FILE = 64L * 1024 * 1024;      // bound on what the reader will take in
+constexpr int MAX_SIDE = 8192;                // plenty for a 320 x 200 screen and its tests
+constexpr long MAX_FILE = 64L * 1024 * 1024;  // bound on what the reader will take in
 
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v >> 24));
@@ -76,8 +76,7 @@ bool encode(int width, int height, int channels, uint8_t colour_type, const uint
     }
     uLongf packed_size = compressBound(uLong(raw.size()));
     std::vector<uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), uLong(raw.size()), Z_BEST_SPEED) != Z_OK)
-        return false;
+    if (compress2(packed.data(), &packed_size, raw.data(), uLong(raw.size()), Z_BEST_SPEED) != Z_OK) return false;
 
     out.assign(SIGNATURE.begin(), SIGNATURE.end());
     std::vector<uint8_t> ihdr;
@@ -102,8 +101,8 @@ bool encode_png_rgb(int width, int height, const uint8_t* rgb, std::vector<uint8
     return encode(width, height, 3, 2, rgb, nullptr, out);
 }
 
-bool write_png_indexed(const std::string& path, int width, int height,
-                       const uint8_t* pixels, const uint8_t* palette_rgb8) {
+bool write_png_indexed(const std::string& path, int width, int height, const uint8_t* pixels,
+                       const uint8_t* palette_rgb8) {
     std::vector<uint8_t> out;
     if (!encode_png_indexed(width, height, pixels, palette_rgb8, out)) return false;
     File f(std::fopen(path.c_str(), "wb"));

@@ -11,8 +11,8 @@ bool encode_png_indexed(int width, int height, const uint8_t* pixels, const uint
                         std::vector<uint8_t>& out);
 // rgb: width * height pixels of three bytes.
 bool encode_png_rgb(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& out);
-bool write_png_indexed(const std::string& path, int width, int height,
-                       const uint8_t* pixels, const uint8_t* palette_rgb8);
+bool write_png_indexed(const std::string& path, int width, int height, const uint8_t* pixels,
+                       const uint8_t* palette_rgb8);
 
 // Expands a 6-bit VGA palette to 8 bits per component: (v << 2) | (v >> 4).
 void expand_palette(const uint8_t* palette6, uint8_t* palette_rgb8);

@@ -98,4 +98,3 @@ int special_code(SDL_Scancode s, Uint16 mod) {
     }
     return 0;
 }
-

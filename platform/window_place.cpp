@@ -44,11 +44,16 @@ WindowPlace parse_window_place(const std::string& text) {
         std::string key, value;
         if (!(words >> key >> value)) continue;
         bool ok = true;
-        if (key == "x") ok = whole_number(value, -MAX_OFFSET, MAX_OFFSET, place.x), seen |= 1;
-        else if (key == "y") ok = whole_number(value, -MAX_OFFSET, MAX_OFFSET, place.y), seen |= 2;
-        else if (key == "width") ok = whole_number(value, MIN_WINDOW_W, MAX_SIDE, place.w), seen |= 4;
-        else if (key == "height") ok = whole_number(value, MIN_WINDOW_H, MAX_SIDE, place.h), seen |= 8;
-        else if (key == "fullscreen") ok = whole_number(value, 0, 1, full), seen |= 16;
+        if (key == "x")
+            ok = whole_number(value, -MAX_OFFSET, MAX_OFFSET, place.x), seen |= 1;
+        else if (key == "y")
+            ok = whole_number(value, -MAX_OFFSET, MAX_OFFSET, place.y), seen |= 2;
+        else if (key == "width")
+            ok = whole_number(value, MIN_WINDOW_W, MAX_SIDE, place.w), seen |= 4;
+        else if (key == "height")
+            ok = whole_number(value, MIN_WINDOW_H, MAX_SIDE, place.h), seen |= 8;
+        else if (key == "fullscreen")
+            ok = whole_number(value, 0, 1, full), seen |= 16;
         if (!ok) return {};
     }
     if (seen != 31) return {};
@@ -59,8 +64,8 @@ WindowPlace parse_window_place(const std::string& text) {
 
 std::string format_window_place(const WindowPlace& place) {
     std::ostringstream out;
-    out << "x " << place.x << "\ny " << place.y << "\nwidth " << place.w << "\nheight " << place.h
-        << "\nfullscreen " << (place.fullscreen ? 1 : 0) << "\n";
+    out << "x " << place.x << "\ny " << place.y << "\nwidth " << place.w << "\nheight " << place.h << "\nfullscreen "
+        << (place.fullscreen ? 1 : 0) << "\n";
     return out.str();
 }
 

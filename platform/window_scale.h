@@ -15,8 +15,8 @@ struct ScaleOptions {
 };
 
 struct ScalePlan {
-    int block_w = 1, block_h = 1;       // the whole-number enlargement of one source pixel
-    int x = 0, y = 0, w = 320, h = 200; // the picture in the window's pixels
+    int block_w = 1, block_h = 1;        // the whole-number enlargement of one source pixel
+    int x = 0, y = 0, w = 320, h = 200;  // the picture in the window's pixels
     // The enlarged frame is resampled smoothly to w x h; false when it is
     // already exactly that size and is shown as it is.
     bool smooth = false;

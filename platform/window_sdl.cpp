@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr Uint32 RETRACE_MS = 14;        // about the 70 Hz of mode 13h, when vsync does not pace
+constexpr Uint32 RETRACE_MS = 14;         // about the 70 Hz of mode 13h, when vsync does not pace
 constexpr Uint32 MESSAGE_HOLD_MS = 1500;  // a message line stays up this long, or until a key
 constexpr const char* SCREENSHOT_FOLDER = "screenshots";
 constexpr const char* PLAIN_TITLE = "Pose editor";
@@ -98,8 +98,9 @@ struct Window final : Backend {
         }
         const char* driver = SDL_GetCurrentVideoDriver();
         if (invisible_driver(driver) && !driver_named_by_user()) {
-            error = std::string("no display found (no X11 or Wayland display answered; SDL offered only its invisible '") +
-                    driver + "' driver)";
+            error =
+                std::string("no display found (no X11 or Wayland display answered; SDL offered only its invisible '") +
+                driver + "' driver)";
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return -1;
         }
@@ -160,7 +161,8 @@ struct Window final : Backend {
         // title bar on every run.
         int top = 0, left = 0;
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "x11") == 0 && SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        if (driver && std::strcmp(driver, "x11") == 0 &&
+            SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
             x -= left;
             y -= top;
         }
@@ -434,4 +436,6 @@ struct Window final : Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_window_backend(const PlatformOptions& options) { return std::make_unique<Window>(options); }
+std::unique_ptr<Backend> make_window_backend(const PlatformOptions& options) {
+    return std::make_unique<Window>(options);
+}

@@ -6,8 +6,8 @@
 
 #include "body/joints.h"
 #include "display/320x200.h"
-#include "poses/pose_file.h"
 #include "poses/file_format.h"
+#include "poses/pose_file.h"
 #include "text/johab.h"
 #include "text/message_line.h"
 

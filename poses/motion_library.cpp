@@ -33,21 +33,13 @@ constexpr float D110 = 1.919862f;
 constexpr int POSE_DEFAULT = 0;
 constexpr int POSE_HIT = 3;
 
-int contact(short first, short last) {
-    return other_body_present() ? hit_check(first, last) : 0;
-}
+int contact(short first, short last) { return other_body_present() ? hit_check(first, last) : 0; }
 
-void move_body(float dx, float dy, float dz) {
-    translation(PP, PP + LAST_BODY_VERTEX, dx, dy, dz);
-}
+void move_body(float dx, float dy, float dz) { translation(PP, PP + LAST_BODY_VERTEX, dx, dy, dz); }
 
-void face_heading(const PLAYER* pp) {
-    gz_rotation(PP, PP + LAST_BODY_VERTEX, PP + PELVIS_APEX, pp->heading);
-}
+void face_heading(const PLAYER* pp) { gz_rotation(PP, PP + LAST_BODY_VERTEX, PP + PELVIS_APEX, pp->heading); }
 
-void load_pose(const PLAYER* pp, int number, float height) {
-    read_pose_data(PP, number, pp->pos_x, pp->pos_y, height);
-}
+void load_pose(const PLAYER* pp, int number, float height) { read_pose_data(PP, number, pp->pos_x, pp->pos_y, height); }
 
 // The side steps turn by an angle inversely proportional to the separation;
 // with no separation (or no opponent to turn about) they do not circle.
@@ -69,7 +61,7 @@ void punch_rule(PLAYER* pp, short first, short last) {
     if (pp->standing != 0 && o->standing == 0)
         test = false;  // passes over a crouching opponent
     else if (pp->standing == 0 && o->standing != 0)
-        test = true;   // a low punch gets under any guard
+        test = true;  // a low punch gets under any guard
     else
         test = o->guarding == 0;
     if (!test) return;
@@ -328,9 +320,7 @@ void knuckdown(PLAYER* pp) {
     pp->next_motion = no_move;
 }
 
-void no_move(PLAYER* pp) {
-    pp->next_motion = no_move;
-}
+void no_move(PLAYER* pp) { pp->next_motion = no_move; }
 
 void guard(PLAYER* pp) {
     pitch_r_arm(D50);
@@ -356,18 +346,30 @@ void guard_2(PLAYER* pp) {
 }
 
 const MotionStepEntry motion_steps[MOTION_STEP_COUNT] = {
-    {"walk_forward", walk_forward},   {"walk_forward_2", walk_forward_2},
-    {"walk_forward_3", walk_forward_3}, {"walk_back", walk_back},
-    {"walk_back_2", walk_back_2},     {"walk_back_3", walk_back_3},
-    {"walk_left", walk_left},         {"walk_left_2", walk_left_2},
-    {"walk_right", walk_right},       {"walk_right_2", walk_right_2},
-    {"left_zap", left_zap},           {"right_zap", right_zap},
-    {"upper_kick", upper_kick},       {"upper_kick_2", upper_kick_2},
-    {"upper_kick_3", upper_kick_3},   {"down_hited", down_hited},
-    {"down_hited_2", down_hited_2},   {"down_hited_3", down_hited_3},
-    {"delay_pose", delay_pose},       {"default_pose", default_pose},
-    {"no_move", no_move},             {"knuckdown", knuckdown},
-    {"guard", guard},                 {"guard_2", guard_2},
+    {"walk_forward", walk_forward},
+    {"walk_forward_2", walk_forward_2},
+    {"walk_forward_3", walk_forward_3},
+    {"walk_back", walk_back},
+    {"walk_back_2", walk_back_2},
+    {"walk_back_3", walk_back_3},
+    {"walk_left", walk_left},
+    {"walk_left_2", walk_left_2},
+    {"walk_right", walk_right},
+    {"walk_right_2", walk_right_2},
+    {"left_zap", left_zap},
+    {"right_zap", right_zap},
+    {"upper_kick", upper_kick},
+    {"upper_kick_2", upper_kick_2},
+    {"upper_kick_3", upper_kick_3},
+    {"down_hited", down_hited},
+    {"down_hited_2", down_hited_2},
+    {"down_hited_3", down_hited_3},
+    {"delay_pose", delay_pose},
+    {"default_pose", default_pose},
+    {"no_move", no_move},
+    {"knuckdown", knuckdown},
+    {"guard", guard},
+    {"guard_2", guard_2},
 };
 
 const char* motion_step_name(motion_step step) {

@@ -25,8 +25,8 @@ namespace {
 
 constexpr const char* LIBRARY = "POSE_NEW.DAT";
 constexpr int POSITIONS = BODY_VERTICES;
-constexpr int REFERENCE_XY = PELVIS_APEX;     // stored at x = y = 0
-constexpr int REFERENCE_Z = LAST_BODY_VERTEX; // stored at z = 0
+constexpr int REFERENCE_XY = PELVIS_APEX;      // stored at x = y = 0
+constexpr int REFERENCE_Z = LAST_BODY_VERTEX;  // stored at z = 0
 
 using Record = std::array<uint8_t, POSE_RECORD_SIZE>;
 

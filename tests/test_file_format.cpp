@@ -1,6 +1,6 @@
 // The byte layouts and the whole-or-nothing write paths every save goes through.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,7 +99,9 @@ TEST_F(FileFormat, AppendAddsAtTheEndAndMakesAMissingFile) {
 // A torn last record is filled up with zeros before the new bytes; the torn
 // bytes stay. Without a record size, or on a boundary, nothing is added.
 TEST_F(FileFormat, AppendStartsAtTheNextRecordBoundary) {
-    struct Case { size_t old_size, record_size, expected_padding; };
+    struct Case {
+        size_t old_size, record_size, expected_padding;
+    };
     for (const Case c : {Case{7, 4, 1}, Case{8, 4, 0}, Case{7, 1, 0}, Case{0, 4, 0}, Case{3, 3970, 3967}}) {
         const Bytes old(c.old_size, 0xEE);
         write_bytes("LIB.DAT", old);

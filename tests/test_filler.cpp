@@ -31,7 +31,9 @@ struct Page {
     int count(uint8_t c) const { return static_cast<int>(std::count(pixels.begin(), pixels.end(), c)); }
 };
 
-struct Corner { float sx, sy, depth, shade; };
+struct Corner {
+    float sx, sy, depth, shade;
+};
 
 // A face whose vertices carry screen fields directly (no projection).
 void screen_face(const std::vector<Corner>& corners, uint8_t color) {
@@ -122,7 +124,7 @@ TEST(Filler, NearerWinsAndTiesGoToTheEarlierFace) {
     reset_store();
     Page page;
     screen_face({{0, 0, 50, 1}, {100, 0, 50, 1}, {100, 10, 50, 1}, {0, 10, 50, 1}}, 16);
-    screen_face({{50, 0, 50, 1}, {150, 0, 50, 1}, {150, 10, 50, 1}, {50, 10, 50, 1}}, 32);  // same depth
+    screen_face({{50, 0, 50, 1}, {150, 0, 50, 1}, {150, 10, 50, 1}, {50, 10, 50, 1}}, 32);    // same depth
     screen_face({{120, 0, 40, 1}, {200, 0, 40, 1}, {200, 10, 40, 1}, {120, 10, 40, 1}}, 64);  // nearer, later
     draw();
     EXPECT_EQ(page.at(75, 5), 31);
@@ -131,7 +133,10 @@ TEST(Filler, NearerWinsAndTiesGoToTheEarlierFace) {
 }
 
 TEST(Filler, LightSteps) {
-    struct Case { float shade; uint8_t color, pixel; };
+    struct Case {
+        float shade;
+        uint8_t color, pixel;
+    };
     const Case cases[] = {{1.0f, 48, 63}, {0.15f, 48, 50}, {0.5035534f, 16, 23}, {0.15f, 250, 252}};
     for (const Case& c : cases) {
         reset_store();
@@ -214,17 +219,23 @@ TEST(FillerPaths, EveryPathMatchesTheLiteralFillerOnTheSampleBody) {
     const std::filesystem::path was = std::filesystem::current_path();
     std::filesystem::current_path(POSE_DATA_DIR);
     std::mt19937 rng(16);
-    struct View { float azimuth, polar, zoom; int32_t x, y; };
-    const View views[] = {
-        {0, 90, 30, 90, 150},      // the start view
-        {40, 60, 30, 160, 100},   {135, 120, 55, 90, 150}, {270, 20, 90, 100, 120},
-        {0, 0, 45, 160, 100},     // looking straight down
-        {200, 170, 200, 160, 100},  // close: runs off every edge
-        {10, 90, 30, -20, 150},   {0, 90, 30, 300, 150},   // partly off the left, the right
-        {80, 45, 90, 160, 30},    {300, 100, 120, 160, 260},  // the top, the bottom
+    struct View {
+        float azimuth, polar, zoom;
+        int32_t x, y;
     };
-    struct Bend { int joint, degrees; };
-    const std::vector<std::vector<Bend>> bends = {{}, {{2, 70}, {6, -40}, {4, 90}}, {{13, 60}, {18, -80}, {24, 30}, {26, 45}}};
+    const View views[] = {
+        {0, 90, 30, 90, 150},  // the start view
+        {40, 60, 30, 160, 100},    {135, 120, 55, 90, 150},
+        {270, 20, 90, 100, 120},   {0, 0, 45, 160, 100},       // looking straight down
+        {200, 170, 200, 160, 100},                             // close: runs off every edge
+        {10, 90, 30, -20, 150},    {0, 90, 30, 300, 150},      // partly off the left, the right
+        {80, 45, 90, 160, 30},     {300, 100, 120, 160, 260},  // the top, the bottom
+    };
+    struct Bend {
+        int joint, degrees;
+    };
+    const std::vector<std::vector<Bend>> bends = {
+        {}, {{2, 70}, {6, -40}, {4, 90}}, {{13, 60}, {18, -80}, {24, 30}, {26, 45}}};
     int covered = 0;
     for (int pose : {0, 1, 3}) {
         read_pose_data(0, pose, 0, 0, 0);
@@ -323,12 +334,14 @@ TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
 
 TEST(Collision, Boxes) {
     const float a[6] = {10, 0, 10, 0, 10, 0};
-    struct Case { float b[6]; int hit; };
+    struct Case {
+        float b[6];
+        int hit;
+    };
     const Case cases[] = {
-        {{15, 5, 15, 5, 15, 5}, 1},
-        {{20, 10, 10, 0, 10, 0}, 0},  // share the plane x = 10
-        {{10, 0, 10, 0, 30, 10}, 0},  // share the plane z = 10
-        {{5, 4, 5, 4, 5, 4}, 1},      // inside
+        {{15, 5, 15, 5, 15, 5}, 1},  {{20, 10, 10, 0, 10, 0}, 0},  // share the plane x = 10
+        {{10, 0, 10, 0, 30, 10}, 0},                               // share the plane z = 10
+        {{5, 4, 5, 4, 5, 4}, 1},                                   // inside
         {{5, 4, 5, 4, 25, 24}, 0},
     };
     for (const Case& c : cases) {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
 #include "text/everyday_syllables.h"
 #include "text/hangul.h"
 #include "text/johab.h"
-#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +59,7 @@ Offsets composed(uint8_t b1, uint8_t b2) {
 }
 
 class Composition : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto font = labelled_font();
         std::memcpy(HF1, font.data(), 5120);
@@ -104,7 +104,7 @@ TEST_F(Composition, EverySyllablePicksItsThreeGlyphs) {
     const int initial_plain[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0};
     const int final_set[22] = {0, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0, 2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1};
     auto initial_with_final = [](int m) {
-        if (m <= 8 || m == 21) return 5;                                  // ㅏ .. ㅖ, ㅣ
+        if (m <= 8 || m == 21) return 5;                                   // ㅏ .. ㅖ, ㅣ
         if (m == 9 || m == 13 || m == 14 || m == 18 || m == 19) return 6;  // ㅗ ㅛ ㅜ ㅠ ㅡ
         return 7;
     };
@@ -271,8 +271,8 @@ TEST(SampleFonts, LoneLettersShowOnlyTheirLetter) {
     load_sample_fonts();
     auto glyphs = unifont(0xAC00, 0xD7A3);
     auto syllable = [&](int i, int m) { return glyphs[0xAC00 + ((i - 1) * 21 + (m - 1)) * 28]; };
-    static const uint8_t medial_code[22] = {0, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15,
-                                            18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+    static const uint8_t medial_code[22] = {0,  3,  4,  5,  6,  7,  10, 11, 12, 13, 14,
+                                            15, 18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
     // ㅣ's stroke: what 니, 시 and 이 share.
     std::array<uint8_t, 32> stroke;
     for (int j = 0; j < 32; ++j) stroke[j] = syllable(3, 21)[j] & syllable(10, 21)[j] & syllable(12, 21)[j];
@@ -334,12 +334,14 @@ std::u32string decode_utf8(const std::string& s) {
     std::u32string r;
     for (size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) r += b, i += 1;
+        if (b < 0x80)
+            r += b, i += 1;
         else if ((b & 0xF0) == 0xE0 && i + 2 < s.size())
             r += ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
                  (static_cast<unsigned char>(s[i + 2]) & 0x3Fu),
                 i += 3;
-        else r += U'?', i += 1;
+        else
+            r += U'?', i += 1;
     }
     return r;
 }
@@ -404,8 +406,7 @@ TEST(SampleFonts, ProgramTextsComposeAsUnifontDraws) {
             ++syllables;
             auto drawn = composed_glyph(c);
             auto found = off.find(c);
-            EXPECT_LE(pixels_apart(drawn.data(), glyphs[c].data()), found == off.end() ? 0 : found->second)
-                << utf8(c);
+            EXPECT_LE(pixels_apart(drawn.data(), glyphs[c].data()), found == off.end() ? 0 : found->second) << utf8(c);
         }
     }
     EXPECT_EQ(syllables, 158);  // 56 different ones in 25 texts

@@ -71,7 +71,8 @@ std::vector<uint8_t> plain_frame() {
     reuse_unchanged_faces = true;
     Box(176, 1, 319, 198, 2);
     for (int r = 0; r < 12; ++r)
-        if (t_menu + r >= 0 && t_menu + r < MENU_ENTRIES) houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[t_menu + r], 32);
+        if (t_menu + r >= 0 && t_menu + r < MENU_ENTRIES)
+            houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[t_menu + r], 32);
     const int k = c_menu - t_menu;
     if (k >= 0 && k < 12) Box(178, 4 + 16 * k, 317, 20 + 16 * k, 4);
     scrn1 = was;
@@ -82,12 +83,16 @@ std::vector<uint8_t> plain_frame() {
 
 TEST(FrameReuse, KeptTextsWriteWhatTheTextRoutineWrites) {
     const char* long_line = "a line of plain letters that runs past the right edge of the frame";
-    struct Case { int16_t x, y; const char* text; int colour; };
+    struct Case {
+        int16_t x, y;
+        const char* text;
+        int colour;
+    };
     const Case cases[] = {
         {3, 3, "000 : default", 16},
         {181, 4, TXT_MENU_VIEW.c_str(), 32},
         {181, 180, TXT_MENU_ENTER_SEQ.c_str(), 32},
-        {100, 190, TXT_MENU_EXIT.c_str(), 32},  // cut by the bottom edge
+        {100, 190, TXT_MENU_EXIT.c_str(), 32},     // cut by the bottom edge
         {-12, -5, TXT_MENU_LOAD_SEQ.c_str(), 16},  // cut by the left and top edges
         {10, 60, long_line, 48},
         {40, 100, "lone lead byte \xB0", 32},
@@ -162,9 +167,12 @@ TEST(FrameReuse, ProjectingWithNothingChangedStoresWhatAFreshProjectionStores) {
 TEST(FrameReuse, EveryPathProjectsAsThePlainLoop) {
     // Views, zooms, centres (also far off the page, where columns wrap) and
     // bends; each path's projection is compared with the plain loop's.
-    struct View { float azimuth, polar, zoom; int32_t x, y; };
-    const View views[] = {{0, 90, 30, 90, 150},  {40, 60, 30, 160, 100}, {135, 120, 55, 90, 150},
-                          {270, 20, 90, 100, 120}, {0, 0, 45, 160, 100},  {200, 170, 400, 160, 100},
+    struct View {
+        float azimuth, polar, zoom;
+        int32_t x, y;
+    };
+    const View views[] = {{0, 90, 30, 90, 150},      {40, 60, 30, 160, 100},   {135, 120, 55, 90, 150},
+                          {270, 20, 90, 100, 120},   {0, 0, 45, 160, 100},     {200, 170, 400, 160, 100},
                           {10, 90, 30, -20000, 150}, {95, 33, 3000, 160, 100}, {180, 90, 1.0e-3f, 0, 0}};
     const FillerPath was = filler_path();
     int compared = 0;
@@ -202,20 +210,45 @@ TEST(FrameReuse, FramesMatchTheFrameDrawnTheLongWay) {
         {"nothing changed", [] {}},
         {"cursor down", [] { c_menu = 1; }},
         {"cursor up", [] { c_menu = 0; }},
-        {"page down", [] { t_menu = 12; c_menu = 12; }},
-        {"last rows", [] { t_menu = 39; c_menu = 50; }},
+        {"page down",
+         [] {
+             t_menu = 12;
+             c_menu = 12;
+         }},
+        {"last rows",
+         [] {
+             t_menu = 39;
+             c_menu = 50;
+         }},
         {"view turned", [] { view_angle_values(40, st, ct); }},
         {"view tipped", [] { view_angle_values(60, sp, cp); }},
         {"zoomed in", [] { zoom = 90; }},
         {"moved off the left", [] { tx = -30; }},
-        {"moved off the bottom", [] { tx = 120; ty = 260; }},
-        {"back", [] { tx = 90; ty = 150; zoom = 30; }},
+        {"moved off the bottom",
+         [] {
+             tx = 120;
+             ty = 260;
+         }},
+        {"back",
+         [] {
+             tx = 90;
+             ty = 150;
+             zoom = 30;
+         }},
         {"pose 3", [] { read_pose_data(0, 3, 0, 0, 0); }},
         {"elbow bent", [] { joint_list[4].perform(deg_to_rad(80)); }},
         {"knee bent", [] { joint_list[12].perform(deg_to_rad(-60)); }},
         {"only the title", [] { pose_num = 42; }},
-        {"from behind", [] { view_angle_values(180, st, ct); view_angle_values(90, sp, cp); }},
-        {"cursor home", [] { t_menu = 0; c_menu = 0; }},
+        {"from behind",
+         [] {
+             view_angle_values(180, st, ct);
+             view_angle_values(90, sp, cp);
+         }},
+        {"cursor home",
+         [] {
+             t_menu = 0;
+             c_menu = 0;
+         }},
         {"a glyph of the title changed", [] { EF[16 * '0' + 5] ^= 0x5A; }},
         {"and back", [] { EF[16 * '0' + 5] ^= 0x5A; }},
         {"pose 0", [] { read_pose_data(0, 0, 0, 0, 0); }},

@@ -29,8 +29,9 @@ const Scene scenes[] = {
     // view from the front-left and above
     {"view_turned", "Enter Right Right Right Right Up Up Up Enter"},
     // pose 9 loaded, zoomed in twice, moved left and down
-    {"pose_zoomed", "Down Down Down Down Enter \"9\" Enter Home Down Enter Enter Down Down Enter "
-                    "Left Left Left Down Down Enter"},
+    {"pose_zoomed",
+     "Down Down Down Down Enter \"9\" Enter Home Down Enter Enter Down Down Enter "
+     "Left Left Left Down Down Enter"},
     // the prompt of entry 4 with a number typed and not yet ended
     {"prompt_typing", "Down Down Down Down Enter \"12\""},
 };

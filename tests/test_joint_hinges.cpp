@@ -2,8 +2,8 @@
 // stays where it is, and it turns that part the way its name says.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -38,9 +38,7 @@ Body positions() {
     return out;
 }
 
-bool identical(P a, P b) {
-    return float(a.x) == float(b.x) && float(a.y) == float(b.y) && float(a.z) == float(b.z);
-}
+bool identical(P a, P b) { return float(a.x) == float(b.x) && float(a.y) == float(b.y) && float(a.z) == float(b.z); }
 
 P centre(const Body& b, int first, int last) {
     P c{0, 0, 0};
@@ -78,13 +76,15 @@ struct JointCase {
 constexpr int NOSE = 8, CROWN = 0, NECK_FRONT = 16;
 constexpr int R_WRIST = 62, R_HAND_TIP = 71, L_WRIST = 166, L_HAND_TIP = 175;
 constexpr int R_THUMB_SIDE = 68, L_THUMB_SIDE = 172;  // the fists' knuckle rings, corner 1
-constexpr int R_SHOULDER = 42, L_SHOULDER = 146;   // ring 1 of the upper arm
-constexpr int R_ELBOW = 50, L_ELBOW = 154;         // elbow ring
+constexpr int R_SHOULDER = 42, L_SHOULDER = 146;      // ring 1 of the upper arm
+constexpr int R_ELBOW = 50, L_ELBOW = 154;            // elbow ring
 constexpr int R_HIP = 246, L_HIP = 288, R_ANKLE = 270, L_ANKLE = 312;
 constexpr int R_TOE = 277, L_TOE = 319;
 
 P ring_centre(const Body& b, int first) { return centre(b, first, first + 3); }
 
+// One joint to a case, its fields on as few lines as they need.
+// clang-format off
 std::vector<JointCase> joint_cases() {
     std::vector<JointCase> c;
     auto add = [&](JointCase jc) { c.push_back(std::move(jc)); };
@@ -210,6 +210,7 @@ std::vector<JointCase> joint_cases() {
          }});
     return c;
 }
+// clang-format on
 
 void PrintTo(const JointCase& c, std::ostream* os) { *os << c.name; }
 
@@ -250,10 +251,9 @@ INSTANTIATE_TEST_SUITE_P(EveryJoint, JointHinges, ::testing::ValuesIn(joint_case
 TEST(SampleBodyHinges, HingePairsAreLevelAndVerticalAxesVertical) {
     const BodyPositions b = sample_body();
     const std::pair<int, int> level[] = {
-        {17, 19},   {29, 31},   {33, 35},   {34, 36},   {42, 44},   {43, 45},   {51, 53},
-        {62, 71},   {146, 148}, {147, 149}, {155, 157}, {166, 175}, {246, 248}, {247, 249},
-        {259, 261}, {270, 272}, {275, 280}, {288, 290}, {289, 291}, {301, 303}, {312, 314},
-        {317, 322}, {177, 179}, {182, 183},
+        {17, 19},   {29, 31},   {33, 35},   {34, 36},   {42, 44},   {43, 45},   {51, 53},   {62, 71},
+        {146, 148}, {147, 149}, {155, 157}, {166, 175}, {246, 248}, {247, 249}, {259, 261}, {270, 272},
+        {275, 280}, {288, 290}, {289, 291}, {301, 303}, {312, 314}, {317, 322}, {177, 179}, {182, 183},
     };
     for (auto [p, q] : level) EXPECT_EQ(b[p].z, b[q].z) << p << " and " << q;
     for (auto [p, q] : {std::pair{0, 16}, std::pair{32, 37}}) {

@@ -63,7 +63,12 @@ TEST(JointList, NamesAreInMenuOrderWithTheirOwnCounters) {
     EXPECT_EQ(operations.size(), size_t(JOINT_COUNT));
     // The places the menu and the game's source fix, with name, operation and
     // counter belonging together.
-    struct Fixed { int k; const char* name; void (*perform)(float); int16_t* counter; };
+    struct Fixed {
+        int k;
+        const char* name;
+        void (*perform)(float);
+        int16_t* counter;
+    };
     const Fixed fixed[] = {
         {0, "yaw_head", yaw_head, &v_yaw_head},
         {4, "r_elbow", r_elbow, &v_r_elbow},
@@ -81,9 +86,12 @@ TEST(JointList, NamesAreInMenuOrderWithTheirOwnCounters) {
 }
 
 TEST(JointCounters, AdditionWrapsAtSixteenBits) {
-    struct Case { int16_t from; int add; int16_t to; };
-    const Case cases[] = {{32767, 1, -32768}, {-32768, -1, 32767}, {30, -30, 0},
-                          {-45, 0, -45}, {20000, 20000, -25536}};
+    struct Case {
+        int16_t from;
+        int add;
+        int16_t to;
+    };
+    const Case cases[] = {{32767, 1, -32768}, {-32768, -1, 32767}, {30, -30, 0}, {-45, 0, -45}, {20000, 20000, -25536}};
     for (const Case& c : cases) {
         int16_t counter = c.from;
         add_to_counter(counter, c.add);
@@ -133,7 +141,11 @@ TEST_F(Joints, RElbowMovesOnlyTheForearmHandAndFingers) {
 // The leg rolls run their axis pairs in the same direction; only the right one
 // turns by the negated angle. The line's height part counts as positive.
 TEST_F(Joints, LegRollsTurnAboutTheirDiagonalWithTheirSign) {
-    struct Case { void (*joint)(float); int first, last, from, to; double sign; };
+    struct Case {
+        void (*joint)(float);
+        int first, last, from, to;
+        double sign;
+    };
     const Case cases[] = {{roll_r_leg, 246, 287, 248, 246, -1}, {roll_l_leg, 288, 329, 290, 288, +1}};
     for (const Case& c : cases) {
         build_body(start);
@@ -175,7 +187,11 @@ TEST_F(Joints, PitchRArmThirtyThenMinusThirtyComesBack) {
 }
 
 TEST_F(Joints, WholeHandsBendTheirFiveFingersInOrder) {
-    struct Case { void (*whole)(float); void (*fingers[5])(float); int first, last; };
+    struct Case {
+        void (*whole)(float);
+        void (*fingers[5])(float);
+        int first, last;
+    };
     const Case cases[] = {
         {right_finger, {right_finger1, right_finger2, right_finger3, right_finger4, right_finger5}, 72, 141},
         {left_finger, {left_finger1, left_finger2, left_finger3, left_finger4, left_finger5}, 176, 245}};
@@ -191,8 +207,7 @@ TEST_F(Joints, WholeHandsBendTheirFiveFingersInOrder) {
                 EXPECT_EQ(after[i], start[i]) << i;
             }
         }
-        for (int tip = c.first + 13; tip <= c.last; tip += 14)
-            EXPECT_TRUE(moved(after[tip], start[tip])) << tip;
+        for (int tip = c.first + 13; tip <= c.last; tip += 14) EXPECT_TRUE(moved(after[tip], start[tip])) << tip;
         build_body(start);
     }
 }
@@ -200,13 +215,18 @@ TEST_F(Joints, WholeHandsBendTheirFiveFingersInOrder) {
 // The second turn of a finger hinges on a vertex it shares with the first
 // segment: that vertex stays exactly where the first turn put it.
 TEST_F(Joints, SecondFingerTurnLeavesTheKnuckleExactlyInPlace) {
-    struct Case { void (*joint)(float); int b; bool reversed; float sign; int still; };
-    const Case cases[] = {
-        {right_finger1, 72, false, 1, 79},   {right_finger2, 86, false, 1, 93},
-        {right_finger3, 100, false, 1, 107}, {right_finger4, 114, false, 1, 121},
-        {right_finger5, 128, false, 1, 135}, {left_finger1, 176, true, 1, 182},
-        {left_finger2, 190, false, -1, 197}, {left_finger3, 204, false, -1, 211},
-        {left_finger4, 218, false, -1, 225}, {left_finger5, 232, false, -1, 239}};
+    struct Case {
+        void (*joint)(float);
+        int b;
+        bool reversed;
+        float sign;
+        int still;
+    };
+    const Case cases[] = {{right_finger1, 72, false, 1, 79},   {right_finger2, 86, false, 1, 93},
+                          {right_finger3, 100, false, 1, 107}, {right_finger4, 114, false, 1, 121},
+                          {right_finger5, 128, false, 1, 135}, {left_finger1, 176, true, 1, 182},
+                          {left_finger2, 190, false, -1, 197}, {left_finger3, 204, false, -1, 211},
+                          {left_finger4, 218, false, -1, 225}, {left_finger5, 232, false, -1, 239}};
     const float angle = deg_to_rad(40);
     for (const Case& c : cases) {
         build_body(start);
@@ -225,8 +245,14 @@ TEST_F(Joints, SecondFingerTurnLeavesTheKnuckleExactlyInPlace) {
 // The joints of more than one turn are exactly their turns in order; each
 // later turn uses its hinge where the earlier turns have moved it.
 TEST_F(Joints, MultiTurnJointsAreTheirTurnsInOrder) {
-    struct Row { short first, last, from, to; float sign; };
-    struct Case { void (*joint)(float); std::vector<Row> rows; };
+    struct Row {
+        short first, last, from, to;
+        float sign;
+    };
+    struct Case {
+        void (*joint)(float);
+        std::vector<Row> rows;
+    };
     std::vector<Case> cases = {
         {yaw_body, {{0, 31, 32, 37, 1}, {38, 245, 32, 37, 1}}},
         {pitch_body, {{0, 31, 29, 31, 1}, {38, 245, 29, 31, 1}, {0, 19, 17, 19, -1}}},
@@ -235,14 +261,17 @@ TEST_F(Joints, MultiTurnJointsAreTheirTurnsInOrder) {
     void (*left[5])(float) = {left_finger1, left_finger2, left_finger3, left_finger4, left_finger5};
     for (short k = 0; k < 5; ++k) {
         const short r = short(72 + 14 * k), l = short(176 + 14 * k);
-        cases.push_back({right[k], {{r, short(r + 13), short(r + 3), short(r + 1), 1},
-                                    {short(r + 6), short(r + 13), short(r + 7), short(r + 6), 1}}});
+        cases.push_back({right[k],
+                         {{r, short(r + 13), short(r + 3), short(r + 1), 1},
+                          {short(r + 6), short(r + 13), short(r + 7), short(r + 6), 1}}});
         if (k == 0)
-            cases.push_back({left[k], {{l, short(l + 13), short(l + 1), short(l + 3), 1},
-                                       {short(l + 6), short(l + 13), short(l + 6), short(l + 7), 1}}});
+            cases.push_back({left[k],
+                             {{l, short(l + 13), short(l + 1), short(l + 3), 1},
+                              {short(l + 6), short(l + 13), short(l + 6), short(l + 7), 1}}});
         else
-            cases.push_back({left[k], {{l, short(l + 13), short(l + 3), short(l + 1), -1},
-                                       {short(l + 6), short(l + 13), short(l + 7), short(l + 6), -1}}});
+            cases.push_back({left[k],
+                             {{l, short(l + 13), short(l + 3), short(l + 1), -1},
+                              {short(l + 6), short(l + 13), short(l + 7), short(l + 6), -1}}});
     }
     const float angle = deg_to_rad(33);
     for (const Case& c : cases) {
@@ -257,7 +286,10 @@ TEST_F(Joints, MultiTurnJointsAreTheirTurnsInOrder) {
 
 TEST_F(Joints, WholeBodyTurnsKeepTheirAxisStartExactly) {
     // `on_axis` lies on the turning line and may keep its place up to rounding.
-    struct Case { void (*joint)(float); int still, on_axis; };
+    struct Case {
+        void (*joint)(float);
+        int still, on_axis;
+    };
     const Case cases[] = {{yaw_player, 32, 37}, {pitch_player, 34, 36}, {roll_player, 33, 35}, {rz_player, 37, 37}};
     for (const Case& c : cases) {
         build_body(start);

@@ -41,29 +41,50 @@ protected:
 };
 
 TEST(SToValue, ReadsDigitsSignAnywhereAndWraps) {
-    struct Case { const char* text; int32_t value; };
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
     const Case cases[] = {
-        {"45", 45},      {"-45", -45},        {"4-5", -45},      {"45-", -45},   {"--45", -45},
-        {"+45", 45},     {"4a5", 45},         {" 45 ", 45},      {"1.5", 15},    {"40000", -25536},
-        {"-40000", 25536}, {"65536", 0},      {"abc", 0},        {"", 0},        {"32767", 32767},
-        {"32768", -32768}, {"-32768", -32768}, {"3-0", -30},     {"999999999999", 4095},
+        {"45", 45},
+        {"-45", -45},
+        {"4-5", -45},
+        {"45-", -45},
+        {"--45", -45},
+        {"+45", 45},
+        {"4a5", 45},
+        {" 45 ", 45},
+        {"1.5", 15},
+        {"40000", -25536},
+        {"-40000", 25536},
+        {"65536", 0},
+        {"abc", 0},
+        {"", 0},
+        {"32767", 32767},
+        {"32768", -32768},
+        {"-32768", -32768},
+        {"3-0", -30},
+        {"999999999999", 4095},
     };
     for (const Case& c : cases) EXPECT_EQ(s_to_value(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST_F(LineInput, KeysBuildTheLine) {
-    struct Case { const char* keys; const char* line; };
+    struct Case {
+        const char* keys;
+        const char* line;
+    };
     const Case cases[] = {
         {"\"12\" Backspace \"5\" Enter", "15"},
         {"\"12\" Backspace Enter", "1"},
-        {"\"30\" Esc", "30"},                          // Esc ends the line like Enter
-        {"Backspace Backspace \"4\" Enter", "4"},     // nothing to remove yet
+        {"\"30\" Esc", "30"},                                 // Esc ends the line like Enter
+        {"Backspace Backspace \"4\" Enter", "4"},             // nothing to remove yet
         {"\"~\" Tab Left Up F1 PgDn Home \"7\" Enter", "7"},  // not characters of a line
         {"\"run 1\" Enter", "run 1"},
-        {"\"ab\" 0x2308 Enter", "a"},                  // Ctrl+H erases like Backspace
-        {"\"9\" 0x320D \"1\" Enter", "9"},             // Ctrl+M ends like Enter
-        {"\"9\" 0x1A1B", "9"},                         // Ctrl+[ ends like Esc
-        {"0x007F 0x00E9 \"x\" Enter", "x"},            // DEL and bytes above 127 are never stored
+        {"\"ab\" 0x2308 Enter", "a"},        // Ctrl+H erases like Backspace
+        {"\"9\" 0x320D \"1\" Enter", "9"},   // Ctrl+M ends like Enter
+        {"\"9\" 0x1A1B", "9"},               // Ctrl+[ ends like Esc
+        {"0x007F 0x00E9 \"x\" Enter", "x"},  // DEL and bytes above 127 are never stored
         {"Enter", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(type(c.keys), c.line) << c.keys;
@@ -121,7 +142,10 @@ TEST_F(LineInput, LongLineAtTheRightEdgeIsClipped) {
 }
 
 TEST_F(LineInput, FillBox2ClipsAtTheFrame) {
-    struct Case { int16_t x1, y1, x2, y2; int inside_x1, inside_y1, inside_x2, inside_y2; };
+    struct Case {
+        int16_t x1, y1, x2, y2;
+        int inside_x1, inside_y1, inside_x2, inside_y2;
+    };
     const Case cases[] = {
         {310, 190, 400, 250, 310, 190, 319, 199},
         {-20, -5, 3, 2, 0, 0, 3, 2},

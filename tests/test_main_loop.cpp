@@ -6,10 +6,10 @@
 
 #include "display/320x200.h"
 #include "editor/state.h"
-#include "test_support.h"
 #include "geometry/arith.h"
 #include "geometry/projection.h"
 #include "platform/platform.h"
+#include "test_support.h"
 #include "text/hangul.h"
 
 using namespace test_support;
@@ -89,16 +89,16 @@ TEST(MainLoop, ViewAndCentreModes) {
     run_keys(dir,
              "shot:start.png\n"
              "Enter shot:view.png Right Left shot:view_back.png\n"
-             "PgDn End Home PgUp shot:view_ignored.png\n"
-             + repeat("Right", 36) + " shot:view_360.png " + repeat("Left", 36) +
-             "Up shot:view_up.png Down\n"
-             "Enter Down shot:menu_again.png\n"
-             "Down Down Enter shot:centre.png\n"
-             "Right Right Left Left Up Down shot:centre_back.png\n"
-             "PgDn Home shot:centre_ignored.png\n"
-             "Right shot:centre_right.png Left Down shot:centre_down.png Up\n"
-             "Enter Up shot:menu_two.png\n"
-             "End Enter\n");
+             "PgDn End Home PgUp shot:view_ignored.png\n" +
+                 repeat("Right", 36) + " shot:view_360.png " + repeat("Left", 36) +
+                 "Up shot:view_up.png Down\n"
+                 "Enter Down shot:menu_again.png\n"
+                 "Down Down Enter shot:centre.png\n"
+                 "Right Right Left Left Up Down shot:centre_back.png\n"
+                 "PgDn Home shot:centre_ignored.png\n"
+                 "Right shot:centre_right.png Left Down shot:centre_down.png Up\n"
+                 "Enter Up shot:menu_two.png\n"
+                 "End Enter\n");
     IndexedImage start = shot(dir / "start.png");
     auto same = [&](const char* name) { return differences(start, shot(dir / name), 0, 0, 319, 199); };
     EXPECT_EQ(same("view.png"), 0) << "entering a mode draws no indicator";
@@ -148,7 +148,7 @@ TEST(MainLoop, EveryPassFlipsOnePage) {
     EXPECT_EQ(names, expected);
     EXPECT_EQ(cursor_row(shot(dir / "frames" / "000001.png")), 0);
     EXPECT_EQ(cursor_row(shot(dir / "frames" / "000002.png")), 1);
-    EXPECT_EQ(cursor_row(shot(dir / "frames" / "000003.png")), 1);   // PgDn moves top and cursor alike
+    EXPECT_EQ(cursor_row(shot(dir / "frames" / "000003.png")), 1);  // PgDn moves top and cursor alike
     EXPECT_EQ(differences(shot(dir / "frames" / "000003.png"), shot(dir / "frames" / "000004.png"), 0, 0, 319, 199), 0)
         << "Right does nothing in menu mode";
     EXPECT_EQ(differences(shot(dir / "frames" / "000005.png"), shot(dir / "last.png"), 0, 0, 319, 199), 0);

@@ -28,17 +28,19 @@ void set_all_counters(int16_t v) {
 long pose_records() { return static_cast<long>(fs::file_size("POSE_NEW.DAT")) / POSE_RECORD_SIZE; }
 
 TEST(Menu, TextsAreTheEntriesAndJointNames) {
-    const char* const fixed[] = {TXT_MENU_VIEW.c_str(),      TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(),
-                                 TXT_MENU_CENTRE.c_str(),    TXT_MENU_LOAD.c_str(),     TXT_MENU_SAVE.c_str(),
-                                 TXT_MENU_EXPORT.c_str(),    TXT_MENU_PLAY.c_str(),     TXT_MENU_ENTER_SEQ.c_str(),
-                                 TXT_MENU_LOAD_SEQ.c_str(),  TXT_MENU_SAVE_SEQ.c_str()};
+    const char* const fixed[] = {TXT_MENU_VIEW.c_str(),     TXT_MENU_ZOOM_IN.c_str(), TXT_MENU_ZOOM_OUT.c_str(),
+                                 TXT_MENU_CENTRE.c_str(),   TXT_MENU_LOAD.c_str(),    TXT_MENU_SAVE.c_str(),
+                                 TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),    TXT_MENU_ENTER_SEQ.c_str(),
+                                 TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str()};
     for (int e = 0; e <= 10; ++e) EXPECT_STREQ(moving[e], fixed[e]) << e;
     for (int k = 0; k < JOINT_COUNT; ++k) EXPECT_STREQ(moving[11 + k], joint_list[k].name) << 11 + k;
     EXPECT_STREQ(moving[50], TXT_MENU_EXIT.c_str());
 }
 
 TEST(Menu, PanelShowsTwelveRowsFrameAndCursor) {
-    struct Case { int top, cursor; };
+    struct Case {
+        int top, cursor;
+    };
     for (Case c : {Case{0, 0}, Case{5, 16}, Case{39, 50}}) {
         t_menu = c.top;
         c_menu = c.cursor;
@@ -103,7 +105,11 @@ TEST(Menu, ZoomInAndOutInExtendedPrecision) {
 // last step that still gives one is.
 TEST(Menu, ZoomStaysAPositiveNormalFloat) {
     float keep = zoom;
-    struct Case { float from; int entry; float expected; };
+    struct Case {
+        float from;
+        int entry;
+        float expected;
+    };
     const float big = FLT_MAX / 2, small = FLT_MIN * 2;
     const Case cases[] = {
         {big, 1, static_cast<float>(static_cast<long double>(big) * 1.1L)},
@@ -214,14 +220,17 @@ TEST(Menu, ExportAppendsTheMotionBlock) {
 // Joint items: the typed number forms the angle once, the joint gets it, and
 // the counter takes the number as typed.
 TEST(Menu, JointItemsTurnByTheTypedDegreesAndCount) {
-    struct Case { int entry; const char* typed; int16_t start, counter_after; int degrees; };
+    struct Case {
+        int entry;
+        const char* typed;
+        int16_t start, counter_after;
+        int degrees;
+    };
     const Case cases[] = {
-        {11, "30", 0, 30, 30},          {15, "3-0", 5, -25, -30},     // minus anywhere
-        {22, "30", 0, 30, 30},          // turns the other way, counts as typed
-        {38, "20", 0, 20, 20},          {46, "-15", 15, 0, -15},
-        {49, "1", 32767, -32768, 1},    // 16-bit wrap
-        {34, "10", 0, 10, 10},          {37, "7", 0, 7, 7},
-        {13, "abc", 4, 4, 0},           // no digits: angle 0
+        {11, "30", 0, 30, 30}, {15, "3-0", 5, -25, -30},  // minus anywhere
+        {22, "30", 0, 30, 30},                            // turns the other way, counts as typed
+        {38, "20", 0, 20, 20}, {46, "-15", 15, 0, -15},  {49, "1", 32767, -32768, 1},  // 16-bit wrap
+        {34, "10", 0, 10, 10}, {37, "7", 0, 7, 7},       {13, "abc", 4, 4, 0},         // no digits: angle 0
     };
     for (const Case& c : cases) {
         const JointEntry& joint = joint_list[c.entry - 11];

@@ -18,8 +18,8 @@
 #include "editor/state.h"
 #include "geometry/store.h"
 #include "platform/platform.h"
-#include "text/hangul.h"
 #include "test_support.h"
+#include "text/hangul.h"
 
 namespace menu_test {
 using namespace test_support;
@@ -68,7 +68,7 @@ inline void fill(uint8_t* pixels, uint8_t c) { std::memset(pixels, c, 64000); }
 // colour: every pixel the routine sets must be there. The background under
 // the text does not matter.
 inline ::testing::AssertionResult shows(const uint8_t* pixels, int16_t x, int16_t y, const char* text, int colour,
-                                         bool page = false) {
+                                        bool page = false) {
     uint8_t* target = page ? scrn1 : screen;
     std::vector<uint8_t> keep(target, target + 64000);
     std::vector<uint8_t> actual(pixels, pixels + 64000);

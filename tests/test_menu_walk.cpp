@@ -63,19 +63,19 @@ TEST_F(MenuWalk, EveryKindOfEntryInOneSession) {
     Cursor c;
     std::string s = "shot:start.png";
     auto at = [&](int entry, const std::string& keys) { s += c.to(entry) + keys; };
-    at(0, "Enter Right Enter");                               // view mode and back
-    at(1, "Enter");                                           // zoom in
-    at(2, "Enter");                                           // zoom out
-    at(3, "Enter Down Down Enter shot:centre.png");           // centre mode: Down moves the body
+    at(0, "Enter Right Enter");                      // view mode and back
+    at(1, "Enter");                                  // zoom in
+    at(2, "Enter");                                  // zoom out
+    at(3, "Enter Down Down Enter shot:centre.png");  // centre mode: Down moves the body
     at(15, "Enter shot:angle.png \"25\" shot:angle_typed.png Enter");
     at(6, "Enter shot:function.png \"f_bent\" Enter");
     at(5, "Enter \"bent\" shot:name_typed.png Enter");
-    at(6, "Enter \"f_saved\" Enter");                         // saving keeps the counters
+    at(6, "Enter \"f_saved\" Enter");  // saving keeps the counters
     at(10, "Enter shot:file.png \"MINE.SEQ\" shot:file_typed.png Enter");
     at(6, "Enter \"f_wrote_seq\" Enter");
     at(9, "Enter \"WALK.SEQ\" Enter");
     at(6, "Enter \"f_read_seq\" Enter");
-    at(7, "Enter wait:3 Down");                               // four frames; Down stops and moves on
+    at(7, "Enter wait:3 Down");  // four frames; Down stops and moves on
     c.at = 8;
     at(6, "Enter \"f_played\" Enter");
     at(15, "Enter \"10\" Enter");
@@ -90,7 +90,12 @@ TEST_F(MenuWalk, EveryKindOfEntryInOneSession) {
     ASSERT_EQ(run_script(dir, s).status, 0) << read_text(dir / "stdout.txt") << read_text(dir / "stderr.txt");
 
     // What the user saw at the prompts.
-    struct Seen { const char* shot; int16_t x, y; const char* text; int colour; };
+    struct Seen {
+        const char* shot;
+        int16_t x, y;
+        const char* text;
+        int colour;
+    };
     const Seen seen[] = {
         {"angle.png", 30, 180, TXT_ASK_ANGLE.c_str(), 32},
         {"angle_typed.png", 150, 180, "25", 48},
@@ -102,7 +107,8 @@ TEST_F(MenuWalk, EveryKindOfEntryInOneSession) {
         {"number.png", 30, 180, TXT_ASK_POSE_NUMBER.c_str(), 32},
         {"number_typed.png", 134, 180, "2", 48},
     };
-    for (const Seen& v : seen) EXPECT_TRUE(shows(shot(dir / v.shot).pixels.data(), v.x, v.y, v.text, v.colour)) << v.shot;
+    for (const Seen& v : seen)
+        EXPECT_TRUE(shows(shot(dir / v.shot).pixels.data(), v.x, v.y, v.text, v.colour)) << v.shot;
     // Back from centre-move mode the cursor is still on entry 3 (row 3).
     auto centre = shot(dir / "centre.png");
     for (int x : {178, 240, 317}) EXPECT_EQ(centre.pixels[(4 + 16 * 3) * 320 + x], 4);

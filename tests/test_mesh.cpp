@@ -43,19 +43,22 @@ TEST(Mesh, BodyCounts) {
 
 TEST(Mesh, CornerOrders) {
     build_body();
-    struct Case { int face; std::vector<int> corners; };
+    struct Case {
+        int face;
+        std::vector<int> corners;
+    };
     const Case cases[] = {
-        {0, {0, 1, 2, 3}},                   // head, first end face
-        {5, {4, 8, 9, 5}},                   // head side face
-        {17, {16, 17, 18, 19}},              // head, last end face
-        {28, {32, 33, 34}},                  // pelvis
-        {35, {37, 33, 36}},                  // pelvis, last
-        {56, {59, 62, 60}},                  // forearm apex triangle
-        {73, {76, 78, 77, 79}},              // knuckle of right finger 1
+        {0, {0, 1, 2, 3}},       // head, first end face
+        {5, {4, 8, 9, 5}},       // head side face
+        {17, {16, 17, 18, 19}},  // head, last end face
+        {28, {32, 33, 34}},      // pelvis
+        {35, {37, 33, 36}},      // pelvis, last
+        {56, {59, 62, 60}},      // forearm apex triangle
+        {73, {76, 78, 77, 79}},  // knuckle of right finger 1
         {74, {80, 78, 81, 79}},
-        {79, {82, 83, 84, 85}},              // fingertip
-        {244, {274, 275, 280, 281}},         // right foot
-        {248, {275, 283, 284, 277, 276}},    // five-cornered side
+        {79, {82, 83, 84, 85}},            // fingertip
+        {244, {274, 275, 280, 281}},       // right foot
+        {248, {275, 283, 284, 277, 276}},  // five-cornered side
         {253, {282, 283, 284, 285, 286, 287}},
         {287, {324, 325, 326, 327, 328, 329}},
     };

@@ -20,10 +20,10 @@ TEST(Mirror, PartnersPairLeftWithRightAndMapTheFacesOntoThemselves) {
         ASSERT_LT(p, BODY_VERTICES);
         EXPECT_EQ(mirror_partner(p), v) << v;
     }
-    EXPECT_EQ(mirror_partner(38), 142);    // right upper arm to left
-    EXPECT_EQ(mirror_partner(287), 329);   // right sole corner to left
-    EXPECT_EQ(mirror_partner(1), 3);       // the head's side corners
-    EXPECT_EQ(mirror_partner(34), 36);     // the pelvis' side corners
+    EXPECT_EQ(mirror_partner(38), 142);   // right upper arm to left
+    EXPECT_EQ(mirror_partner(287), 329);  // right sole corner to left
+    EXPECT_EQ(mirror_partner(1), 3);      // the head's side corners
+    EXPECT_EQ(mirror_partner(34), 36);    // the pelvis' side corners
     for (int v : {0, 2, 16, 32, 33, 35, 37}) EXPECT_EQ(mirror_partner(v), v);
 
     // Every face's partner corners form a face of the body, so the mirrored

@@ -35,9 +35,7 @@ std::string read_all(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_all(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+void write_all(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // Each test runs in a folder of its own, as the editor runs in its data folder.
 class MotionExport : public ::testing::Test {
@@ -94,8 +92,7 @@ TEST_F(MotionExport, AFailedWriteLeavesTheFileAsItWas) {
     if (child == 0) {
         // The child must never return into the test runner.
         try {
-            for (const char* font : {"HANGUL.FNT", "ENGLISH.FNT"})
-                fs::copy_file(fs::path(POSE_DATA_DIR) / font, font);
+            for (const char* font : {"HANGUL.FNT", "ENGLISH.FNT"}) fs::copy_file(fs::path(POSE_DATA_DIR) / font, font);
             read_font();
             static uint8_t frame[64000];
             std::fill(std::begin(frame), std::end(frame), uint8_t(8));
@@ -147,11 +144,11 @@ TEST_F(MotionExport, ExportedSourceReplaysTheJointsWhenCompiledAndRun) {
     pose_num = 4;
     put_motion("replay_pose");
 
-    std::ofstream(dir / "motion.c", std::ios::binary)
-        << "#include \"motion_game.h\"\n" << read_all("MOTION.DAT");
-    const std::string compile = "cc -std=c99 -pedantic -Wall -Wextra -Wno-unused-parameter -Werror"
-                                " -shared -fPIC -I'" POSE_SOURCE_DIR "/tests' -I'" POSE_SOURCE_DIR "' -o '" +
-                                (dir / "motion.so").string() + "' '" + (dir / "motion.c").string() + "'";
+    std::ofstream(dir / "motion.c", std::ios::binary) << "#include \"motion_game.h\"\n" << read_all("MOTION.DAT");
+    const std::string compile =
+        "cc -std=c99 -pedantic -Wall -Wextra -Wno-unused-parameter -Werror"
+        " -shared -fPIC -I'" POSE_SOURCE_DIR "/tests' -I'" POSE_SOURCE_DIR "' -o '" +
+        (dir / "motion.so").string() + "' '" + (dir / "motion.c").string() + "'";
     ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
 
     void* lib = ::dlopen((dir / "motion.so").c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -31,8 +31,7 @@ std::vector<P3> synthetic_pose(int record) {
     std::vector<P3> p(N);
     for (int i = 0; i < N; ++i) {
         const float lean = record == 3 ? 0.2f * static_cast<float>(i % 50) : 0.0f;
-        p[i] = {static_cast<float>(3.0 * std::sin(0.7 * i)) + lean,
-                static_cast<float>(4.0 * std::cos(1.1 * i)),
+        p[i] = {static_cast<float>(3.0 * std::sin(0.7 * i)) + lean, static_cast<float>(4.0 * std::cos(1.1 * i)),
                 static_cast<float>(2 + (i * 37) % 41)};
     }
     p[37][0] = p[37][1] = 0;
@@ -70,12 +69,10 @@ std::vector<int> moved(const std::vector<P3>& a, const std::vector<P3>& b) {
 
 // Every field but next_motion (padding makes memcmp of records unsound).
 bool same_fields(const PLAYER& a, const PLAYER& b) {
-    return a.heading == b.heading && a.pos_x == b.pos_x && a.pos_y == b.pos_y &&
-           a.dir_y == b.dir_y && a.dir_x == b.dir_x && a.standing == b.standing &&
-           a.guarding == b.guarding && a.hit_kind == b.hit_kind && a.delay == b.delay &&
-           a.reserved_1 == b.reserved_1 && a.knocked_down == b.knocked_down &&
-           a.energy == b.energy &&
-           std::memcmp(a.reserved_2, b.reserved_2, sizeof a.reserved_2) == 0 &&
+    return a.heading == b.heading && a.pos_x == b.pos_x && a.pos_y == b.pos_y && a.dir_y == b.dir_y &&
+           a.dir_x == b.dir_x && a.standing == b.standing && a.guarding == b.guarding && a.hit_kind == b.hit_kind &&
+           a.delay == b.delay && a.reserved_1 == b.reserved_1 && a.knocked_down == b.knocked_down &&
+           a.energy == b.energy && std::memcmp(a.reserved_2, b.reserved_2, sizeof a.reserved_2) == 0 &&
            a.opponent == b.opponent;
 }
 
@@ -183,16 +180,25 @@ TEST_F(Motion, EveryChainRunsAsTheTableSaysForBothFighters) {
         {"walk_right", 100, 20, {"walk_right", "walk_right_2"}, 0, false},
         {"left_zap", 100, 20, {"left_zap", "default_pose"}, 0, true},
         {"right_zap", 100, 20, {"right_zap", "default_pose"}, 0, true},
-        {"upper_kick", 100, 20,
-         {"upper_kick", "upper_kick_2", "upper_kick_3", "delay_pose", "default_pose"}, -30, true},
-        {"down_hited", 1, 20,
-         {"down_hited", "down_hited_2", "down_hited_3", "delay_pose", "delay_pose", "delay_pose",
-          "default_pose"},
-         -20, true},
-        {"down_hited", 0, 6,
-         {"down_hited", "down_hited_2", "down_hited_3", "knuckdown", "no_move", "no_move"}, -20, false},
-        {"down_hited", -7, 5, {"down_hited", "down_hited_2", "down_hited_3", "knuckdown", "no_move"},
-         -20, false},
+        {"upper_kick",
+         100,
+         20,
+         {"upper_kick", "upper_kick_2", "upper_kick_3", "delay_pose", "default_pose"},
+         -30,
+         true},
+        {"down_hited",
+         1,
+         20,
+         {"down_hited", "down_hited_2", "down_hited_3", "delay_pose", "delay_pose", "delay_pose", "default_pose"},
+         -20,
+         true},
+        {"down_hited",
+         0,
+         6,
+         {"down_hited", "down_hited_2", "down_hited_3", "knuckdown", "no_move", "no_move"},
+         -20,
+         false},
+        {"down_hited", -7, 5, {"down_hited", "down_hited_2", "down_hited_3", "knuckdown", "no_move"}, -20, false},
         {"guard", 100, 20, {"guard", "guard_2", "guard_2", "guard_2"}, 0, false},
     };
     for (int who = 0; who < 2; ++who) {
@@ -206,8 +212,7 @@ TEST_F(Motion, EveryChainRunsAsTheTableSaysForBothFighters) {
             const PLAYER start = me, other = players[1 - who];
             const auto before = snapshot();
             std::vector<std::string> ran;
-            const int steps = run_motion(who, find_motion_step(c.first), c.max_steps, 2,
-                                         [&](int n, motion_step step) {
+            const int steps = run_motion(who, find_motion_step(c.first), c.max_steps, 2, [&](int n, motion_step step) {
                 ran.push_back(motion_step_name(step));
                 const bool last = n == static_cast<int>(c.runs.size());
                 const char* next = last ? (c.energy <= 0 ? "no_move" : "") : c.runs[n];
@@ -253,7 +258,7 @@ TEST_F(Motion, StepsMoveOnlyTheirParts) {
         {walk_forward, 0, 0, {{142, 245}, {288, 329}}},  // left arm and left leg
         {walk_back, 0, 0, {{0, 31}, {38, 245}}},         // the upper body, not pelvis or legs
         {guard, 0, 0, {{0, 31}, {38, 245}}},
-        {guard_2, 0, 1, {}},                             // a held guard
+        {guard_2, 0, 1, {}},  // a held guard
         {delay_pose, 1, 0, {}},
         {delay_pose, 0, 0, {}},
         {knuckdown, 0, 0, {}},
@@ -287,21 +292,25 @@ TEST_F(Motion, BodyMovesAndTheSixtyUnitRule) {
     struct Case {
         motion_step step;
         float dist;
-        int last_rel;      // vertices 0 (or 32) .. last_rel show the move
-        float along, dz;   // move: along * dir, then dz
+        int last_rel;     // vertices 0 (or 32) .. last_rel show the move
+        float along, dz;  // move: along * dir, then dz
         int first_rel = 0;
     };
     const std::vector<Case> cases = {
-        {walk_forward_2, 60.5f, 37, 20, -5}, {walk_forward_2, 60, 37, 0, -5},
-        {walk_back_2, 60, 37, -13, -2},      {upper_kick, 61, 37, 10, -5},
-        {upper_kick, 60, 37, 0, -5},         {left_zap, 100, 37, 10, 0},
-        {left_zap, 60, 37, 0, 0},            {right_zap, 100, 37, 10, 0, 32},
+        {walk_forward_2, 60.5f, 37, 20, -5},
+        {walk_forward_2, 60, 37, 0, -5},
+        {walk_back_2, 60, 37, -13, -2},
+        {upper_kick, 61, 37, 10, -5},
+        {upper_kick, 60, 37, 0, -5},
+        {left_zap, 100, 37, 10, 0},
+        {left_zap, 60, 37, 0, 0},
+        {right_zap, 100, 37, 10, 0, 32},
         {right_zap, 60, 37, 0, 0, 32},
     };
     for (int who = 0; who < 2; ++who) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(motion_step_name(c.step)) + " at " + std::to_string(c.dist) +
-                         " fighter " + std::to_string(who));
+            SCOPED_TRACE(std::string(motion_step_name(c.step)) + " at " + std::to_string(c.dist) + " fighter " +
+                         std::to_string(who));
             rebuild(c.dist);
             const PLAYER& me = players[who];
             const auto before = snapshot();
@@ -350,10 +359,10 @@ TEST_F(Motion, SideStepsCircleTheOpponent) {
         float numerator, dist;
     };
     for (int who = 0; who < 2; ++who) {
-        for (const Case& c : {Case{walk_left, -40, 120}, Case{walk_right, 40, 120},
-                              Case{walk_left, -40, 75}, Case{walk_right, 0, 0}}) {
-            SCOPED_TRACE(std::string(motion_step_name(c.first)) + " at " + std::to_string(c.dist) +
-                         " fighter " + std::to_string(who));
+        for (const Case& c :
+             {Case{walk_left, -40, 120}, Case{walk_right, 40, 120}, Case{walk_left, -40, 75}, Case{walk_right, 0, 0}}) {
+            SCOPED_TRACE(std::string(motion_step_name(c.first)) + " at " + std::to_string(c.dist) + " fighter " +
+                         std::to_string(who));
             rebuild(c.dist);
             const int base = 330 * who, pivot = 367 - base;
             PLAYER start = players[who];
@@ -368,8 +377,7 @@ TEST_F(Motion, SideStepsCircleTheOpponent) {
                 const double a_ang = std::atan2(a[1] - py, a[0] - px);
                 const double b_ang = std::atan2(b[1] - py, b[0] - px);
                 EXPECT_NEAR(std::remainder(b_ang - a_ang - turn, 2 * M_PI), 0, 1e-5) << r;
-                EXPECT_NEAR(std::hypot(b[0] - px, b[1] - py), std::hypot(a[0] - px, a[1] - py),
-                            1e-3) << r;
+                EXPECT_NEAR(std::hypot(b[0] - px, b[1] - py), std::hypot(a[0] - px, a[1] - py), 1e-3) << r;
                 EXPECT_NEAR(b[2], a[2], 1e-4) << r;
             }
             EXPECT_TRUE(same_fields(start, players[who]));
@@ -389,8 +397,7 @@ TEST_F(Motion, PunchHitKindByPartMet) {
         int first, last;
         uint8_t hit_kind;
     };
-    const Case parts[] = {{0, 19, 1},    {20, 37, 2},    {38, 141, 0},
-                          {142, 245, 0}, {246, 287, 3},  {288, 329, 3}};
+    const Case parts[] = {{0, 19, 1}, {20, 37, 2}, {38, 141, 0}, {142, 245, 0}, {246, 287, 3}, {288, 329, 3}};
     for (motion_step punch : {left_zap, right_zap}) {
         for (const Case& c : parts) {
             SCOPED_TRACE(std::string(motion_step_name(punch)) + " part " + std::to_string(c.first));
@@ -416,8 +423,7 @@ TEST_F(Motion, PunchRuleStandingCrouchingAndGuard) {
     const Case cases[] = {{1, 1, 0, 1}, {1, 1, 1, 0}, {1, 0, 0, 0}, {1, 0, 1, 0},
                           {0, 1, 0, 1}, {0, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 1, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << int(c.a_standing) << int(c.o_standing)
-                                          << int(c.o_guarding));
+        SCOPED_TRACE(::testing::Message() << int(c.a_standing) << int(c.o_standing) << int(c.o_guarding));
         rebuild(70, 400);
         players[0].standing = c.a_standing;
         players[1].standing = c.o_standing;

@@ -44,7 +44,9 @@ TEST(KeyScript, Codes) {
         {"\"#\" # the rest is a comment \"x\"", {0x0423}},
         {"0x1C0D 0x0 0xffff", {0x1C0D, 0x0000, 0xFFFF}},
         {"Enter\n  # comment line\n\tEnter\r\n", {0x1C0D, 0x1C0D}},
-        {"\xEF\xBB\xBF" "Enter", {0x1C0D}},  // after a byte order mark
+        {"\xEF\xBB\xBF"
+         "Enter",
+         {0x1C0D}},  // after a byte order mark
         {"\"\"", {}},
         {"", {}},
     };
@@ -98,13 +100,13 @@ TEST(HeadlessQueue, BioskeyAndKbhitShareOneQueue) {
     const test_support::ScratchFolder dir("headless-queue");
     std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
     platform_init_headless_script("wait:2 Up shot:" + a + " Down wait:1 shot:" + b + " wait:0 Enter");
-    EXPECT_EQ(kbhit(), 0);       // wait:2 counts down
-    EXPECT_EQ(kbhit(), 0);       // ... and is dropped at 0
-    EXPECT_NE(kbhit(), 0);       // Up waits and stays
+    EXPECT_EQ(kbhit(), 0);  // wait:2 counts down
+    EXPECT_EQ(kbhit(), 0);  // ... and is dropped at 0
+    EXPECT_NE(kbhit(), 0);  // Up waits and stays
     EXPECT_NE(kbhit(), 0);
     EXPECT_EQ(bioskey(0), KEY_UP);
     EXPECT_FALSE(fs::exists(a));
-    EXPECT_NE(kbhit(), 0);       // carries out the shot, then sees Down
+    EXPECT_NE(kbhit(), 0);  // carries out the shot, then sees Down
     EXPECT_TRUE(fs::exists(a));
     EXPECT_EQ(bioskey(0), KEY_DOWN);
     EXPECT_EQ(bioskey(0), KEY_ENTER);  // skips the wait, takes the shot, drops wait:0

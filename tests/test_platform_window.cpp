@@ -104,7 +104,8 @@ TEST_F(WindowKeys, CodesAsTheBiosGivesThem) {
         {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LCTRL, nullptr, 0x1A1B},
         {"Ctrl+Z", SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL, nullptr, 0x2C1A},
         {"Ctrl+Y", SDL_SCANCODE_Y, SDLK_y, KMOD_LCTRL, nullptr, 0x1519},
-        {"Ctrl+Shift+Z types redo, Ctrl+Y's character", SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, nullptr, 0x2C19},
+        {"Ctrl+Shift+Z types redo, Ctrl+Y's character", SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, nullptr,
+         0x2C19},
         {"QWERTZ: Ctrl on the US y key is Ctrl+Z", SDL_SCANCODE_Y, SDLK_z, KMOD_LCTRL, nullptr, 0x151A},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -56,7 +56,9 @@ void build_body() {
     set_vertex_address();
 }
 
-struct Pos { float x, y, z; };
+struct Pos {
+    float x, y, z;
+};
 std::vector<Pos> positions() {
     std::vector<Pos> out;
     for (const Vertex* v = FirstVx; v; v = v->next) out.push_back({v->x, v->y, v->z});
@@ -113,8 +115,12 @@ TEST_F(PoseFile, SaveThenLoadGivesTheShiftedBody) {
 TEST_F(PoseFile, OutOfRangeChangesNothing) {
     build_body();
     const std::vector<Pos> body = positions();
-    struct Case { size_t bytes; int number; };
-    const Case cases[] = {{0, 0}, {0, -1}, {RECORD - 1, 0}, {2 * RECORD + 100, 2}, {2 * RECORD, -5}, {2 * RECORD, 1 << 30}};
+    struct Case {
+        size_t bytes;
+        int number;
+    };
+    const Case cases[] = {
+        {0, 0}, {0, -1}, {RECORD - 1, 0}, {2 * RECORD + 100, 2}, {2 * RECORD, -5}, {2 * RECORD, 1 << 30}};
     for (const Case& c : cases) {
         write_library(std::vector<uint8_t>(c.bytes, 0x41));
         pose_num = 7;
@@ -155,7 +161,10 @@ TEST_F(PoseFile, SaveIntoATornLibraryStartsAtTheNextRecordBoundary) {
 
 TEST_F(PoseFile, NamesOfTenAndMoreCharacters) {
     build_body();
-    struct Case { const char* typed; const char* loaded; };
+    struct Case {
+        const char* typed;
+        const char* loaded;
+    };
     const Case cases[] = {{"ABCDEFGHIJ", "ABCDEFGHIJ"}, {"ABCDEFGHIJK", "ABCDEFGHIJ"}, {"x", "x"}, {"", ""}};
     int number = 0;
     for (const Case& c : cases) {

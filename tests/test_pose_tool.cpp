@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -97,15 +97,15 @@ TEST_F(PoseTool, EveryMotionWritesItsFramesSheetAndGif) {
         const char* name;
         int frames;
         unsigned hits;  // the frames whose step hit at distance 70, one bit each
-    } motions[] = {{"walk_forward", 4, 0}, {"walk_back", 4, 0},   {"walk_left", 3, 0},
-                   {"walk_right", 3, 0},   {"left_zap", 3, 2},    {"right_zap", 3, 2},
-                   {"upper_kick", 6, 12},  {"down_hited", 8, 0},  {"guard", 5, 0}};
+    } motions[] = {{"walk_forward", 4, 0}, {"walk_back", 4, 0},  {"walk_left", 3, 0},
+                   {"walk_right", 3, 0},   {"left_zap", 3, 2},   {"right_zap", 3, 2},
+                   {"upper_kick", 6, 12},  {"down_hited", 8, 0}, {"guard", 5, 0}};
     for (const auto& m : motions) {
         SCOPED_TRACE(m.name);
         const std::string sheet = std::string(m.name) + "_sheet.png", gif = std::string(m.name) + ".gif";
-        ASSERT_EQ(tool(std::string("motion ") + m.name + " --distance 70 --out frames --sheet " + sheet +
-                       " --gif " + gif),
-                  0);
+        ASSERT_EQ(
+            tool(std::string("motion ") + m.name + " --distance 70 --out frames --sheet " + sheet + " --gif " + gif),
+            0);
         std::vector<IndexedImage> frames(m.frames);
         for (int i = 0; i <= m.frames; ++i) {
             char file[64];
@@ -186,10 +186,10 @@ TEST_F(PoseTool, ScaleEnlargesTheCroppedPicture) {
 TEST_F(PoseTool, RefusesWhatItCannotRun) {
     EXPECT_EQ(tool("--help"), 0);
     EXPECT_NE(tool(""), 0);
-    EXPECT_NE(tool("motion no_move"), 0);     // a step, not a motion
+    EXPECT_NE(tool("motion no_move"), 0);  // a step, not a motion
     EXPECT_NE(tool("motion walk_forward --sheet"), 0);
-    for (const char* bad : {"--distance 0", "--distance x", "--distance 70x", "--scale 0", "--scale 2.5",
-                            "--pace 5", "--gif", "--frames"})
+    for (const char* bad : {"--distance 0", "--distance x", "--distance 70x", "--scale 0", "--scale 2.5", "--pace 5",
+                            "--gif", "--frames"})
         EXPECT_EQ(tool(std::string("motion walk_forward --out f ") + bad), 2) << bad;
     EXPECT_FALSE(fs::exists(dir_ / "f"));
     fs::resize_file(dir_ / "POSE_NEW.DAT", 3 * 3970);  // no record 3 for the hit reaction

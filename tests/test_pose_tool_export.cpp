@@ -3,8 +3,8 @@
 // validator finds nothing wrong with them.
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "pose_tool_fixture.h"
@@ -57,7 +57,8 @@ struct Assimp {
     std::array<double, 3> point(const std::string& which) const {
         std::array<double, 3> p{-1e9, -1e9, -1e9};
         const size_t at = text.find(which + " point");
-        if (at != std::string::npos) std::sscanf(text.c_str() + text.find('(', at), "(%lf %lf %lf)", &p[0], &p[1], &p[2]);
+        if (at != std::string::npos)
+            std::sscanf(text.c_str() + text.find('(', at), "(%lf %lf %lf)", &p[0], &p[1], &p[2]);
         return p;
     }
 };

@@ -44,7 +44,9 @@ TEST_F(Library, ListShowsEveryRecordAndATrailingPartialOne) {
     }
     write_bytes(dir_ / "MADE.DAT", made);
     ASSERT_EQ(tool("list MADE.DAT"), 0) << err_;
-    EXPECT_EQ(out_, "  0  \"default\"      whole    height   98.70  x    0.00..3.29    y   -6.58..0.00    z    0.00..98.70\n");
+    EXPECT_EQ(
+        out_,
+        "  0  \"default\"      whole    height   98.70  x    0.00..3.29    y   -6.58..0.00    z    0.00..98.70\n");
 
     Bytes partial = library_;
     partial.insert(partial.end(), 100, 0);
@@ -202,12 +204,15 @@ TEST_F(Library, CheckReportsOneLinePerProblem) {
     fs::resize_file(dir_ / "HANGUL.FNT", 11000);
     fs::remove(dir_ / "ENGLISH.FNT");
     const int32_t far[10] = {1, 99, -1};
-    write_bytes(dir_ / "FAR.SEQ", Bytes(reinterpret_cast<const uint8_t*>(far), reinterpret_cast<const uint8_t*>(far) + 40));
+    write_bytes(dir_ / "FAR.SEQ",
+                Bytes(reinterpret_cast<const uint8_t*>(far), reinterpret_cast<const uint8_t*>(far) + 40));
     const int32_t none[10] = {-1};
-    write_bytes(dir_ / "NONE.seq", Bytes(reinterpret_cast<const uint8_t*>(none), reinterpret_cast<const uint8_t*>(none) + 40));
+    write_bytes(dir_ / "NONE.seq",
+                Bytes(reinterpret_cast<const uint8_t*>(none), reinterpret_cast<const uint8_t*>(none) + 40));
     write_bytes(dir_ / "SHORT.SEQ", Bytes(8, 0));
     const int32_t ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    write_bytes(dir_ / "TEN.SEQ", Bytes(reinterpret_cast<const uint8_t*>(ten), reinterpret_cast<const uint8_t*>(ten) + 40));
+    write_bytes(dir_ / "TEN.SEQ",
+                Bytes(reinterpret_cast<const uint8_t*>(ten), reinterpret_cast<const uint8_t*>(ten) + 40));
 
     EXPECT_EQ(tool("check ."), 1);
     const char* expected[] = {

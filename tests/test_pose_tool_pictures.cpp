@@ -30,7 +30,8 @@ Picture body_of(const Picture& p) {
     int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            if (p.at(x, y) != BG) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            if (p.at(x, y) != BG)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     Picture out{x1 - x0 + 1, y1 - y0 + 1, {}};
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) out.pixels.push_back(p.at(x, y));
@@ -75,7 +76,8 @@ TEST_F(Pictures, RenderIsTheEditorsFrameCroppedToTheBody) {
     }
     // frames: every record as the whole page of the editor's frame.
     ASSERT_EQ(tool("frames --out f"), 0) << err_;
-    for (int n : {0, 10}) EXPECT_EQ(read_picture(dir_ / "f" / (n ? "010.png" : "000.png")).pixels, editor_frame(dir_.path(), n).pixels);
+    for (int n : {0, 10})
+        EXPECT_EQ(read_picture(dir_ / "f" / (n ? "010.png" : "000.png")).pixels, editor_frame(dir_.path(), n).pixels);
     EXPECT_FALSE(fs::exists(dir_ / "f" / "011.png"));
 
     // --scale K draws each pixel K x K; --view turns the eye.
@@ -174,9 +176,12 @@ TEST_F(Pictures, OnionDrawsTheLaterPosesOverTheFainterEarlierOnes) {
     for (size_t p = 0; p < two.rgb.size() / 3; ++p) {
         const std::array<int, 3> v{two.rgb[3 * p], two.rgb[3 * p + 1], two.rgb[3 * p + 2]};
         if (v == std::array<int, 3>{rgb(BG, 0), rgb(BG, 1), rgb(BG, 2)}) continue;
-        if (full_colours.count(v)) ++full;
-        else if (faint_colours.count(v)) ++faint;
-        else ++other;
+        if (full_colours.count(v))
+            ++full;
+        else if (faint_colours.count(v))
+            ++faint;
+        else
+            ++other;
     }
     size_t kick = 0;
     for (uint8_t v : r.pixels) kick += v != BG;

@@ -10,9 +10,7 @@
 
 namespace {
 
-void start_view() {
-    set_start_camera();
-}
+void start_view() { set_start_camera(); }
 
 const Vertex& project_one(float x, float y, float z) {
     reset_store();
@@ -26,14 +24,14 @@ const Vertex& project_one(float x, float y, float z) {
 
 TEST(Projection, StartView) {
     start_view();
-    struct Case { float x, y, z; float col, row, depth; };
+    struct Case {
+        float x, y, z;
+        float col, row, depth;
+    };
     const Case cases[] = {
-        {0, 0, 0, 90, 150, 2000},
-        {0, 100, 0, 240, 150, 2000},
-        {0, 0, 100, 90, 30, 2000},
-        {-50, 20, -30, 119, 185, 2050},
-        {0, 0.6f, 0, 90, 150, 2000},   // +0.9 pixel truncates to tx
-        {0, -0.6f, 0, 90, 150, 2000},  // -0.9 pixel too
+        {0, 0, 0, 90, 150, 2000},       {0, 100, 0, 240, 150, 2000}, {0, 0, 100, 90, 30, 2000},
+        {-50, 20, -30, 119, 185, 2050}, {0, 0.6f, 0, 90, 150, 2000},  // +0.9 pixel truncates to tx
+        {0, -0.6f, 0, 90, 150, 2000},                                 // -0.9 pixel too
     };
     for (const Case& c : cases) {
         const Vertex& v = project_one(c.x, c.y, c.z);
@@ -45,14 +43,16 @@ TEST(Projection, StartView) {
 
 TEST(Projection, Shade) {
     start_view();
-    struct Case { float x, y, z, shade; };
+    struct Case {
+        float x, y, z, shade;
+    };
     const Case cases[] = {
         {0, 0, 0, 0.15f},
-        {-5, 3, -2, 0.15f},       // facing away from the light
+        {-5, 3, -2, 0.15f},  // facing away from the light
         {1, 0, 0, 0.5035534f},
         {0, 0, 1, 0.5300699f},
         {0.5f, 0, 0.5f, 0.5035534f},  // reflected vector of zero length: no highlight
-        {100, 0, 100, 1.0f},      // capped
+        {100, 0, 100, 1.0f},          // capped
     };
     for (const Case& c : cases) EXPECT_EQ(project_one(c.x, c.y, c.z).shade, c.shade) << c.x << "," << c.y << "," << c.z;
 }
@@ -97,14 +97,16 @@ TEST(Projection, EveryViewAndValueStaysDefined) {
 }
 
 TEST(Arithmetic, TruncI16IsTheFpuConversionStoredIn16Bits) {
-    struct Case { double v; int16_t want; };
+    struct Case {
+        double v;
+        int16_t want;
+    };
     const Case cases[] = {
-        {0.0, 0},        {-0.9, 0},           {1.9, 1},          {-1.5, -1},
-        {32767.9, 32767}, {32768.0, -32768},  {65537.7, 1},      {-65537.7, -1},
-        {2147483647.9, -1},  // INT32_MAX
-        {2147483648.0, 0},   {-2147483648.0, 0}, {-2147483648.9, 0},  // INT32_MIN, exact or indefinite
-        {-2147483647.9, 1},  // -2147483647
-        {1e300, 0},          {-1e300, 0},       {INFINITY, 0},     {-INFINITY, 0},  {NAN, 0},
+        {0.0, 0},           {-0.9, 0},          {1.9, 1},           {-1.5, -1},         {32767.9, 32767},
+        {32768.0, -32768},  {65537.7, 1},       {-65537.7, -1},     {2147483647.9, -1},  // INT32_MAX
+        {2147483648.0, 0},  {-2147483648.0, 0}, {-2147483648.9, 0},  // INT32_MIN, exact or indefinite
+        {-2147483647.9, 1},                                          // -2147483647
+        {1e300, 0},         {-1e300, 0},        {INFINITY, 0},      {-INFINITY, 0},     {NAN, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(trunc_i16(c.v), c.want) << c.v;
 }

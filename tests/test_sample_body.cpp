@@ -50,7 +50,7 @@ float coordinate(const std::vector<uint8_t>& lib, int record, int vertex, int ax
 }
 
 TEST(SampleLibrary, HoldsTheStockPosesEachStoredRelative) {
-    const char* names[] = {"default", "guard", "crouch", "hit", "walk1", "walk2",
+    const char* names[] = {"default", "guard", "crouch",  "hit",     "walk1", "walk2",
                            "walk3",   "walk4", "l_punch", "r_punch", "kick"};
     const std::vector<uint8_t> lib = bytes_of(DATA / "POSE_NEW.DAT");
     ASSERT_EQ(lib.size(), std::size(names) * POSE_RECORD_SIZE);
@@ -104,8 +104,8 @@ Point mean(const BodyPositions& b, int first, int count) {
 }
 double bend(Point a, Point joint, Point c) {
     const Point u{joint.x - a.x, joint.y - a.y, joint.z - a.z}, v{c.x - joint.x, c.y - joint.y, c.z - joint.z};
-    const double cosine = (u.x * v.x + u.y * v.y + u.z * v.z) / std::sqrt((u.x * u.x + u.y * u.y + u.z * u.z) *
-                                                                        (v.x * v.x + v.y * v.y + v.z * v.z));
+    const double cosine = (u.x * v.x + u.y * v.y + u.z * v.z) /
+                          std::sqrt((u.x * u.x + u.y * u.y + u.z * u.z) * (v.x * v.x + v.y * v.y + v.z * v.z));
     return std::acos(cosine) * 180 / 3.14159265358979;
 }
 

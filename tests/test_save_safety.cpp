@@ -2,10 +2,10 @@
 // file-size limit, zoom pushed to the ends of the float range. Every run is the
 // real binary with the signal dispositions it would get from a shell; the
 // test itself handles no signal.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 
 #include <chrono>
 #include <map>
@@ -51,7 +51,10 @@ Outcome run_limited(const fs::path& dir, const std::string& script, long bytes) 
 // About 880 steps either way take a float zoom out of range; the step that
 // would is not taken, so stepping back the other way brings the body back.
 TEST(SaveSafety, ZoomPushedToTheEndsOfTheFloatsComesBack) {
-    struct Case { const char* name; int first_entry, first_steps, back_entry, back_from, back_to; };
+    struct Case {
+        const char* name;
+        int first_entry, first_steps, back_entry, back_from, back_to;
+    };
     const Case cases[] = {
         {"in", 1, 1000, 2, 770, 850},
         {"out", 2, 10000, 1, 910, 990},
@@ -83,7 +86,11 @@ TEST(SaveSafety, ZoomPushedToTheEndsOfTheFloatsComesBack) {
 // screenshot, a pose loaded and bent after the failed save looks as it does
 // in a run without it (a 40-byte sequence file leaves no room for one).
 TEST(SaveSafety, SavesUnderAFileSizeLimitLeaveEveryFileAsItWas) {
-    struct Case { const char* name; std::string save; bool room_for_shot; };
+    struct Case {
+        const char* name;
+        std::string save;
+        bool room_for_shot;
+    };
     const Case cases[] = {
         {"pose", entry(5) + "\"limited\" Enter ", true},
         {"export", entry(6) + "\"punch\" Enter ", true},
@@ -193,16 +200,17 @@ TEST(SaveSafety, SequenceSavesThroughLinksIntoPrivateAndReadOnlyFiles) {
     EXPECT_EQ(mode_of(dir / "PRIV.SEQ"), 0600u);
     EXPECT_EQ(read_text(dir / "RO.SEQ"), old);
     EXPECT_EQ(mode_of(dir / "RO.SEQ"), 0444u);
-    EXPECT_EQ(strays(dir, {"real", "LINK.SEQ", "PRIV.SEQ", "RO.SEQ", "keys.txt", "stdout.txt", "stderr.txt", "POSE_NEW.DAT",
-                           "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "WALK.SEQ", "FIGHT.SEQ", "UNIFONT-LICENSE.txt",
-                           "cmake_install.cmake"}),
+    EXPECT_EQ(strays(dir, {"real", "LINK.SEQ", "PRIV.SEQ", "RO.SEQ", "keys.txt", "stdout.txt", "stderr.txt",
+                           "POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "WALK.SEQ", "FIGHT.SEQ",
+                           "UNIFONT-LICENSE.txt", "cmake_install.cmake"}),
               std::vector<std::string>{});
 }
 
 // A folder the user may not write, and MOTION.DAT that is a folder: every save
 // fails, nothing changes, and the editor goes on to the end of its keys.
 TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
-    const std::string saves = entry(5) + "\"lost\" Enter " + entry(6) + "\"lost\" Enter " + entry(10) + "\"WALK.SEQ\" Enter ";
+    const std::string saves =
+        entry(5) + "\"lost\" Enter " + entry(6) + "\"lost\" Enter " + entry(10) + "\"WALK.SEQ\" Enter ";
     const std::string after = entry(4) + "\"6\" Enter PgDn Down Down Down Enter \"40\" Enter ";
     for (bool motion_folder : {false, true}) {
         SCOPED_TRACE(motion_folder ? "MOTION.DAT is a folder" : "the folder is read-only");
@@ -224,7 +232,7 @@ TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
             run_keys(free_dir, script);  // the same saves, done
             EXPECT_EQ(differences(shot(dir / "after.png"), shot(free_dir / "after.png"), 0, 0, 319, 199), 0);
         }
-        }
+    }
 }
 
 // Saves of all three kinds over and over, the editor ended by SIGTERM or SIGKILL
@@ -233,8 +241,8 @@ TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
 // target is gone after the next save of that file.
 TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
     ScratchFolder dir("kill-loop", ScratchFolder::sample_data);
-    const std::string round = entry(5) + "\"killed\" Enter " + entry(6) + "\"punch\" Enter " + entry(10) +
-                              "\"K.SEQ\" Enter ";
+    const std::string round =
+        entry(5) + "\"killed\" Enter " + entry(6) + "\"punch\" Enter " + entry(10) + "\"K.SEQ\" Enter ";
     const std::string library = read_text(dir / "POSE_NEW.DAT");
     write_text(dir / "K.SEQ", std::string(40, 'k'));
 
@@ -245,7 +253,8 @@ TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
     run_keys(once, round + "End Enter");
     // Start-up and one round: the kills fall from a quarter of it to two and a half rounds in,
     // on a fast machine or under the sanitizers alike.
-    const auto one_round = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto one_round =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     const std::string record = read_text(once / "POSE_NEW.DAT").substr(library.size());
     const std::string block = read_text(once / "MOTION.DAT");
     const std::string sequence = read_text(once / "K.SEQ");
@@ -276,7 +285,8 @@ TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
             ASSERT_EQ(now.compare(at, record.size(), record), 0) << "record at " << at;
         const std::string motion = fs::exists(dir / "MOTION.DAT") ? read_text(dir / "MOTION.DAT") : "";
         ASSERT_EQ(motion.size() % block.size(), 0u) << motion.size();
-        for (size_t at = 0; at < motion.size(); at += block.size()) ASSERT_EQ(motion.compare(at, block.size(), block), 0);
+        for (size_t at = 0; at < motion.size(); at += block.size())
+            ASSERT_EQ(motion.compare(at, block.size(), block), 0);
         const std::string seq = read_text(dir / "K.SEQ");
         ASSERT_TRUE(seq == sequence || seq == std::string(40, 'k'));
         const size_t left = strays(dir, known).size();

@@ -45,8 +45,8 @@ TEST(Sequence, EnterUntilTheEndMark) {
     typed += quoted(std::to_string(beyond)) + "Enter" + quoted("-1") + "Enter";
     set_follow({}, 55);
     run_entry(8, typed);
-    EXPECT_EQ(follow_now(), std::vector<int32_t>({3, 7, beyond, -1, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55,
-                                                  55, 55, 55, 55}));
+    EXPECT_EQ(follow_now(),
+              std::vector<int32_t>({3, 7, beyond, -1, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55}));
     EXPECT_EQ(pose_num, 7) << "the body shows the last pose loaded";
     // The last prompt and its echo are still on the screen.
     EXPECT_TRUE(on_screen(30, 180, TXT_ASK_POSE_NUMBER.c_str(), 32));
@@ -80,7 +80,10 @@ TEST(Sequence, PlayLoopsUntilAKeyAndLeavesIt) {
 
 TEST(Sequence, PlayWithoutEndMarkWrapsAfterTheLastEntry) {
     ASSERT_GE(pose_records(), 3);
-    struct Case { int quiet_frames; int32_t last_shown; };
+    struct Case {
+        int quiet_frames;
+        int32_t last_shown;
+    };
     for (Case c : {Case{19, 2}, Case{20, 1}}) {
         set_follow({1}, 0);
         follow[19] = 2;
@@ -104,7 +107,11 @@ TEST(Sequence, PlayWithNegativeFirstEntryDrawsNothing) {
 
 TEST(Sequence, CountersResetByPlayAndEnterNotByFiles) {
     write_bytes("K.SEQ", le({1, -1}));
-    struct Case { int entry; std::string keys; bool resets; };
+    struct Case {
+        int entry;
+        std::string keys;
+        bool resets;
+    };
     const Case cases[] = {
         {7, "wait:1 Enter", true},
         {8, quoted("1") + "Enter" + quoted("-1") + "Enter", true},
@@ -205,7 +212,11 @@ TEST(Sequence, SaveRefusesTheEditorsOwnFiles) {
 TEST(Sequence, LoadTakesWholeEntriesOfAtMostFortyBytes) {
     std::vector<uint8_t> fifty = le({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
     fifty.resize(50, 0xEE);
-    struct Case { const char* name; std::vector<uint8_t> bytes; int changed; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int changed;
+    };
     const Case cases[] = {
         {"EIGHT.SEQ", le({3, -1}), 2},
         {"TEN.SEQ", {3, 0, 0, 0, 4, 0, 0, 0, 5, 0}, 2},  // the partial third entry is dropped
@@ -227,7 +238,10 @@ TEST(Sequence, LoadTakesWholeEntriesOfAtMostFortyBytes) {
 
 TEST(Sequence, LoadOfAMissingOrUnreadableFileChangesNothing) {
     fs::create_directory("SEQDIR");
-    struct Case { const char* name; const char* message; };
+    struct Case {
+        const char* name;
+        const char* message;
+    };
     for (Case c : {Case{"NONE.SEQ", TXT_FILE_MISSING.c_str()}, Case{"", TXT_FILE_MISSING.c_str()},
                    Case{"SEQDIR", TXT_CANNOT_OPEN.c_str()}}) {
         set_follow({1, 2}, 3);

@@ -42,30 +42,35 @@ struct RestlessUser {
 
     void navigate() {
         switch (pick(10)) {
-        case 0: case 1: case 2: case 3:
-            key("Down");
-            if (cursor != 50) ++cursor;
-            if (cursor - 11 > top) ++top;
-            break;
-        case 4: case 5: case 6:
-            key("Up");
-            if (cursor != 0) --cursor;
-            if (cursor < top) --top;
-            break;
-        case 7:
-            key("PgDn");
-            top = top > 27 ? 39 : top + 12;
-            cursor = cursor > 38 ? 50 : cursor + 12;
-            break;
-        case 8:
-            key("PgUp");
-            top = top > 11 ? top - 12 : 0;
-            cursor = cursor > 11 ? cursor - 12 : 0;
-            break;
-        default:
-            key("Home");
-            top = cursor = 0;
-            break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                key("Down");
+                if (cursor != 50) ++cursor;
+                if (cursor - 11 > top) ++top;
+                break;
+            case 4:
+            case 5:
+            case 6:
+                key("Up");
+                if (cursor != 0) --cursor;
+                if (cursor < top) --top;
+                break;
+            case 7:
+                key("PgDn");
+                top = top > 27 ? 39 : top + 12;
+                cursor = cursor > 38 ? 50 : cursor + 12;
+                break;
+            case 8:
+                key("PgUp");
+                top = top > 11 ? top - 12 : 0;
+                cursor = cursor > 11 ? cursor - 12 : 0;
+                break;
+            default:
+                key("Home");
+                top = cursor = 0;
+                break;
         }
     }
 
@@ -73,8 +78,8 @@ struct RestlessUser {
     // bytes with the terminator), as the line input builds it.
     std::string line(size_t capacity, bool number) {
         static const char* const junk[] = {"Tab", "Left", "Right", "Up", "F1", "PgDn", "Home", "\"~\""};
-        static const char* const numbers[] = {"0", "1", "2", "3", "5", "7", "12", "30", "-30", "45", "90",
-                                              "-1", "3-0", "abc", "40000", "-40000", "65536", "180", "360"};
+        static const char* const numbers[] = {"0",  "1",  "2",   "3",   "5",     "7",      "12",    "30",  "-30", "45",
+                                              "90", "-1", "3-0", "abc", "40000", "-40000", "65536", "180", "360"};
         std::string held;
         int pieces = 1 + pick(3);
         for (int p = 0; p < pieces; ++p) {
@@ -85,7 +90,8 @@ struct RestlessUser {
                     t = numbers[pick(static_cast<int>(std::size(numbers)))];
                 } else {
                     int n = chance(10) ? 12 + pick(30) : 1 + pick(8);
-                    for (int i = 0; i < n; ++i) t += static_cast<char>("abcdefghijklmnopqrstuvwxyz_0123456789 .-"[pick(40)]);
+                    for (int i = 0; i < n; ++i)
+                        t += static_cast<char>("abcdefghijklmnopqrstuvwxyz_0123456789 .-"[pick(40)]);
                 }
                 text(t);
                 for (char ch : t)
@@ -116,33 +122,31 @@ struct RestlessUser {
     void run_entry() {
         key("Enter");
         switch (cursor) {
-        case 0: case 3: {
-            int n = pick(6);
-            static const char* const arrows[] = {"Up", "Down", "Left", "Right", "PgUp", "End"};
-            for (int i = 0; i < n; ++i) key(arrows[pick(6)]);
-            key("Enter");
-            break;
-        }
-        case 1: case 2:
-            zoom_steps += cursor == 1 ? 1 : -1;
-            break;
-        case 7:
-            script += " wait:" + std::to_string(1 + pick(6));
-            navigate();  // the key that stops the playback, then moves the cursor
-            break;
-        case 8:
-            for (int i = 0; i < 20; ++i)
-                if (s_to_value(line(12, chance(95)).c_str()) < 0) break;
-            break;
-        case 9: case 10:
-            file_name(cursor == 10);
-            break;
-        case 5: case 6:
-            line(32, false);
-            break;
-        default:  // 4 and the joints
-            line(32, true);
-            break;
+            case 0:
+            case 3: {
+                int n = pick(6);
+                static const char* const arrows[] = {"Up", "Down", "Left", "Right", "PgUp", "End"};
+                for (int i = 0; i < n; ++i) key(arrows[pick(6)]);
+                key("Enter");
+                break;
+            }
+            case 1:
+            case 2: zoom_steps += cursor == 1 ? 1 : -1; break;
+            case 7:
+                script += " wait:" + std::to_string(1 + pick(6));
+                navigate();  // the key that stops the playback, then moves the cursor
+                break;
+            case 8:
+                for (int i = 0; i < 20; ++i)
+                    if (s_to_value(line(12, chance(95)).c_str()) < 0) break;
+                break;
+            case 9:
+            case 10: file_name(cursor == 10); break;
+            case 5:
+            case 6: line(32, false); break;
+            default:  // 4 and the joints
+                line(32, true);
+                break;
         }
     }
 

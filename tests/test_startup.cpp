@@ -10,11 +10,11 @@
 
 #include "display/320x200.h"
 #include "editor/state.h"
+#include "geometry/arith.h"
+#include "geometry/projection.h"
 #include "platform/platform.h"
 #include "poses/pose_file.h"
 #include "test_support.h"
-#include "geometry/arith.h"
-#include "geometry/projection.h"
 
 using namespace test_support;
 
@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StartupFailure,
     ::testing::Values(FailureCase{"no_pose_library", {"POSE_NEW.DAT"}, "File open error"},
                       FailureCase{"no_palette", {"PALETTE.DAT"}, "File open error"},
-                      FailureCase{"nothing_at_all", {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT"}, "font loading error!"},
+                      FailureCase{
+                          "nothing_at_all", {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT"}, "font loading error!"},
                       FailureCase{"no_english_font", {"ENGLISH.FNT"}, "font loading error!"},
                       // A folder opens like a file and reads as empty; it fails as a missing file does.
                       FailureCase{"pose_library_folder", {"POSE_NEW.DAT"}, "File open error", true},
@@ -190,7 +191,8 @@ TEST(Startup, UnwritablePicturesEndWithStatusOneAfterTheKeys) {
 // invisible fallback drivers are refused (they would wait for keys forever).
 TEST(Startup, NoDisplayEndsThroughTheFailureExit) {
     ScratchFolder dir("startup-no-display", ScratchFolder::sample_data);
-    for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
+    for (const char* env :
+         {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
         Outcome r = run_editor(dir, "", 5, env);
         EXPECT_EQ(r.status, 255) << env;
         EXPECT_NE(r.out.find("Cannot open the 320 x 200 window"), std::string::npos) << env << ": " << r.out;

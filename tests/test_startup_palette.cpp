@@ -64,7 +64,6 @@ TEST(SamplePalette, GivesTheEditorItsLook) {
     }
 }
 
-
 // Exactly 768 bytes and longer files give the same palette; a short one keeps
 // what it holds and leaves the rest black.
 TEST(Palette, LoaderTakesTheFirst768Bytes) {

@@ -96,8 +96,12 @@ TEST(StoreDeathTest, ExhaustedPoolEndsWithItsMessage) {
 // Contact, circling and pushes need the other body whole; a table that holds
 // only part of it (or none) has no other body.
 TEST(Store, OtherBodyIsPresentOnlyWhole) {
-    struct Case { int vertices; int16_t pp; bool present; };
-    const Case cases[] = {{330, 0, false}, {331, 0, false}, {659, 0, false}, {660, 0, true},
+    struct Case {
+        int vertices;
+        int16_t pp;
+        bool present;
+    };
+    const Case cases[] = {{330, 0, false},  {331, 0, false},  {659, 0, false},  {660, 0, true},
                           {660, 330, true}, {330, 330, true}, {330, 331, false}};
     for (const Case& c : cases) {
         build_vertices(c.vertices);

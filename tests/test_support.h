@@ -112,15 +112,14 @@ inline std::string downs(int n) { return " " + repeat("Down", n); }
 inline std::string quoted(const std::string& text) { return " \"" + text + "\" "; }
 
 struct Outcome {
-    int status = -1;      // exit status, or -1 when killed or timed out
+    int status = -1;  // exit status, or -1 when killed or timed out
     std::string out, err;
 };
 
 // The editor with these arguments in dir; a run that hangs is killed after
 // `seconds` and reported with status -1.
 // env: assignments put before the command ("DISPLAY= SDL_VIDEODRIVER=x11").
-inline Outcome run_editor(const fs::path& dir, const std::string& args, int seconds = 60,
-                          const std::string& env = "") {
+inline Outcome run_editor(const fs::path& dir, const std::string& args, int seconds = 60, const std::string& env = "") {
     std::string cmd = "cd '" + dir.string() + "' && " + (env.empty() ? "" : "env " + env + " ") + "timeout -s KILL " +
                       std::to_string(seconds) + " '" + POSE_EDITOR + "' " + args +
                       " >stdout.txt 2>stderr.txt </dev/null";

@@ -13,8 +13,8 @@
 
 #include "display/320x200.h"
 #include "platform/png.h"
-#include "text/hangul.h"
 #include "test_support.h"
+#include "text/hangul.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +58,7 @@ std::vector<uint8_t> outlined(std::vector<uint8_t> b) {
 }
 
 class Text : public ::testing::Test {
-  protected:
+protected:
     Frame page, visible;
     void SetUp() override {
         scrn1 = page.pixels();
@@ -92,8 +92,8 @@ std::array<uint8_t, 16> full_column0() {
 
 TEST(Outline, MatchesTheDefinitionPixelByPixel) {
     std::vector<std::vector<uint8_t>> cases = {
-        std::vector<uint8_t>(16, 0),     std::vector<uint8_t>(16, 0xFF), std::vector<uint8_t>(32, 0xFF),
-        std::vector<uint8_t>(16, 0x81),  std::vector<uint8_t>(32, 0x01), std::vector<uint8_t>(32, 0x80),
+        std::vector<uint8_t>(16, 0),    std::vector<uint8_t>(16, 0xFF), std::vector<uint8_t>(32, 0xFF),
+        std::vector<uint8_t>(16, 0x81), std::vector<uint8_t>(32, 0x01), std::vector<uint8_t>(32, 0x80),
     };
     // Top row only, bottom row only, and scattered bits, in both widths.
     for (int length : {16, 32}) {
@@ -103,7 +103,8 @@ TEST(Outline, MatchesTheDefinitionPixelByPixel) {
         for (int j = 0; j < length; ++j) scatter[j] = static_cast<uint8_t>((j * 0x9E + 0x37) ^ (j << 3));
         cases.insert(cases.end(), {top, bottom, scatter});
     }
-    for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(outlined(cases[k]), reference_outline(cases[k])) << "case " << k;
+    for (size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(outlined(cases[k]), reference_outline(cases[k])) << "case " << k;
 }
 
 TEST(Outline, WorkedExamples) {
@@ -163,7 +164,10 @@ TEST_F(Text, CharactersAdvanceByTheirWidth) {
 
     Frame fresh;
     std::memcpy(page.pixels(), fresh.pixels(), W * H);
-    houttextxy(0, 40, "\x84\x61" "A", 16);  // lone ㅏ, then A
+    houttextxy(0, 40,
+               "\x84\x61"
+               "A",
+               16);  // lone ㅏ, then A
     EXPECT_EQ(page.at(0, 40), 16);
     EXPECT_EQ(page.at(16, 45), 21);
     for (int x = 1; x < 16; ++x) EXPECT_NE(page.at(x, 45), 21) << x;
@@ -209,13 +213,15 @@ TEST_F(Text, ClipsAtEveryEdgeOfTheFrame) {
     for (int k = 0; k < 16; ++k) g[k] = static_cast<uint8_t>(0x3C ^ (k * 0x11));
     ascii('A', g);
     for (int j = 0; j < 32; ++j) HF1[32 * 1 + j] = static_cast<uint8_t>(0x5A + 13 * j);
-    const char* text = "A\x88\x41" "A";  // 32 pixels wide
+    const char* text =
+        "A\x88\x41"
+        "A";  // 32 pixels wide
     const int x0 = 100, y0 = 90;
     houttextxy2(x0, y0, text, 16);  // the reference, whole, on the other frame
     struct Case {
         int16_t x, y;
-    } cases[] = {{300, 50}, {316, 50}, {-20, 50}, {-8, 190}, {100, 195}, {100, -10}, {-31, -15},
-                 {319, 199}, {32000, 50}, {-32000, 50}, {100, 32000}, {100, -32000}};
+    } cases[] = {{300, 50},  {316, 50},  {-20, 50},   {-8, 190},    {100, 195},   {100, -10},
+                 {-31, -15}, {319, 199}, {32000, 50}, {-32000, 50}, {100, 32000}, {100, -32000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         Frame fresh;

@@ -9,7 +9,9 @@
 
 namespace {
 
-struct P { float x, y, z; };
+struct P {
+    float x, y, z;
+};
 
 // Vertex 0 = A, 1 = B, 2 = the point turned.
 void scene(P a, P b, P p) {
@@ -32,7 +34,10 @@ const float h = std::sqrt(0.5f);
 }  // namespace
 
 TEST(Transform, GeneralRotationFollowsItsSteps) {
-    struct Case { const char* what; P a, b, p, want; };
+    struct Case {
+        const char* what;
+        P a, b, p, want;
+    };
     const Case cases[] = {
         {"about +z", {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
         {"about +x", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
@@ -68,8 +73,10 @@ TEST(Transform, GeneralRotationAxisTakenBeforeItMoves) {
 TEST(Transform, ExchangedAxisIsNegatedAngleOnlyAtEqualHeight) {
     auto turned = [](P a, P b, bool exchanged, float angle) {
         scene(a, b, {3, 1, 2});
-        if (exchanged) general_rotation(2, 2, 1, 0, angle);
-        else general_rotation(2, 2, 0, 1, angle);
+        if (exchanged)
+            general_rotation(2, 2, 1, 0, angle);
+        else
+            general_rotation(2, 2, 0, 1, angle);
         return P{v_address[2]->x, v_address[2]->y, v_address[2]->z};
     };
     P level = turned({0, 0, 1}, {2, 1, 1}, false, 0.5f);
@@ -83,7 +90,10 @@ TEST(Transform, ExchangedAxisIsNegatedAngleOnlyAtEqualHeight) {
 }
 
 TEST(Transform, AxisTurnsAreRightHanded) {
-    struct Case { void (*turn)(short, short, float); P p, want; };
+    struct Case {
+        void (*turn)(short, short, float);
+        P p, want;
+    };
     const Case cases[] = {
         {rotation_x, {0, 1, 0}, {0, 0, 1}},
         {rotation_y, {0, 0, 1}, {1, 0, 0}},

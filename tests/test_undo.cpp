@@ -64,7 +64,8 @@ TEST_F(Undo, TwentyStepsBackAndForthToTheSameBytes) {
         if (i % 4 == 1) loop(downs(1) + "Enter");
         states.push_back(now());
     }
-    for (int i = 1; i <= 20; ++i) ASSERT_FALSE(identical(states[i], states[i - 1])) << "step " << i << " changed nothing";
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_FALSE(identical(states[i], states[i - 1])) << "step " << i << " changed nothing";
     for (int i = 19; i >= 0; --i) {
         loop("Ctrl+Z");
         EXPECT_TRUE(identical(now(), states[i])) << "after undoing step " << i + 1;
@@ -130,8 +131,10 @@ TEST_F(Undo, OnlyTheMenuTakesTheKeys) {
 // The real program: a turn taken back shows exactly the frame before it.
 TEST(UndoProgram, ATurnTakenBackShowsTheFrameBeforeIt) {
     ScratchFolder dir("undo-program", ScratchFolder::sample_data);
-    ASSERT_EQ(run_script(dir, "Home PgDn Up shot:start.png Enter \"30\" Enter shot:turned.png Ctrl+Z shot:undone.png "
-                              "Ctrl+Y shot:redone.png End Enter").status,
+    ASSERT_EQ(run_script(dir,
+                         "Home PgDn Up shot:start.png Enter \"30\" Enter shot:turned.png Ctrl+Z shot:undone.png "
+                         "Ctrl+Y shot:redone.png End Enter")
+                  .status,
               0);
     IndexedImage start = shot(dir / "start.png"), turned = shot(dir / "turned.png");
     EXPECT_NE(start.pixels, turned.pixels);

@@ -55,8 +55,8 @@ TEST(WindowScale, DefaultSizeIsTheLargestWholeMultipleOnMostOfTheDesktop) {
         int w, h;
     };
     const Case cases[] = {
-        {1280, 1024, FOUR_THREE, 960, 720},  {1920, 1080, FOUR_THREE, 1280, 960}, {3840, 2160, FOUR_THREE, 2560, 1920},
-        {2560, 1600, FOUR_THREE, 1920, 1440}, {1920, 1080, SQUARE, 1280, 800},    {640, 480, FOUR_THREE, 320, 240},
+        {1280, 1024, FOUR_THREE, 960, 720},   {1920, 1080, FOUR_THREE, 1280, 960}, {3840, 2160, FOUR_THREE, 2560, 1920},
+        {2560, 1600, FOUR_THREE, 1920, 1440}, {1920, 1080, SQUARE, 1280, 800},     {640, 480, FOUR_THREE, 320, 240},
         {200, 100, FOUR_THREE, 320, 240},
     };
     for (const auto& c : cases) {
@@ -77,9 +77,10 @@ TEST(WindowPlace, RoundTripAndRefusals) {
     EXPECT_EQ(back.h, 960);
     EXPECT_TRUE(back.fullscreen);
     EXPECT_TRUE(parse_window_place("# note\nx 1\ny 2\nwidth 320\nheight 240\nfullscreen 0\ncolour red\n").known);
-    for (const char* text : {"", "x 1\ny 2\nwidth 320\nheight 240\n", "x 1\ny 2\nwidth 100\nheight 240\nfullscreen 0\n",
-                             "x 1\ny 2\nwidth 320\nheight 99999999\nfullscreen 0\n", "x 1\ny 2\nwidth 320\nheight 240\nfullscreen 2\n",
-                             "x one\ny 2\nwidth 320\nheight 240\nfullscreen 0\n"})
+    for (const char* text :
+         {"", "x 1\ny 2\nwidth 320\nheight 240\n", "x 1\ny 2\nwidth 100\nheight 240\nfullscreen 0\n",
+          "x 1\ny 2\nwidth 320\nheight 99999999\nfullscreen 0\n", "x 1\ny 2\nwidth 320\nheight 240\nfullscreen 2\n",
+          "x one\ny 2\nwidth 320\nheight 240\nfullscreen 0\n"})
         EXPECT_FALSE(parse_window_place(text).known) << text;
 }
 

@@ -64,7 +64,8 @@ struct Reference {
         double v = (py + 0.5) * (200.0 * plan.block_h) / plan.h - 0.5;
         int x0 = int(std::floor(u)), y0 = int(std::floor(v));
         double fx = u - x0, fy = v - y0;
-        Rgb a = block_pixel(x0, y0), b = block_pixel(x0 + 1, y0), c = block_pixel(x0, y0 + 1), d = block_pixel(x0 + 1, y0 + 1);
+        Rgb a = block_pixel(x0, y0), b = block_pixel(x0 + 1, y0), c = block_pixel(x0, y0 + 1),
+            d = block_pixel(x0 + 1, y0 + 1);
         Rgb out;
         for (int k = 0; k < 3; ++k)
             out.c[k] = (a.c[k] * (1 - fx) + b.c[k] * fx) * (1 - fy) + (c.c[k] * (1 - fx) + d.c[k] * fx) * fy;
@@ -82,8 +83,10 @@ int main(int argc, char** argv) {
     ScaleOptions options;
     bool message = false;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--integer") == 0) options.integer_only = true;
-        else if (std::strcmp(argv[i], "--message") == 0) message = true;
+        if (std::strcmp(argv[i], "--integer") == 0)
+            options.integer_only = true;
+        else if (std::strcmp(argv[i], "--message") == 0)
+            message = true;
         else if (std::strcmp(argv[i], "--aspect") == 0 && i + 1 < argc && std::strcmp(argv[++i], "square") == 0)
             options.aspect = PixelAspect::SQUARE;
     }
@@ -126,7 +129,8 @@ int main(int argc, char** argv) {
             Rgb want = inside ? ref.at(px, py) : Rgb{{0, 0, 0}};  // letterbox
             int off = 0;
             for (int c = 0; c < 3; ++c)
-                off = std::max(off, int(std::lround(std::fabs(double((v & masks[c]) >> shift_of(masks[c])) - want.c[c]))));
+                off = std::max(off,
+                               int(std::lround(std::fabs(double((v & masks[c]) >> shift_of(masks[c])) - want.c[c]))));
             if (message && inside && py >= line_top) {
                 in_command_line += off > tolerance;
                 continue;
@@ -136,11 +140,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "window pixel (%u, %u): %06x, expected %02x%02x%02x\n", wx, wy, v & 0xFFFFFF,
                              int(want.c[0]), int(want.c[1]), int(want.c[2]));
         }
-    std::printf("%ux%u window: picture %dx%d at (%d, %d), %dx%d blocks per source pixel, %s; each source row %s %g window rows;"
-                " largest difference %d, %ld pixels over %d\n",
-                width, height, plan.w, plan.h, plan.x, plan.y, plan.block_w, plan.block_h,
-                plan.smooth ? "then a smooth fit" : "nothing smoothed", plan.smooth ? "fitted to" : "exactly",
-                double(plan.h) / 200, worst, mismatches, tolerance);
+    std::printf(
+        "%ux%u window: picture %dx%d at (%d, %d), %dx%d blocks per source pixel, %s; each source row %s %g window rows;"
+        " largest difference %d, %ld pixels over %d\n",
+        width, height, plan.w, plan.h, plan.x, plan.y, plan.block_w, plan.block_h,
+        plan.smooth ? "then a smooth fit" : "nothing smoothed", plan.smooth ? "fitted to" : "exactly",
+        double(plan.h) / 200, worst, mismatches, tolerance);
     if (message) {
         std::printf("command line area: %ld pixels differ from the headless frame\n", in_command_line);
         if (in_command_line == 0) return 1;

@@ -26,8 +26,7 @@ void draw_cell(uint8_t* target, int x, int y, uint8_t* bitmap, int bytes_per_row
     outline_img(bitmap, length);
     for (int k = 0; k < 16; ++k)
         for (int column = 0; column < 8 * bytes_per_row; ++column)
-            if (bitmap[k * bytes_per_row + column / 8] & (0x80 >> (column % 8)))
-                plot(target, x + column, y + k, 0);
+            if (bitmap[k * bytes_per_row + column / 8] & (0x80 >> (column % 8))) plot(target, x + column, y + k, 0);
 }
 
 void text_walk(uint8_t* target, int16_t x, int16_t y, const char* text, int colour) {
@@ -54,8 +53,7 @@ void text_walk(uint8_t* target, int16_t x, int16_t y, const char* text, int colo
     }
 }
 
-void blit(uint8_t* target, int16_t x, int16_t y, const uint8_t* bitmap, int width, int colour,
-          int fixed_colour) {
+void blit(uint8_t* target, int16_t x, int16_t y, const uint8_t* bitmap, int width, int colour, int fixed_colour) {
     if (!target || !bitmap || width <= 0) return;
     int bit = 0;
     for (int row = 0; row < 16; ++row) {
@@ -66,13 +64,9 @@ void blit(uint8_t* target, int16_t x, int16_t y, const uint8_t* bitmap, int widt
 }
 }  // namespace
 
-void houttextxy(int16_t x, int16_t y, const char* text, int colour) {
-    text_walk(scrn1, x, y, text, colour);
-}
+void houttextxy(int16_t x, int16_t y, const char* text, int colour) { text_walk(scrn1, x, y, text, colour); }
 
-void houttextxy2(int16_t x, int16_t y, const char* text, int colour) {
-    text_walk(screen, x, y, text, colour);
-}
+void houttextxy2(int16_t x, int16_t y, const char* text, int colour) { text_walk(screen, x, y, text, colour); }
 
 void outline_img(uint8_t* bitmap, int length) {
     if (length != 16 && length != 32) return;

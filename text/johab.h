@@ -7,7 +7,7 @@
 
 namespace johab_detail {
 // 5-bit Johab medial codes of the 21 vowels in Unicode order (ㅏ .. ㅣ).
-inline constexpr uint8_t medial_code[21] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15,
+inline constexpr uint8_t medial_code[21] = {3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15,
                                             18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
 // 5-bit final code of Unicode final index t (0 = none): codes skip 18.
 constexpr uint8_t final_code(unsigned t) { return t == 0 ? 1 : (t <= 16 ? t + 1 : t + 2); }
@@ -17,8 +17,7 @@ constexpr uint8_t final_code(unsigned t) { return t == 0 ? 1 : (t <= 16 ? t + 1 
 constexpr uint16_t johab_of_syllable(char32_t c) {
     unsigned s = static_cast<unsigned>(c) - 0xAC00u;
     unsigned initial = s / (21 * 28), medial = (s / 28) % 21, final = s % 28;
-    return static_cast<uint16_t>(0x8000u | ((initial + 2) << 10) |
-                                 (johab_detail::medial_code[medial] << 5) |
+    return static_cast<uint16_t>(0x8000u | ((initial + 2) << 10) | (johab_detail::medial_code[medial] << 5) |
                                  johab_detail::final_code(final));
 }
 

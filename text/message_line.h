@@ -6,8 +6,8 @@
 
 constexpr int16_t PROMPT_X = 30, PROMPT_Y = 180;
 constexpr int16_t MESSAGE_X = 30, MESSAGE_Y = 164;
-constexpr int PROMPT_COLOUR = 32;   // prompts, notices and failures
-constexpr int DONE_COLOUR = 48;     // a sequence file loaded or saved
+constexpr int PROMPT_COLOUR = 32;  // prompts, notices and failures
+constexpr int DONE_COLOUR = 48;    // a sequence file loaded or saved
 
 void show_prompt(const char* text);
 void show_message(const char* text, int colour);

@@ -28,8 +28,7 @@ std::map<unsigned, std::vector<uint8_t>> read_unifont(const char* path) {
             if (d < 0) ok = false;
             code = code * 16 + static_cast<unsigned>(d < 0 ? 0 : d);
         }
-        bool wanted = code < 0x100 || (code >= 0x3131 && code <= 0x3163) ||
-                      (code >= 0xAC00 && code <= 0xD7A3);
+        bool wanted = code < 0x100 || (code >= 0x3131 && code <= 0x3163) || (code >= 0xAC00 && code <= 0xD7A3);
         if (!ok || !wanted) continue;
         std::string digits = line.substr(colon + 1);
         while (!digits.empty() && (digits.back() == '\r' || digits.back() == ' ')) digits.pop_back();
@@ -44,4 +43,3 @@ std::map<unsigned, std::vector<uint8_t>> read_unifont(const char* path) {
     }
     return glyphs;
 }
-

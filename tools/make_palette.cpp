@@ -50,27 +50,32 @@ Rgb hue_colour(double hue_degrees, double saturation, double value) {
     double x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
     double m = value - c;
     Rgb rgb{};
-    if (h < 1) rgb = {c, x, 0};
-    else if (h < 2) rgb = {x, c, 0};
-    else if (h < 3) rgb = {0, c, x};
-    else if (h < 4) rgb = {0, x, c};
-    else if (h < 5) rgb = {x, 0, c};
-    else rgb = {c, 0, x};
+    if (h < 1)
+        rgb = {c, x, 0};
+    else if (h < 2)
+        rgb = {x, c, 0};
+    else if (h < 3)
+        rgb = {0, c, x};
+    else if (h < 4)
+        rgb = {0, x, c};
+    else if (h < 5)
+        rgb = {x, 0, c};
+    else
+        rgb = {c, 0, x};
     return {(rgb.r + m) * 63, (rgb.g + m) * 63, (rgb.b + m) * 63};
 }
 
 Palette make_palette() {
     Palette p{};
     constexpr Rgb standard[16] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
     };
     for (int i = 0; i < 16; ++i) put(p, i, standard[i]);
-    put(p, 0, {0, 0, 0});      // text outline
-    put(p, 2, {38, 44, 50});   // menu frame: light, quiet blue-grey
-    put(p, 4, {63, 54, 0});    // menu cursor: bright amber
-    put(p, 8, {5, 6, 9});      // page background: near-black blue
+    put(p, 0, {0, 0, 0});     // text outline
+    put(p, 2, {38, 44, 50});  // menu frame: light, quiet blue-grey
+    put(p, 4, {63, 54, 0});   // menu cursor: bright amber
+    put(p, 8, {5, 6, 9});     // page background: near-black blue
 
     ramp(p, 16, {22, 25, 30}, 0.25);  // masks, gloves, shoes
     ramp(p, 32, {46, 13, 10}, 0.35);  // second fighter

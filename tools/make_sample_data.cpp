@@ -45,59 +45,52 @@ constexpr Bend GUARD[] = {
 };
 // Both knees deep, soles flat, leaning into the guard.
 constexpr Bend CROUCH[] = {
-    {pitch_r_leg, 55}, {r_lap, 85}, {pitch_r_foot, 30},
-    {pitch_l_leg, 60}, {l_lap, 95}, {pitch_l_foot, 35},
-    {pitch_body, -20}, {pitch_head, 15}, {pitch_r_arm, 30}, {pitch_l_arm, 15},
+    {pitch_r_leg, 55},  {r_lap, 85},       {pitch_r_foot, 30}, {pitch_l_leg, 60}, {l_lap, 95},
+    {pitch_l_foot, 35}, {pitch_body, -20}, {pitch_head, 15},   {pitch_r_arm, 30}, {pitch_l_arm, 15},
 };
 // Reeling back from a blow to the face: upper body and head thrown back and
 // turned, arms flung out, weight on the rear leg.
 constexpr Bend HIT[] = {
-    {pitch_body, 25},  {pitch_head, 20},  {yaw_head, 25},  {yaw_body, -15},
-    {pitch_r_arm, -30}, {roll_r_arm, 40}, {r_elbow, -60},
-    {pitch_l_arm, -40}, {roll_l_arm, 30}, {l_elbow, -50},
-    {pitch_l_leg, 15}, {l_lap, 5}, {pitch_l_foot, -10},
+    {pitch_body, 25},  {pitch_head, 20}, {yaw_head, 25},      {yaw_body, -15},  {pitch_r_arm, -30},
+    {roll_r_arm, 40},  {r_elbow, -60},   {pitch_l_arm, -40},  {roll_l_arm, 30}, {l_elbow, -50},
+    {pitch_l_leg, 15}, {l_lap, 5},       {pitch_l_foot, -10},
 };
 // Walk: the left heel strikes in front as the right toes push off behind;
 // the right leg passes the left; the right heel strikes; the left passes.
 constexpr Bend WALK1[] = {
-    {pitch_l_leg, 20}, {l_lap, -10}, {pitch_l_foot, -15},
-    {pitch_r_leg, -20}, {r_lap, 20}, {pitch_r_foot, 25},
-    {pitch_r_arm, 15}, {pitch_l_arm, -15},
+    {pitch_l_leg, 20}, {l_lap, -10},       {pitch_l_foot, -15}, {pitch_r_leg, -20},
+    {r_lap, 20},       {pitch_r_foot, 25}, {pitch_r_arm, 15},   {pitch_l_arm, -15},
 };
 constexpr Bend WALK2[] = {
-    {pitch_l_leg, 5}, {l_lap, 5},
-    {pitch_r_leg, 25}, {r_lap, 50}, {pitch_r_foot, 10},
+    {pitch_l_leg, 5}, {l_lap, 5}, {pitch_r_leg, 25}, {r_lap, 50}, {pitch_r_foot, 10},
 };
 constexpr Bend WALK3[] = {
-    {pitch_r_leg, 15}, {r_lap, -20}, {pitch_r_foot, -20},
-    {pitch_l_leg, -25}, {l_lap, 20}, {pitch_l_foot, 30},
-    {pitch_l_arm, 15}, {pitch_r_arm, -15},
+    {pitch_r_leg, 15}, {r_lap, -20},       {pitch_r_foot, -20}, {pitch_l_leg, -25},
+    {l_lap, 20},       {pitch_l_foot, 30}, {pitch_l_arm, 15},   {pitch_r_arm, -15},
 };
 constexpr Bend WALK4[] = {
-    {pitch_r_leg, 5}, {r_lap, 5},
-    {pitch_l_leg, 25}, {l_lap, 45}, {pitch_l_foot, 10},
+    {pitch_r_leg, 5}, {r_lap, 5}, {pitch_l_leg, 25}, {l_lap, 45}, {pitch_l_foot, 10},
 };
 constexpr Bend L_PUNCH[] = {
     {left_finger1, 60}, {left_finger2, 60}, {left_finger3, 60}, {left_finger4, 60}, {left_finger5, 60},
-    {l_hand, 90}, {pitch_l_arm, 40}, {roll_l_arm, 20}, {l_elbow, -80},
+    {l_hand, 90},       {pitch_l_arm, 40},  {roll_l_arm, 20},   {l_elbow, -80},
 };
 constexpr Bend R_PUNCH[] = {
-    {pitch_l_arm, -100}, {l_elbow, 30}, {yaw_body, 60}, {yaw_head, -60},
-    {r_elbow, -90}, {pitch_r_arm, 40}, {roll_r_arm, 90},
-    {right_finger1, 50}, {right_finger2, 50}, {right_finger3, 50}, {right_finger4, 50}, {right_finger5, 50},
+    {pitch_l_arm, -100}, {l_elbow, 30},       {yaw_body, 60},      {yaw_head, -60},
+    {r_elbow, -90},      {pitch_r_arm, 40},   {roll_r_arm, 90},    {right_finger1, 50},
+    {right_finger2, 50}, {right_finger3, 50}, {right_finger4, 50}, {right_finger5, 50},
 };
 // The kick at full stretch: the wind-up, then the throw.
 constexpr Bend KICK[] = {
-    {pitch_r_arm, -20}, {pitch_l_leg, 10}, {pitch_l_foot, -10}, {pitch_r_leg, -40},
-    {roll_r_leg, 30}, {r_lap, 70}, {pitch_r_foot, -30}, {roll_r_foot, -20},
-    {pitch_body, 60}, {yaw_body, -60}, {l_lap, 30}, {pitch_l_leg, -60}, {roll_r_foot, 40},
-    {pitch_r_foot, -60}, {r_lap, -85}, {roll_r_leg, -50}, {pitch_r_leg, 110}, {yaw_player, 60},
+    {pitch_r_arm, -20}, {pitch_l_leg, 10},   {pitch_l_foot, -10}, {pitch_r_leg, -40},  {roll_r_leg, 30},
+    {r_lap, 70},        {pitch_r_foot, -30}, {roll_r_foot, -20},  {pitch_body, 60},    {yaw_body, -60},
+    {l_lap, 30},        {pitch_l_leg, -60},  {roll_r_foot, 40},   {pitch_r_foot, -60}, {r_lap, -85},
+    {roll_r_leg, -50},  {pitch_r_leg, 110},  {yaw_player, 60},
 };
 
 constexpr StockPose STOCK[] = {
-    {"guard", GUARD},   {"crouch", CROUCH}, {"hit", HIT},
-    {"walk1", WALK1},   {"walk2", WALK2},   {"walk3", WALK3}, {"walk4", WALK4},
-    {"l_punch", L_PUNCH}, {"r_punch", R_PUNCH}, {"kick", KICK},
+    {"guard", GUARD}, {"crouch", CROUCH}, {"hit", HIT},         {"walk1", WALK1},     {"walk2", WALK2},
+    {"walk3", WALK3}, {"walk4", WALK4},   {"l_punch", L_PUNCH}, {"r_punch", R_PUNCH}, {"kick", KICK},
 };
 
 constexpr int32_t WALK_SEQ[] = {4, 5, 6, 7, -1};

@@ -16,8 +16,10 @@ inline constexpr int kSyllables = 11172;
 
 inline bool bit(const Bitmap& b, int p) { return b[p / 8] & (0x80 >> (p % 8)); }
 inline void set_bit(Bitmap& b, int p, bool v) {
-    if (v) b[p / 8] |= static_cast<uint8_t>(0x80 >> (p % 8));
-    else b[p / 8] &= static_cast<uint8_t>(~(0x80 >> (p % 8)));
+    if (v)
+        b[p / 8] |= static_cast<uint8_t>(0x80 >> (p % 8));
+    else
+        b[p / 8] &= static_cast<uint8_t>(~(0x80 >> (p % 8)));
 }
 
 inline int distance(const Bitmap& a, const Bitmap& b) {
@@ -69,8 +71,7 @@ inline Use syllable_use(int s) {
     int initial_set = f == 0 ? hangul::midtable[1][m] : hangul::midtable[2][m];
     int medial_set = f == 0 ? hangul::fsttable[0][i] : hangul::fsttable[1][i];
     int final_set = hangul::midtable[0][m];
-    return {{Glyphs::initial(initial_set, i), Glyphs::medial(medial_set, m),
-             f ? Glyphs::final(final_set, f) : -1}};
+    return {{Glyphs::initial(initial_set, i), Glyphs::medial(medial_set, m), f ? Glyphs::final(final_set, f) : -1}};
 }
 
 inline int syllable_index(int initial, int medial, int final) {  // 1-based letters, final 0 = none
@@ -79,10 +80,10 @@ inline int syllable_index(int initial, int medial, int final) {  // 1-based lett
 
 // Everything the fit works from: Unifont's syllables and who uses which glyph.
 struct FontProblem {
-    std::vector<Bitmap> target;               // Unifont's drawing of each syllable
-    std::vector<Use> uses;                    // by syllable
-    std::vector<std::vector<int>> users;      // syllables of each glyph
-    std::vector<std::vector<int>> neighbours; // glyphs that share a syllable with each glyph
+    std::vector<Bitmap> target;                // Unifont's drawing of each syllable
+    std::vector<Use> uses;                     // by syllable
+    std::vector<std::vector<int>> users;       // syllables of each glyph
+    std::vector<std::vector<int>> neighbours;  // glyphs that share a syllable with each glyph
 };
 
 FontProblem font_problem(std::vector<Bitmap> target);

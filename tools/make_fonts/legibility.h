@@ -9,8 +9,8 @@
 std::vector<int> everyday_indices();
 
 struct Legibility {
-    std::vector<int> error;                   // pixels off, by syllable
-    int exact = 0;                            // of all syllables
+    std::vector<int> error;  // pixels off, by syllable
+    int exact = 0;           // of all syllables
     int everyday = 0, everyday_exact = 0, worst = 0;
     std::vector<std::pair<int, int>> confused;  // everyday syllable, the syllable it reads as
 };

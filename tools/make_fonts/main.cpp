@@ -17,11 +17,11 @@
 
 #include "text/hangul.h"
 #include "text/johab.h"
+#include "text/unifont_hex.h"
 #include "tools/make_fonts/glyphs.h"
 #include "tools/make_fonts/legibility.h"
 #include "tools/make_fonts/pixel_fit.h"
 #include "tools/make_fonts/stroke_search.h"
-#include "text/unifont_hex.h"
 
 namespace {
 
@@ -34,10 +34,11 @@ bool write_file(const std::string& path, const uint8_t* data, size_t size) {
 
 // The figures of the fit, printed at build time, with the worst few named.
 void report(const Legibility& l, const std::vector<int>& everyday) {
-    std::printf("make-fonts: %d of %d syllables exact (%.1f%%); everyday (KS X 1001): %d of %d exact (%.1f%%), "
-                "worst %d px, %zu confusable\n",
-                l.exact, kSyllables, 100.0 * l.exact / kSyllables, l.everyday_exact, l.everyday,
-                100.0 * l.everyday_exact / l.everyday, l.worst, l.confused.size());
+    std::printf(
+        "make-fonts: %d of %d syllables exact (%.1f%%); everyday (KS X 1001): %d of %d exact (%.1f%%), "
+        "worst %d px, %zu confusable\n",
+        l.exact, kSyllables, 100.0 * l.exact / kSyllables, l.everyday_exact, l.everyday,
+        100.0 * l.everyday_exact / l.everyday, l.worst, l.confused.size());
     std::vector<int> worst(everyday);
     std::stable_sort(worst.begin(), worst.end(), [&](int a, int b) { return l.error[a] > l.error[b]; });
     std::string line;

@@ -16,8 +16,7 @@ namespace {
 
 // Weights of the fit: a missing ink pixel, an extra ink pixel, ink in a glyph
 // (breaks ties toward sparse glyphs) and disagreement with a lone-letter prior.
-constexpr long kMissing = 105, kExtra = 100, kInkCost = 1, kPriorCost = 20,
-     kForbidden = 1000000000;
+constexpr long kMissing = 105, kExtra = 100, kInkCost = 1, kPriorCost = 20, kForbidden = 1000000000;
 
 Bitmap and_all(const std::vector<Bitmap>& images) {
     Bitmap r;
@@ -41,8 +40,6 @@ Bitmap dilate(const Bitmap& b) {
     return r;
 }
 
-
-
 }  // namespace
 
 LoneLetters lone_letters(const std::vector<Bitmap>& target) {
@@ -53,8 +50,8 @@ LoneLetters lone_letters(const std::vector<Bitmap>& target) {
     // no final). Sharing across all initials would lose strokes that a few
     // of them push aside; a majority would keep common consonant strokes.
     auto vowel_shape = [&](int m) {
-        return and_all({target[syllable_index(3, m, 0)], target[syllable_index(10, m, 0)],
-                        target[syllable_index(12, m, 0)]});
+        return and_all(
+            {target[syllable_index(3, m, 0)], target[syllable_index(10, m, 0)], target[syllable_index(12, m, 0)]});
     };
     const int vowel_i = 21;  // ㅣ
     Bitmap stroke = vowel_shape(vowel_i);
@@ -94,7 +91,7 @@ struct PixelSearch {
     std::vector<char> value = std::vector<char>(Glyphs::count, 0);
     std::vector<int> cover = std::vector<int>(kSyllables, 0);
     long cost = 0;
-    std::vector<int> log;  // flipped glyphs, for undoing a rejected move
+    std::vector<int> log;                                               // flipped glyphs, for undoing a rejected move
     std::vector<char> wants_ink = std::vector<char>(Glyphs::count, 0);  // some syllable of the glyph has ink here
 
     long own_cost(int v, bool ink) const {
@@ -213,8 +210,7 @@ std::vector<char> fit_pixel(int p, const FontProblem& problem, const LoneLetters
     }
     search.start(initial);
     search.descend(all, -1);
-    for (int round = 0; round < 8 && search.kick_round(); ++round) {
-    }
+    for (int round = 0; round < 8 && search.kick_round(); ++round) {}
     return search.value;
 }
 

@@ -16,8 +16,7 @@ namespace {
 // pixels off; an everyday one ten others. Stronger weights on confusion
 // remove a few more confusions only by spoiling many exact syllables.
 constexpr int kNear = 20;  // further off than this, an everyday syllable counts as confusable unchecked
-constexpr long kConfusable = 100000, kEverydayWrong = 10000, kEverydayPixel = 100, kOtherWrong = 1000,
-               kOtherPixel = 30;
+constexpr long kConfusable = 100000, kEverydayWrong = 10000, kEverydayPixel = 100, kOtherWrong = 1000, kOtherPixel = 30;
 constexpr int kSweeps = 20, kKickRounds = 3;
 constexpr size_t kJudged = 4;  // candidates judged in full, of those ranked best without the look for confusion
 
@@ -99,8 +98,7 @@ std::vector<Bitmap> candidates(const FontProblem& problem, const std::vector<cha
     std::vector<size_t> order;
     for (int pass = 1; pass >= 0; --pass)
         for (size_t k = 0; k < users.size(); ++k)
-            if (bool(everyday[users[k]]) == bool(pass) && within(rest[k], problem.target[users[k]]))
-                order.push_back(k);
+            if (bool(everyday[users[k]]) == bool(pass) && within(rest[k], problem.target[users[k]])) order.push_back(k);
     std::vector<Bitmap> need(users.size());
     for (size_t k : order) need[k] = without(problem.target[users[k]], rest[k]);
     std::vector<Bitmap> seeds;

@@ -10,4 +10,3 @@
 // syllables that weigh most.
 void improve_strokes(const FontProblem& problem, const LoneLetters& lone, const std::vector<char>& everyday,
                      std::vector<Bitmap>& glyph);
-

@@ -1,8 +1,8 @@
 // pose-tool check [FOLDER]: the files the editor reads, checked for what would
 // make it fail or show something other than what was saved.
 #include <algorithm>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -50,8 +50,8 @@ void check_size(Checker& c, const fs::path& path, long expected, std::vector<uin
         return;
     }
     if (longer || long(bytes.size()) != expected)
-        c.problem(path, "%s bytes where the editor reads %ld", longer ? "more than that many" : std::to_string(bytes.size()).c_str(),
-                  expected);
+        c.problem(path, "%s bytes where the editor reads %ld",
+                  longer ? "more than that many" : std::to_string(bytes.size()).c_str(), expected);
 }
 
 size_t check_library(Checker& c, const fs::path& path) {
@@ -83,8 +83,8 @@ void check_sequence(Checker& c, const fs::path& path, size_t records) {
     bool longer = false;
     if (!read_head(path.string(), SEQUENCE_FILE_BYTES, bytes, longer)) return c.problem(path, "unreadable");
     if (longer || bytes.size() != SEQUENCE_FILE_BYTES)
-        c.problem(path, "%s bytes where a sequence file has %zu", longer ? "more than that many" : std::to_string(bytes.size()).c_str(),
-                  SEQUENCE_FILE_BYTES);
+        c.problem(path, "%s bytes where a sequence file has %zu",
+                  longer ? "more than that many" : std::to_string(bytes.size()).c_str(), SEQUENCE_FILE_BYTES);
     int32_t entries[SEQUENCE_FILE_ENTRIES];
     const size_t n = decode_sequence(bytes, entries);
     size_t i = 0;
@@ -132,6 +132,7 @@ int cmd_check(int argc, char** argv) {
     std::sort(sequences.begin(), sequences.end());
     for (const fs::path& s : sequences) check_sequence(c, s, records);
 
-    if (c.problems == 0) std::printf("%s: no problems (%zu records, %zu sequences)\n", folder.c_str(), records, sequences.size());
+    if (c.problems == 0)
+        std::printf("%s: no problems (%zu records, %zu sequences)\n", folder.c_str(), records, sequences.size());
     return c.problems == 0 ? 0 : EXIT_PROBLEM;
 }

@@ -108,8 +108,8 @@ bool open_library(const char* subcommand, const std::string& path, PoseLibrary& 
     return false;
 }
 
-int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library,
-                const std::string& text, int& number) {
+int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library, const std::string& text,
+                int& number) {
     long n;
     if (!parse_int(text, n)) return report(EXIT_USAGE, subcommand, "\"%s\" is not a record number", text.c_str());
     const long count = static_cast<long>(library.records.size());
@@ -187,8 +187,8 @@ bool open_sequence(const char* subcommand, const std::string& path, const std::s
     poses.clear();
     for (size_t i = 0; i < n && entries[i] >= 0; ++i) {
         if (entries[i] >= static_cast<int32_t>(library.records.size())) {
-            report(EXIT_PROBLEM, subcommand, "%s: entry %zu names pose %d, which %s does not hold whole",
-                   path.c_str(), i, entries[i], library_path.c_str());
+            report(EXIT_PROBLEM, subcommand, "%s: entry %zu names pose %d, which %s does not hold whole", path.c_str(),
+                   i, entries[i], library_path.c_str());
             return false;
         }
         poses.push_back(entries[i]);

@@ -19,7 +19,7 @@ struct Args {
     std::vector<std::string> positional;
     std::map<std::string, std::string> values;  // "--zoom" -> "40"
     bool help = false;
-    std::string error;                          // set when the line does not parse
+    std::string error;  // set when the line does not parse
 
     bool has(const std::string& option) const { return values.count(option) != 0; }
     std::string get(const std::string& option, const std::string& otherwise = "") const;
@@ -47,8 +47,8 @@ bool open_library(const char* subcommand, const std::string& path, PoseLibrary& 
 
 // Checks that `text` names a whole record of the library: 0, or the exit
 // status after reporting why not.
-int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library,
-                 const std::string& text, int& number);
+int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library, const std::string& text,
+                int& number);
 
 // Reports a library that ends in a partial record: rewriting or appending to it
 // would either drop bytes or misalign every record after it.

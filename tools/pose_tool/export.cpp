@@ -82,9 +82,9 @@ int cmd_export(int argc, char** argv) {
 
     if (ext == ".obj") {
         const std::string mtl = std::filesystem::path(out).replace_extension(".mtl").string();
-        const std::string obj = obj_text(mesh_pose(library, numbers[0]), faces,
-                                         std::filesystem::path(mtl).filename().string(),
-                                         "pose-tool export: record " + std::to_string(numbers[0]) + " of " + lib);
+        const std::string obj =
+            obj_text(mesh_pose(library, numbers[0]), faces, std::filesystem::path(mtl).filename().string(),
+                     "pose-tool export: record " + std::to_string(numbers[0]) + " of " + lib);
         const std::string materials = mtl_text(faces, palette);
         const bool ok = write_whole(sub, mtl, {materials.begin(), materials.end()}) &&
                         write_whole(sub, out, {obj.begin(), obj.end()});

@@ -38,7 +38,8 @@ void delete_usage(std::FILE* to) {
 }
 
 void rename_usage(std::FILE* to) {
-    std::fprintf(to, "usage: pose-tool rename N NAME [--lib LIB]\n\nGives record N the name NAME (at most 10 bytes).\n%s",
+    std::fprintf(to,
+                 "usage: pose-tool rename N NAME [--lib LIB]\n\nGives record N the name NAME (at most 10 bytes).\n%s",
                  LIB_HELP);
 }
 
@@ -115,8 +116,7 @@ int rewrite(const char* sub, const std::string& lib, const PoseLibrary& library,
             bool renumbered = false) {
     if (!write_whole(sub, lib, library_bytes(library), true)) return EXIT_PROBLEM;
     std::printf("%s: %s\n", lib.c_str(), what.c_str());
-    if (renumbered)
-        std::printf("note: records have new numbers; sequence files (*.SEQ) name poses by number\n");
+    if (renumbered) std::printf("note: records have new numbers; sequence files (*.SEQ) name poses by number\n");
     return 0;
 }
 
@@ -163,8 +163,8 @@ int cmd_delete(int argc, char** argv) {
         partial == long(s.library.records.size())) {
         const size_t bytes = s.library.partial.size();
         s.library.partial.clear();
-        return rewrite(sub, s.lib, s.library, "partial record " + std::to_string(partial) + " (" +
-                                                  std::to_string(bytes) + " bytes) removed");
+        return rewrite(sub, s.lib, s.library,
+                       "partial record " + std::to_string(partial) + " (" + std::to_string(bytes) + " bytes) removed");
     }
     int n;
     if (const int rc = pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return rc;
@@ -184,7 +184,8 @@ int cmd_rename(int argc, char** argv) {
     if (!name_fits(sub, name)) return EXIT_USAGE;
     const std::string old = record_name(s.library.records[n]);
     set_record_name(s.library.records[n], name);
-    return rewrite(sub, s.lib, s.library, "record " + std::to_string(n) + " " + quoted(old) + " renamed " + quoted(name));
+    return rewrite(sub, s.lib, s.library,
+                   "record " + std::to_string(n) + " " + quoted(old) + " renamed " + quoted(name));
 }
 
 int cmd_move(int argc, char** argv) {
@@ -197,9 +198,10 @@ int cmd_move(int argc, char** argv) {
     const PoseRecord record = s.library.records[from];
     s.library.records.erase(s.library.records.begin() + from);
     s.library.records.insert(s.library.records.begin() + to, record);
-    return rewrite(sub, s.lib, s.library, "record " + std::to_string(from) + " " + quoted(record_name(record)) +
-                                              " is now record " + std::to_string(to),
-                   from != to);
+    return rewrite(
+        sub, s.lib, s.library,
+        "record " + std::to_string(from) + " " + quoted(record_name(record)) + " is now record " + std::to_string(to),
+        from != to);
 }
 
 int cmd_copy(int argc, char** argv) {
@@ -215,5 +217,6 @@ int cmd_copy(int argc, char** argv) {
     int n;
     if (!open_library(sub, other_path, other)) return EXIT_PROBLEM;
     if (const int rc = pick_record(sub, other_path, other, s.args.positional[0], n)) return rc;
-    return append(sub, s.lib, s.library, other.records[n], "a copy of record " + std::to_string(n) + " of " + other_path);
+    return append(sub, s.lib, s.library, other.records[n],
+                  "a copy of record " + std::to_string(n) + " of " + other_path);
 }

@@ -98,8 +98,8 @@ struct Builder {
     // Appends a view on 4-byte bounds; returns its index.
     int view(const void* data, size_t size, int target) {
         while (bin.size() % 4) bin.push_back(0);
-        std::string v = "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) +
-                        ",\"byteLength\":" + std::to_string(size);
+        std::string v =
+            "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) + ",\"byteLength\":" + std::to_string(size);
         if (target) v += ",\"target\":" + std::to_string(target);
         views.push_back(v + "}");
         const auto* bytes = static_cast<const uint8_t*>(data);
@@ -197,7 +197,8 @@ std::vector<uint8_t> glb_bytes(const std::vector<MeshPose>& poses, const std::ve
         }
         const int acc = b.accessor(index_view, 2 * r.first, UNSIGNED_SHORT, r.count, "SCALAR");
         std::string p = "{\"attributes\":{\"POSITION\":" + std::to_string(position) +
-                        "},\"indices\":" + std::to_string(acc) + ",\"material\":" + std::to_string(material_of[r.color]);
+                        "},\"indices\":" + std::to_string(acc) +
+                        ",\"material\":" + std::to_string(material_of[r.color]);
         if (animated) p += ",\"targets\":[" + target_list + "]";
         primitives.push_back(p + "}");
     }
@@ -217,8 +218,8 @@ std::vector<uint8_t> glb_bytes(const std::vector<MeshPose>& poses, const std::ve
         const float last = static_cast<float>(double(keys.size() - 1) / fps);
         const int input = b.accessor(b.view(times.data(), times.size(), 0), 0, FLOAT, keys.size(), "SCALAR",
                                      ",\"min\":[0],\"max\":[" + number(last) + "]");
-        const int output = b.accessor(b.view(weights.data(), weights.size(), 0), 0, FLOAT,
-                                      keys.size() * poses.size(), "SCALAR");
+        const int output =
+            b.accessor(b.view(weights.data(), weights.size(), 0), 0, FLOAT, keys.size() * poses.size(), "SCALAR");
         animation = ",\"animations\":[{\"name\":" + json_string(animation_name) +
                     ",\"samplers\":[{\"input\":" + std::to_string(input) + ",\"output\":" + std::to_string(output) +
                     ",\"interpolation\":\"STEP\"}],\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,\"path\":"
@@ -227,12 +228,12 @@ std::vector<uint8_t> glb_bytes(const std::vector<MeshPose>& poses, const std::ve
     mesh += "}";
     while (b.bin.size() % 4) b.bin.push_back(0);
 
-    std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"pose-tool\"},\"scene\":0,"
-                       "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":" +
-                       json_string(poses[0].name) + ",\"mesh\":0}],\"meshes\":[" + mesh + "],\"materials\":[" +
-                       joined(materials) + "],\"accessors\":[" + joined(b.accessors) + "],\"bufferViews\":[" +
-                       joined(b.views) + "],\"buffers\":[{\"byteLength\":" + std::to_string(b.bin.size()) + "}]" +
-                       animation + "}";
+    std::string json =
+        "{\"asset\":{\"version\":\"2.0\",\"generator\":\"pose-tool\"},\"scene\":0,"
+        "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":" +
+        json_string(poses[0].name) + ",\"mesh\":0}],\"meshes\":[" + mesh + "],\"materials\":[" + joined(materials) +
+        "],\"accessors\":[" + joined(b.accessors) + "],\"bufferViews\":[" + joined(b.views) +
+        "],\"buffers\":[{\"byteLength\":" + std::to_string(b.bin.size()) + "}]" + animation + "}";
     while (json.size() % 4) json += ' ';
 
     // GLB: 12-byte header, then the JSON chunk and the binary chunk.

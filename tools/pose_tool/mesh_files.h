@@ -20,8 +20,8 @@ using Point3 = std::array<float, 3>;
 Point3 exchange_axes(const BodyPoint& p);
 
 struct MeshPose {
-    std::string name;             // shown in the files
-    std::vector<Point3> points;   // in exchange axes, one per body vertex
+    std::string name;            // shown in the files
+    std::vector<Point3> points;  // in exchange axes, one per body vertex
 };
 
 // The colour a face of base colour `color` shows at full light: the last

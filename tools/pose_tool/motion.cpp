@@ -33,9 +33,8 @@ constexpr int SHEET_COLUMNS = 4;
 constexpr int MARGIN = 6;  // page pixels kept round the fighters when cropping
 constexpr uint8_t BACKGROUND = 8, INK = 15, RESULT_INK = 14, RULE = 0;
 
-constexpr const char* MOTIONS[] = {"walk_forward", "walk_back", "walk_left",
-                                   "walk_right",   "left_zap",  "right_zap",
-                                   "upper_kick",   "down_hited", "guard"};
+constexpr const char* MOTIONS[] = {"walk_forward", "walk_back",  "walk_left",  "walk_right", "left_zap",
+                                   "right_zap",    "upper_kick", "down_hited", "guard"};
 
 void usage(std::FILE* to) {
     std::fprintf(to,
@@ -117,8 +116,7 @@ std::vector<Frame> run_steps(motion_step first) {
     run_motion(0, first, MAX_STEPS, 2, [&](int, motion_step ran) {
         const Vertex& after = *v_address[BODY_VERTICES + PELVIS_APEX];
         const float back = -((after.x - before.x) * opponent.dir_x + (after.y - before.y) * opponent.dir_y);
-        frames.push_back({motion_step_name(ran), opponent.hit_kind, std::fabs(back) > 1e-3f ? back : 0,
-                          snapshot()});
+        frames.push_back({motion_step_name(ran), opponent.hit_kind, std::fabs(back) > 1e-3f ? back : 0, snapshot()});
         before = after;
         opponent.hit_kind = 0;
     });
@@ -207,8 +205,7 @@ Picture render_frame(const Frame& f, size_t number, const Box& crop, int scale, 
     const int s = (scale + 1) / 2, line = 16 * s;
     Picture p(w, h + (font ? 2 * line + 4 : 0), BACKGROUND);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            p.put(x, y, page[(crop.top + y / scale) * W + crop.left + x / scale]);
+        for (int x = 0; x < w; ++x) p.put(x, y, page[(crop.top + y / scale) * W + crop.left + x / scale]);
     if (font != nullptr) {
         char head[40];
         std::snprintf(head, sizeof head, "%02zu %s", number, f.step.c_str());

@@ -31,7 +31,8 @@ int cmd_onion(int argc, char** argv) {
     const Args args = parse_args(argc, argv, {"--sequence", "--lib", "--view", "--zoom", "--scale", "-o"});
     if (args.help) return usage(stdout), 0;
     if (!args.error.empty() || !args.positional.empty() || !args.has("-o") || !args.has("--sequence")) {
-        report(EXIT_USAGE, sub, "%s", args.error.empty() ? "wants --sequence FILE.SEQ and -o FILE.png" : args.error.c_str());
+        report(EXIT_USAGE, sub, "%s",
+               args.error.empty() ? "wants --sequence FILE.SEQ and -o FILE.png" : args.error.c_str());
         return usage(stderr), EXIT_USAGE;
     }
     View view;

@@ -79,7 +79,8 @@ int cmd_render(int argc, char** argv) {
     const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "-o"});
     if (args.help) return render_usage(stdout), 0;
     if (!args.error.empty() || args.positional.size() != 1 || !args.has("-o")) {
-        report(EXIT_USAGE, sub, "%s", args.error.empty() ? "wants one record number and -o FILE.png" : args.error.c_str());
+        report(EXIT_USAGE, sub, "%s",
+               args.error.empty() ? "wants one record number and -o FILE.png" : args.error.c_str());
         return render_usage(stderr), EXIT_USAGE;
     }
     View view;
@@ -109,7 +110,8 @@ int cmd_sheet(int argc, char** argv) {
     if (args.help) return sheet_usage(stdout), 0;
     if (!args.error.empty() || args.positional.size() > 1 || !args.has("-o") ||
         (args.has("--lib") && !args.positional.empty())) {
-        report(EXIT_USAGE, sub, "%s", args.error.empty() ? "wants at most one library and -o FILE.png" : args.error.c_str());
+        report(EXIT_USAGE, sub, "%s",
+               args.error.empty() ? "wants at most one library and -o FILE.png" : args.error.c_str());
         return sheet_usage(stderr), EXIT_USAGE;
     }
     View view;
@@ -119,7 +121,9 @@ int cmd_sheet(int argc, char** argv) {
     uint8_t palette[768];
     if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
     if (library.records.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
-    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette) || !open_fonts(sub, std::filesystem::path(lib).parent_path().string())) return EXIT_PROBLEM;
+    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette) ||
+        !open_fonts(sub, std::filesystem::path(lib).parent_path().string()))
+        return EXIT_PROBLEM;
 
     // One frame for all, so that the bodies stand at the same place in every
     // cell and compare at a glance.
@@ -161,7 +165,8 @@ int cmd_sheet(int argc, char** argv) {
         const int inset = (cell_width - body_width) / 2;
         for (int y = 0; y < body.height; ++y)
             for (int x = 0; x < body.width; ++x)
-                sheet.pixels[size_t(top + y) * sheet.width + left + inset + x] = body.pixels[size_t(y) * body.width + x];
+                sheet.pixels[size_t(top + y) * sheet.width + left + inset + x] =
+                    body.pixels[size_t(y) * body.width + x];
         draw_label(sheet, left + MARGIN, top + body.height, labels[i], LABEL_COLOUR);
     }
     return write_picture(sub, args.get("-o"), enlarge(sheet, view.scale), palette) ? 0 : EXIT_PROBLEM;
@@ -173,7 +178,8 @@ int cmd_frames(int argc, char** argv) {
     if (args.help) return frames_usage(stdout), 0;
     if (!args.error.empty() || args.positional.size() > 1 || !args.has("--out") ||
         (args.has("--lib") && !args.positional.empty())) {
-        report(EXIT_USAGE, sub, "%s", args.error.empty() ? "wants at most one library and --out DIR" : args.error.c_str());
+        report(EXIT_USAGE, sub, "%s",
+               args.error.empty() ? "wants at most one library and --out DIR" : args.error.c_str());
         return frames_usage(stderr), EXIT_USAGE;
     }
     View view;
@@ -197,7 +203,8 @@ int cmd_frames(int argc, char** argv) {
     const std::filesystem::path out = args.get("--out");
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    if (!std::filesystem::is_directory(out, ec)) return report(EXIT_PROBLEM, sub, "cannot make the folder %s", out.c_str());
+    if (!std::filesystem::is_directory(out, ec))
+        return report(EXIT_PROBLEM, sub, "cannot make the folder %s", out.c_str());
     for (size_t n = 0; n < library.records.size(); ++n) {
         const Image page = draw_pose(record_positions(library.records[n]), view, int(origin_x), int(origin_y));
         char name[32];

@@ -68,7 +68,6 @@ std::map<char32_t, Glyph> unifont_syllables(const char* path) {
     return glyphs;
 }
 
-
 int apart(const Glyph& a, const Glyph& b) {
     int d = 0;
     for (int j = 0; j < 32; ++j) d += __builtin_popcount(a[j] ^ b[j]);
@@ -93,7 +92,8 @@ void save_grid(const std::string& path, const std::vector<Pair>& pairs) {
                 small[(y0 + y) * w + x0 + x] = (g[2 * y + x / 8] & (0x80 >> (x % 8))) ? ink : paper;
     };
     for (size_t k = 0; k < pairs.size(); ++k) {
-        int x0 = 4 + static_cast<int>(k % kPairsPerRow) * kPairWidth, y0 = 4 + static_cast<int>(k / kPairsPerRow) * kRowHeight;
+        int x0 = 4 + static_cast<int>(k % kPairsPerRow) * kPairWidth,
+            y0 = 4 + static_cast<int>(k / kPairsPerRow) * kRowHeight;
         draw(x0, y0, pairs[k].ours, 4, pairs[k].state);
         draw(x0 + 17, y0, pairs[k].theirs, 5, 1);
     }
@@ -101,7 +101,8 @@ void save_grid(const std::string& path, const std::vector<Pair>& pairs) {
     for (int y = 0; y < h * kScale; ++y)
         for (int x = 0; x < w * kScale; ++x) big[y * w * kScale + x] = small[(y / kScale) * w + x / kScale];
     uint8_t palette[768] = {};
-    const uint8_t colours[6][3] = {{150, 150, 150}, {255, 255, 255}, {255, 236, 140}, {255, 150, 150}, {0, 0, 0}, {20, 40, 160}};
+    const uint8_t colours[6][3] = {{150, 150, 150}, {255, 255, 255}, {255, 236, 140},
+                                   {255, 150, 150}, {0, 0, 0},       {20, 40, 160}};
     std::memcpy(palette, colours, sizeof colours);
     write_sheet(path, w * kScale, h * kScale, big.data(), palette);
 }
@@ -154,7 +155,8 @@ int cmd_text_sheet(int argc, char** argv) {
     const Args args = parse_args(argc, argv, {"-o", "--unifont"});
     if (args.help) return usage(stdout), 0;
     if (!args.error.empty() || args.positional.size() > 1 || !args.has("-o")) {
-        report(EXIT_USAGE, sub, "%s", args.error.empty() ? "wants at most one folder and -o PREFIX" : args.error.c_str());
+        report(EXIT_USAGE, sub, "%s",
+               args.error.empty() ? "wants at most one folder and -o PREFIX" : args.error.c_str());
         return usage(stderr), EXIT_USAGE;
     }
     const std::string prefix = args.get("-o");
@@ -164,17 +166,16 @@ int cmd_text_sheet(int argc, char** argv) {
     if (!open_fonts(sub, args.positional.empty() ? "." : args.positional[0])) return EXIT_PROBLEM;
     scrn1 = page;
 
-    const char* menu[] = {TXT_MENU_VIEW.c_str(),      TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(),
-                          TXT_MENU_CENTRE.c_str(),    TXT_MENU_LOAD.c_str(),     TXT_MENU_SAVE.c_str(),
-                          TXT_MENU_EXPORT.c_str(),    TXT_MENU_PLAY.c_str(),     TXT_MENU_ENTER_SEQ.c_str(),
-                          TXT_MENU_LOAD_SEQ.c_str(),  TXT_MENU_SAVE_SEQ.c_str(), TXT_MENU_EXIT.c_str()};
-    const char* prompts[] = {TXT_ASK_POSE_NUMBER.c_str(),    TXT_ASK_POSE_NAME.c_str(),
-                             TXT_ADDING_TO_POSE_FILE.c_str(), TXT_ASK_FUNCTION_NAME.c_str(),
-                             TXT_ADDING_TO_MOTION_FILE.c_str(), TXT_ASK_ANGLE.c_str(),
-                             TXT_NO_SUCH_POSE.c_str(),        TXT_ASK_FILE_NAME.c_str(),
-                             TXT_FILE_MISSING.c_str(),        TXT_SEQUENCE_LOADED.c_str(),
-                             TXT_SEQUENCE_SAVED.c_str(),      TXT_CANNOT_OPEN.c_str(),
-                             TXT_WRITE_FAILED.c_str()};
+    const char* menu[] = {TXT_MENU_VIEW.c_str(),     TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(),
+                          TXT_MENU_CENTRE.c_str(),   TXT_MENU_LOAD.c_str(),     TXT_MENU_SAVE.c_str(),
+                          TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),     TXT_MENU_ENTER_SEQ.c_str(),
+                          TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str(), TXT_MENU_EXIT.c_str()};
+    const char* prompts[] = {
+        TXT_ASK_POSE_NUMBER.c_str(),   TXT_ASK_POSE_NAME.c_str(),         TXT_ADDING_TO_POSE_FILE.c_str(),
+        TXT_ASK_FUNCTION_NAME.c_str(), TXT_ADDING_TO_MOTION_FILE.c_str(), TXT_ASK_ANGLE.c_str(),
+        TXT_NO_SUCH_POSE.c_str(),      TXT_ASK_FILE_NAME.c_str(),         TXT_FILE_MISSING.c_str(),
+        TXT_SEQUENCE_LOADED.c_str(),   TXT_SEQUENCE_SAVED.c_str(),        TXT_CANNOT_OPEN.c_str(),
+        TXT_WRITE_FAILED.c_str()};
 
     // One text per row, seven rows to a sheet.
     std::vector<const char*> texts(std::begin(menu), std::end(menu));
