@@ -14,9 +14,8 @@
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: pose-editor [--aspect 4:3|square] [--integer] [--playback-fps N]\n"
-    "                                       edit in a window\n"
-    "       pose-editor --headless [--keys FILE|-] [--frames DIR]\n"
+    "Usage: pose-editor [--aspect 4:3|square] [--integer] [--playback-fps N]   (in a window)\n"
+    "       pose-editor --headless [--keys FILE|-] [--frames DIR]             (no display)\n"
     "       pose-editor --help\n"
     "\n"
     "Works on the files of the current directory: POSE_NEW.DAT, PALETTE.DAT,\n"
