@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "geometry/projection.h"
 #include "geometry/store.h"
 
 // n vertices at distinct positions, with the address table filled.
@@ -47,4 +48,20 @@ inline std::vector<Vertex*> ring_of(const Face* f) {
 inline void stdout_to_stderr() {
     std::fflush(stdout);
     dup2(2, 1);
+}
+
+// A camera as the view keys and the centre keys leave it: angles in degrees,
+// the zoom, and the screen column and row of the origin.
+struct CameraView {
+    float azimuth, polar, zoom;
+    int32_t x, y;
+};
+
+inline void set_camera_view(const CameraView& v) {
+    set_start_camera();
+    view_angle_values(v.azimuth, st, ct);
+    view_angle_values(v.polar, sp, cp);
+    zoom = v.zoom;
+    tx = v.x;
+    ty = v.y;
 }

@@ -219,11 +219,7 @@ TEST(FillerPaths, EveryPathMatchesTheLiteralFillerOnTheSampleBody) {
     const std::filesystem::path was = std::filesystem::current_path();
     std::filesystem::current_path(POSE_DATA_DIR);
     std::mt19937 rng(16);
-    struct View {
-        float azimuth, polar, zoom;
-        int32_t x, y;
-    };
-    const View views[] = {
+    const CameraView views[] = {
         {0, 90, 30, 90, 150},  // the start view
         {40, 60, 30, 160, 100},    {135, 120, 55, 90, 150},
         {270, 20, 90, 100, 120},   {0, 0, 45, 160, 100},       // looking straight down
@@ -241,13 +237,8 @@ TEST(FillerPaths, EveryPathMatchesTheLiteralFillerOnTheSampleBody) {
         read_pose_data(0, pose, 0, 0, 0);
         for (const auto& bend : bends) {
             for (const Bend& b : bend) joint_list[b.joint].perform(deg_to_rad(b.degrees));
-            for (const View& v : views) {
-                set_start_camera();
-                view_angle_values(v.azimuth, st, ct);
-                view_angle_values(v.polar, sp, cp);
-                zoom = v.zoom;
-                tx = v.x;
-                ty = v.y;
+            for (const CameraView& v : views) {
+                set_camera_view(v);
                 set_zoom();
                 covered += expect_every_path_matches_literal(
                     rng, "pose " + std::to_string(pose) + ", view " + std::to_string(&v - views));

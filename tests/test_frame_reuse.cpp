@@ -12,6 +12,7 @@
 #include "geometry/draw.h"
 #include "geometry/fill_lanes.h"
 #include "geometry/projection.h"
+#include "geometry_fixture.h"
 #include "poses/pose_file.h"
 #include "test_menu_support.h"
 #include "text/johab.h"
@@ -167,24 +168,15 @@ TEST(FrameReuse, ProjectingWithNothingChangedStoresWhatAFreshProjectionStores) {
 TEST(FrameReuse, EveryPathProjectsAsThePlainLoop) {
     // Views, zooms, centres (also far off the page, where columns wrap) and
     // bends; each path's projection is compared with the plain loop's.
-    struct View {
-        float azimuth, polar, zoom;
-        int32_t x, y;
-    };
-    const View views[] = {{0, 90, 30, 90, 150},      {40, 60, 30, 160, 100},   {135, 120, 55, 90, 150},
-                          {270, 20, 90, 100, 120},   {0, 0, 45, 160, 100},     {200, 170, 400, 160, 100},
-                          {10, 90, 30, -20000, 150}, {95, 33, 3000, 160, 100}, {180, 90, 1.0e-3f, 0, 0}};
+    const CameraView views[] = {{0, 90, 30, 90, 150},      {40, 60, 30, 160, 100},   {135, 120, 55, 90, 150},
+                                {270, 20, 90, 100, 120},   {0, 0, 45, 160, 100},     {200, 170, 400, 160, 100},
+                                {10, 90, 30, -20000, 150}, {95, 33, 3000, 160, 100}, {180, 90, 1.0e-3f, 0, 0}};
     const FillerPath was = filler_path();
     int compared = 0;
     for (int bend = 0; bend < 3; ++bend) {
         if (bend > 0) joint_list[3 * bend].perform(deg_to_rad(35 * bend));
-        for (const View& v : views) {
-            set_start_camera();
-            view_angle_values(v.azimuth, st, ct);
-            view_angle_values(v.polar, sp, cp);
-            zoom = v.zoom;
-            tx = v.x;
-            ty = v.y;
+        for (const CameraView& v : views) {
+            set_camera_view(v);
             ASSERT_TRUE(set_filler_path(FillerPath::portable));
             project_afresh();
             const Fields plain = projected_fields();
