@@ -28,8 +28,6 @@ constexpr int POSITIONS = BODY_VERTICES;
 constexpr int REFERENCE_XY = PELVIS_APEX;      // stored at x = y = 0
 constexpr int REFERENCE_Z = LAST_BODY_VERTEX;  // stored at z = 0
 
-using Record = std::array<uint8_t, POSE_RECORD_SIZE>;
-
 float offset_sum(float offset, float stored) {
     return static_cast<float>(static_cast<double>(offset) + static_cast<double>(stored));
 }
@@ -41,7 +39,7 @@ long file_size(FILE* f) {
 }
 
 // Reads record `number` whole; false if the file does not hold it whole.
-bool read_record(FILE* f, int number, Record& record) {
+bool read_record(FILE* f, int number, PoseRecord& record) {
     const long size = file_size(f);
     if (size < 0 || number < 0 || number >= size / POSE_RECORD_SIZE) return false;
     if (std::fseek(f, number * POSE_RECORD_SIZE, SEEK_SET) != 0) return false;
@@ -52,14 +50,14 @@ bool read_record(FILE* f, int number, Record& record) {
 
 void init_data_from_file(int number, float dx, float dy, float dz) {
     if (fp_pose == nullptr) output_message("File open error");
-    Record record;
+    PoseRecord record;
     if (!read_record(fp_pose, number, record)) {
         const long size = file_size(fp_pose);
         if (size >= 0 && size < POSE_RECORD_SIZE) output_message("POSE_NEW.DAT holds no whole pose record");
         output_message("POSE_NEW.DAT holds no such pose record");
     }
     const uint8_t* p = record.data() + POSE_NAME_SIZE;
-    for (int i = 0; i < POSITIONS; ++i, p += 12)
+    for (int i = 0; i < POSITIONS; ++i, p += POSE_POSITION_BYTES)
         new_vertex(offset_sum(dx, get_le_float(p)), offset_sum(dy, get_le_float(p + 4)),
                    offset_sum(dz, get_le_float(p + 8)));
 }
@@ -72,7 +70,7 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);
         return;
     }
-    Record record;
+    PoseRecord record;
     const bool whole = read_record(f, number, record);
     std::fclose(f);
     if (!whole) {
@@ -83,7 +81,7 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
     std::memcpy(pose_name, record.data(), POSE_NAME_SIZE);
     const uint8_t* p = record.data() + POSE_NAME_SIZE;
     Vertex* v = vertex_slot(first_vertex);
-    for (int i = 0; i < POSITIONS && v != nullptr; ++i, p += 12, v = v->next) {
+    for (int i = 0; i < POSITIONS && v != nullptr; ++i, p += POSE_POSITION_BYTES, v = v->next) {
         v->x = offset_sum(dx, get_le_float(p));
         v->y = offset_sum(dy, get_le_float(p + 4));
         v->z = offset_sum(dz, get_le_float(p + 8));
@@ -93,7 +91,7 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
 void output_data_to_file(const char* name, short first_vertex, short last_vertex) {
     // The name field: the typed text up to its terminator, at most 10 bytes,
     // and zeros behind a shorter name.
-    Record record{};
+    PoseRecord record{};
     std::memcpy(record.data(), name, strnlen(name, POSE_NAME_SIZE));
 
     const Vertex* ref_xy = vertex_slot(REFERENCE_XY);
@@ -104,7 +102,7 @@ void output_data_to_file(const char* name, short first_vertex, short last_vertex
     const Vertex* stop = vertex_slot(last_vertex + 1);
     int stored = 0;
     for (const Vertex* v = vertex_slot(first_vertex); v != nullptr && v != stop && stored < POSITIONS;
-         v = v->next, ++stored, p += 12) {
+         v = v->next, ++stored, p += POSE_POSITION_BYTES) {
         put_le_float(p, static_cast<float>(v->x - rx));
         put_le_float(p + 4, static_cast<float>(v->y - ry));
         put_le_float(p + 8, static_cast<float>(v->z - rz));

@@ -12,8 +12,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-constexpr int POSITION_BYTES = 12;
-
 }  // namespace
 
 LoadResult load_library(const std::string& path, PoseLibrary& library) {
@@ -61,7 +59,7 @@ BodyPositions record_positions(const PoseRecord& record) {
     const uint8_t* p = record.data() + POSE_NAME_SIZE;
     for (BodyPoint& v : positions) {
         v = {get_le_float(p), get_le_float(p + 4), get_le_float(p + 8)};
-        p += POSITION_BYTES;
+        p += POSE_POSITION_BYTES;
     }
     return positions;
 }
@@ -72,6 +70,6 @@ void set_record_positions(PoseRecord& record, const BodyPositions& positions) {
         put_le_float(p, v.x);
         put_le_float(p + 4, v.y);
         put_le_float(p + 8, v.z);
-        p += POSITION_BYTES;
+        p += POSE_POSITION_BYTES;
     }
 }

@@ -11,8 +11,6 @@
 #include "body/sample_body.h"
 #include "poses/pose_file.h"
 
-using PoseRecord = std::array<uint8_t, POSE_RECORD_SIZE>;
-
 struct PoseLibrary {
     std::vector<PoseRecord> records;
     std::vector<uint8_t> partial;  // bytes after the last whole record (fewer than one record)

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "poses/pose_file.h"
 #include "test_support.h"
 
 namespace pose_tool_test {
@@ -11,7 +12,7 @@ using namespace test_support;
 using Bytes = std::vector<uint8_t>;
 
 inline const std::string TOOL = POSE_BINARY_DIR "/pose-tool";
-constexpr size_t RECORD = 3970;
+constexpr size_t RECORD = POSE_RECORD_SIZE;
 
 // Record n of a library's bytes.
 inline Bytes record_of(const Bytes& library, size_t n) {
@@ -39,6 +40,19 @@ protected:
         fs::remove(out);
         fs::remove(err);
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+
+    // A command the tool must refuse: the status it ends with and a piece of
+    // its message. Runs it and checks both; what must not have been written is
+    // the caller's to check.
+    struct Refusal {
+        const char* args;
+        int status;
+        const char* message;
+    };
+    void expect_refused(const Refusal& c) {
+        EXPECT_EQ(tool(c.args), c.status);
+        EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
     }
 
     std::set<std::string> listing() const {

@@ -240,11 +240,7 @@ TEST_F(Export, ASequenceIsAnAnimationOfMorphTargets) {
 }
 
 TEST_F(Export, RefusesWhatItCannotWrite) {
-    const struct {
-        const char* args;
-        int status;
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"export 0 -o x.stl", 2, "writes .obj or .glb files, not \".stl\""},
         {"export 0", 2, "wants -o FILE.obj or -o FILE.glb"},
         {"export 0 --fps 5 -o x.glb", 2, "--fps goes with --sequence"},
@@ -255,8 +251,7 @@ TEST_F(Export, RefusesWhatItCannotWrite) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        EXPECT_EQ(tool(c.args), c.status);
-        EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+        expect_refused(c);
         for (const char* f : {"x.stl", "x.glb", "x.obj", "x.mtl"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
     }
 }

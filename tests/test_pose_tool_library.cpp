@@ -153,11 +153,7 @@ TEST_F(Library, BadNumbersPartialLibrariesAndMissingFilesAreRefused) {
     Bytes partial = library_;
     partial.insert(partial.end(), 1234, 7);
     write_bytes(dir_ / "PART.DAT", partial);
-    const struct {
-        const char* args;
-        int status;
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"mirror 11", 1, "POSE_NEW.DAT: no record 11 (the library holds records 0 to 10)"},
         {"mirror -1", 1, "no record -1"},
         {"rename 3x abc", 2, "\"3x\" is not a record number"},
@@ -175,8 +171,7 @@ TEST_F(Library, BadNumbersPartialLibrariesAndMissingFilesAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        EXPECT_EQ(tool(c.args), c.status);
-        EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+        expect_refused(c);
         EXPECT_EQ(lib(), library_);
         EXPECT_EQ(read_bytes(dir_ / "PART.DAT"), partial);
     }

@@ -193,11 +193,7 @@ TEST_F(Pictures, OnionDrawsTheLaterPosesOverTheFainterEarlierOnes) {
 TEST_F(Pictures, BadRequestsWriteNothing) {
     write_bytes(dir_ / "FAR.SEQ", sequence({1, 99, -1}));
     write_bytes(dir_ / "EMPTY.SEQ", sequence({-1}));
-    const struct {
-        const char* args;
-        int status;
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"render 0", 2, "wants one record number and -o FILE.png"},
         {"render 11 -o x.png", 1, "POSE_NEW.DAT: no record 11"},
         {"render 0 --view 10 -o x.png", 2, "--view wants AZIMUTH,POLAR"},
@@ -215,8 +211,7 @@ TEST_F(Pictures, BadRequestsWriteNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        EXPECT_EQ(tool(c.args), c.status);
-        EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+        expect_refused(c);
         EXPECT_FALSE(fs::exists(dir_ / "x.png"));
     }
     for (const char* f : {"POSE_NEW.DAT", "WALK.SEQ", "ENGLISH.FNT"})

@@ -23,6 +23,11 @@ struct Args {
 
     bool has(const std::string& option) const { return values.count(option) != 0; }
     std::string get(const std::string& option, const std::string& otherwise = "") const;
+
+    // For subcommands that take the library as their one positional argument
+    // or as --lib: both at once is a usage error; neither means ./POSE_NEW.DAT.
+    bool library_given_twice() const { return has("--lib") && !positional.empty(); }
+    std::string library_path() const { return positional.empty() ? get("--lib", "POSE_NEW.DAT") : positional[0]; }
 };
 
 // Parses argv[2...]: every option takes one value and is one of `options`;

@@ -23,11 +23,11 @@ void usage(std::FILE* to) {
 int cmd_list(int argc, char** argv) {
     const Args args = parse_args(argc, argv, {"--lib"});
     if (args.help) return usage(stdout), 0;
-    if (!args.error.empty() || args.positional.size() > 1 || (args.has("--lib") && !args.positional.empty())) {
+    if (!args.error.empty() || args.positional.size() > 1 || args.library_given_twice()) {
         if (!args.error.empty()) report(EXIT_USAGE, "list", "%s", args.error.c_str());
         return usage(stderr), EXIT_USAGE;
     }
-    const std::string path = args.positional.empty() ? args.get("--lib", "POSE_NEW.DAT") : args.positional[0];
+    const std::string path = args.library_path();
     PoseLibrary library;
     if (!open_library("list", path, library)) return EXIT_PROBLEM;
 

@@ -108,15 +108,14 @@ int cmd_sheet(int argc, char** argv) {
     const char* sub = "sheet";
     const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "-o"});
     if (args.help) return sheet_usage(stdout), 0;
-    if (!args.error.empty() || args.positional.size() > 1 || !args.has("-o") ||
-        (args.has("--lib") && !args.positional.empty())) {
+    if (!args.error.empty() || args.positional.size() > 1 || !args.has("-o") || args.library_given_twice()) {
         report(EXIT_USAGE, sub, "%s",
                args.error.empty() ? "wants at most one library and -o FILE.png" : args.error.c_str());
         return sheet_usage(stderr), EXIT_USAGE;
     }
     View view;
     if (!parse_view(sub, args, view)) return EXIT_USAGE;
-    const std::string lib = args.positional.empty() ? args.get("--lib", "POSE_NEW.DAT") : args.positional[0];
+    const std::string lib = args.library_path();
     PoseLibrary library;
     uint8_t palette[768];
     if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
@@ -176,8 +175,7 @@ int cmd_frames(int argc, char** argv) {
     const char* sub = "frames";
     const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "--origin", "--out"});
     if (args.help) return frames_usage(stdout), 0;
-    if (!args.error.empty() || args.positional.size() > 1 || !args.has("--out") ||
-        (args.has("--lib") && !args.positional.empty())) {
+    if (!args.error.empty() || args.positional.size() > 1 || !args.has("--out") || args.library_given_twice()) {
         report(EXIT_USAGE, sub, "%s",
                args.error.empty() ? "wants at most one library and --out DIR" : args.error.c_str());
         return frames_usage(stderr), EXIT_USAGE;
@@ -194,7 +192,7 @@ int cmd_frames(int argc, char** argv) {
             return EXIT_USAGE;
         }
     }
-    const std::string lib = args.positional.empty() ? args.get("--lib", "POSE_NEW.DAT") : args.positional[0];
+    const std::string lib = args.library_path();
     PoseLibrary library;
     uint8_t palette[768];
     if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
