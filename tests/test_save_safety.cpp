@@ -132,10 +132,35 @@ TEST(SaveSafety, SavesUnderAFileSizeLimitLeaveEveryFileAsItWas) {
 // Root may write any file, so where the test runs as root the editor runs as
 // an unprivileged user, for whom the permissions mean what they say.
 constexpr uid_t NOBODY = 65534;
+
+// That user may not reach the build tree (a checkout in a private folder), so
+// it runs a copy of the editor from a folder anyone may enter, removed at exit.
+class ReachableEditor {
+public:
+    ReachableEditor() {
+        char folder[] = "/tmp/pose-editor-XXXXXX";
+        if (mkdtemp(folder) == nullptr) return;
+        folder_ = folder;
+        fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+        fs::copy_file(POSE_EDITOR, folder_ / "pose-editor");
+    }
+    ~ReachableEditor() {
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+    std::string path() const { return folder_.empty() ? POSE_EDITOR : (folder_ / "pose-editor").string(); }
+
+private:
+    fs::path folder_;
+};
+
 Outcome run_unprivileged(const fs::path& dir, const std::string& script) {
     write_text(dir / "keys.txt", script);
-    const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
-    return run_editor(dir, "--headless --keys keys.txt", 60, as);
+    if (geteuid() != 0) return run_editor(dir, "--headless --keys keys.txt", 60);
+    static const ReachableEditor editor;
+    return run_editor(dir, "--headless --keys keys.txt", 60, "setpriv --reuid=65534 --regid=65534 --clear-groups",
+                      editor.path());
 }
 void give_to_user(const fs::path& path) {
     if (geteuid() == 0) {

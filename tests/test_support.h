@@ -119,10 +119,10 @@ struct Outcome {
 // The editor with these arguments in dir; a run that hangs is killed after
 // `seconds` and reported with status -1.
 // env: assignments put before the command ("DISPLAY= SDL_VIDEODRIVER=x11").
-inline Outcome run_editor(const fs::path& dir, const std::string& args, int seconds = 60, const std::string& env = "") {
+inline Outcome run_editor(const fs::path& dir, const std::string& args, int seconds = 60, const std::string& env = "",
+                          const std::string& editor = POSE_EDITOR) {
     std::string cmd = "cd '" + dir.string() + "' && " + (env.empty() ? "" : "env " + env + " ") + "timeout -s KILL " +
-                      std::to_string(seconds) + " '" + POSE_EDITOR + "' " + args +
-                      " >stdout.txt 2>stderr.txt </dev/null";
+                      std::to_string(seconds) + " '" + editor + "' " + args + " >stdout.txt 2>stderr.txt </dev/null";
     int raw = std::system(cmd.c_str());
     Outcome r;
     if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
