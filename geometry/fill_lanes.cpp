@@ -200,9 +200,7 @@ struct LaneEdge {
         // ends well inside the 32-bit range keep every column there.
         const bool plain = std::fabs(sx) < 1.0e9 && std::fabs(static_cast<double>(v.sx)) < 1.0e9;
         for (int r = first; r <= last; r += 4) {
-            const v4d yc = v4d{static_cast<double>(r), static_cast<double>(r + 1), static_cast<double>(r + 2),
-                               static_cast<double>(r + 3)} +
-                           0.5;
+            const v4d yc = v4d{0.5, 1.5, 2.5, 3.5} + static_cast<double>(r);
             const v4d t = (yc - py) / span_y;
             const v4d x = sx + t * dsx + 0.5;
             const v4f depth = __builtin_convertvector(sd + t * dsd, v4f);
