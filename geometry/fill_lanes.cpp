@@ -8,6 +8,7 @@
 #include "geometry/fill_lanes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -17,7 +18,7 @@ namespace {
 
 // Light values of a sane size give pixel values whose plain conversion is
 // defined and equal to trunc_i16's; anything else takes the careful path.
-inline bool plain_light(double l) { return l > -1.0e6 && l < 1.0e6; }
+inline bool plain_light(double l) { return std::fabs(l) < 1.0e6; }
 
 // k / w for every span width w = 1..319 and k = 0..w, made once with the very
 // divisions the span loop would do, so looking them up changes no bit. Lanes
@@ -105,7 +106,8 @@ template <class Pixels>
     const double d1 = a.depth, dd = static_cast<double>(b.depth) - d1;
     const double l1 = a.light, dl = static_cast<double>(b.light) - l1;
     const double base = color;
-    if (plain_light(a.light) && plain_light(b.light)) {
+    // Both tests in one branch: spans with a careful light are rare.
+    if (plain_light(a.light) & plain_light(b.light)) {
         Pixels::span(depth + c1, row + c1, c1, c2 - c1, d1, dd, l1, dl, base);
         return;
     }
@@ -179,12 +181,13 @@ void face_portable(const FillFace& face, FillTarget& target) { fill_face<PlainEd
 
 #if defined(__x86_64__)
 
+#include <immintrin.h>
+
 typedef double v4d __attribute__((vector_size(32)));
 typedef int64_t v4l __attribute__((vector_size(32)));
 typedef float v4f __attribute__((vector_size(16)));
 typedef int32_t v4i __attribute__((vector_size(16)));
 typedef uint8_t v16b __attribute__((vector_size(16)));
-typedef uint8_t v32b __attribute__((vector_size(32)));
 typedef uint8_t v4b __attribute__((vector_size(4)));
 
 // A scalar operand of a lane operation stands for four equal lanes.
@@ -218,56 +221,84 @@ struct LaneEdge {
     }
 };
 
+// What the SSE2 and AVX2 builds of the span lanes do differently: the
+// nearer-than test of four lanes against the old depths, read out as four bits
+// (the compiler's own widening and mask reading are slower). The AVX2 piece is
+// compiled for AVX2 and reaches only code built for it (face_avx2).
+struct Sse2Bits {
+    static unsigned nearer(const v4d& z, const v4f& old) {
+        const auto o = (__m128)old;
+        const __m128d was_lo = _mm_cvtps_pd(o), was_hi = _mm_cvtps_pd(_mm_movehl_ps(o, o));
+        const auto z_lo = (__m128d)__builtin_shufflevector(z, z, 0, 1);
+        const auto z_hi = (__m128d)__builtin_shufflevector(z, z, 2, 3);
+        return static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(z_lo, was_lo)) |
+                                     _mm_movemask_pd(_mm_cmplt_pd(z_hi, was_hi)) << 2);
+    }
+};
+struct Avx2Bits {
+    [[gnu::target("avx2")]] static unsigned nearer(const v4d& z, const v4f& old) {
+        const __m256d was = _mm256_cvtps_pd((__m128)old);
+        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd((__m256d)z, was, _CMP_LT_OS)));
+    }
+};
+
+// Bit j of four set as byte j of a word: the pixels a lane mask writes.
+constexpr std::array<uint32_t, 16> byte_mask = [] {
+    std::array<uint32_t, 16> t{};
+    for (int b = 0; b < 16; ++b)
+        for (int j = 0; j < 4; ++j)
+            if (b >> j & 1) t[b] |= uint32_t{0xFF} << (8 * j);
+    return t;
+}();
+
+template <class Bits>
 struct LanePixels {
     // Four pixels at a time; each lane is one pixel of PlainPixels. Lanes
     // past n compute on slack entries and are masked out of every write. The
-    // depth is chosen in double and stored as float: the old entry comes back
-    // from double unchanged, the new one rounds as the plain store does.
+    // depth is compared in double and stored as float: an old entry is stored
+    // back as it was read, a new one rounds as the plain store does.
     [[gnu::always_inline]] static void span(float* depth, uint8_t* pixels, int column, int n, double d1, double dd,
                                             double l1, double dl, double base) {
         const double* fraction = fractions(n);
-        const v4l lane = {0, 1, 2, 3};
-        for (int k = 0; k <= n; k += 4) {
+        const auto four = [&](int k, unsigned lanes, bool whole_word) __attribute__((always_inline)) {
             v4d f;
             std::memcpy(&f, fraction + k, sizeof f);
             const v4d z = d1 + f * dd;
             v4f old;
             std::memcpy(&old, depth + k, sizeof old);
-            const v4d was = __builtin_convertvector(old, v4d);
-            v4l nearer = z < was;
-            if (k + 3 > n) nearer &= lane <= static_cast<int64_t>(n - k);
-            // The low byte of each lane's mask: no byte set, nothing to write.
-            const v32b mask_bytes = (v32b)nearer;
-            const v4b hit_bytes = __builtin_shufflevector(mask_bytes, mask_bytes, 0, 8, 16, 24);
-            uint32_t hit;
-            std::memcpy(&hit, &hit_bytes, 4);
-            if (hit == 0) continue;
-            const v4d kept = (v4d)(((v4l)z & nearer) | ((v4l)was & ~nearer));
-            const v4f now = __builtin_convertvector(kept, v4f);
-            std::memcpy(depth + k, &now, sizeof now);
-            const v4i value = __builtin_convertvector((l1 + f * dl) * 15.0 + base, v4i);
-            const v16b value_bytes = (v16b)value;
-            const v4b ink_bytes = __builtin_shufflevector(value_bytes, value_bytes, 0, 4, 8, 12);
+            const unsigned hit = Bits::nearer(z, old) & lanes;
+            if (hit == 0) return;
+            const v4i hit_lanes = (v4i{} + static_cast<int>(hit)) & v4i{1, 2, 4, 8};
+            const v4f kept = hit_lanes != 0 ? __builtin_convertvector(z, v4f) : old;
+            std::memcpy(depth + k, &kept, sizeof kept);
+            const v16b value = (v16b)__builtin_convertvector((l1 + f * dl) * 15.0 + base, v4i);
+            const v4b ink_bytes = __builtin_shufflevector(value, value, 0, 4, 8, 12);
             uint32_t ink, word;
             std::memcpy(&ink, &ink_bytes, 4);
-            if (k + 3 <= n || column + k + 3 < FILL_COLUMNS) {
+            const uint32_t mask = byte_mask[hit];
+            if (whole_word) {
                 std::memcpy(&word, pixels + k, 4);
-                word = (ink & hit) | (word & ~hit);
+                word = (ink & mask) | (word & ~mask);
                 std::memcpy(pixels + k, &word, 4);
             } else {
                 for (int j = 0; k + j <= n; ++j) {
-                    const auto m = static_cast<uint8_t>(hit >> (8 * j));
+                    const auto m = static_cast<uint8_t>(mask >> (8 * j));
                     pixels[k + j] =
                         static_cast<uint8_t>((static_cast<uint8_t>(ink >> (8 * j)) & m) | (pixels[k + j] & ~m));
                 }
             }
-        }
+        };
+        // The whole groups, then the last one (1..4 pixels), whose word may
+        // reach past the row's end.
+        const int last = n & ~3;
+        for (int k = 0; k < last; k += 4) four(k, 0xF, true);
+        four(last, (2u << (n & 3)) - 1, column + last + 3 < FILL_COLUMNS);
     }
 };
 
-void face_sse2(const FillFace& face, FillTarget& target) { fill_face<LaneEdge, LanePixels>(face, target); }
+void face_sse2(const FillFace& face, FillTarget& target) { fill_face<LaneEdge, LanePixels<Sse2Bits>>(face, target); }
 __attribute__((target("avx2"))) void face_avx2(const FillFace& face, FillTarget& target) {
-    fill_face<LaneEdge, LanePixels>(face, target);
+    fill_face<LaneEdge, LanePixels<Avx2Bits>>(face, target);
 }
 
 bool has_path(FillerPath path) {

@@ -287,6 +287,36 @@ TEST(FillerPaths, EveryPathMatchesTheLiteralFillerOnTwistedAndOffPageFaces) {
     EXPECT_GT(covered, 40 * 5000);
 }
 
+TEST(FillerPaths, EveryPathMatchesTheLiteralFillerOnSpansOfEveryWidthAtThePageEdges) {
+    // The lanes fill a span in groups of pixels and its last group apart,
+    // pixel by pixel where a group would reach past the row's end. Faces with
+    // one upright and one slanted side give spans one pixel wider on each row,
+    // 2 to 49 pixels, at the left edge, inside, and ending on the last column
+    // (with the upright side on it, and beyond it), down to the last row. Each is met by a second
+    // face sloping the other way in depth, so the groups of a span are won by
+    // the first face, the second or both.
+    std::mt19937 rng(16);
+    reset_store();
+    constexpr float H = 48;
+    for (int beyond = 0; beyond < 2; ++beyond) {
+        const float top = beyond ? 200 - H : 10.0f, bottom = top + H;  // the last row too
+        const float left = beyond ? -7.0f : 0.0f, right = beyond ? 330.0f : 319.0f;
+        for (bool rising : {true, false}) {
+            const float dl = rising ? 100 : 900, dr = rising ? 900 : 100;
+            const auto color = static_cast<uint8_t>(rising ? 32 : 160);
+            for (float x : {left, 100.0f})
+                screen_face({{x, top, dl, 0.2f}, {x + 0.5f, top, dr, 0.9f}, {x + 0.5f + H, bottom, dr, 0.9f},
+                             {x, bottom, dl, 0.2f}},
+                            color);
+            screen_face({{318.0f, top, dl, 0.2f}, {right, top, dr, 0.9f}, {right, bottom, dr, 0.9f},
+                         {318.0f - H, bottom, dl, 0.2f}},
+                        color);
+        }
+    }
+    set_face_max_value();
+    EXPECT_GT(expect_every_path_matches_literal(rng, "spans of every width"), 2 * 3 * 1000);
+}
+
 TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
     reset_store();
     ASSERT_TRUE(load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT"));
