@@ -48,9 +48,12 @@ struct FrameFace {
     int color;
 };
 
+// The tables keep their room from frame to frame; the counts say how much of
+// it this frame uses.
 struct Frame {
     std::vector<FillCorner> corners;
     std::vector<FrameFace> faces;
+    size_t corner_count = 0, face_count = 0;
 };
 
 // The pixels the last fill wrote: per row the columns first..last it touched,
@@ -73,34 +76,55 @@ alignas(32) float depth[ROWS * COLUMNS + LANE_SLACK];
 // A row of FAR_DEPTH: copying it sets depth entries back faster than filling them.
 float far_row[COLUMNS];
 
+static_assert(sizeof(FillCorner) == 4 * sizeof(float) &&
+                  offsetof(Vertex, shade) == offsetof(Vertex, screen_x) + 3 * sizeof(float),
+              "a corner's four fields lie together in the vertex");
+
+// Room for at least one entry more.
+template <class T>
+T* grown(std::vector<T>& table) {
+    table.resize(std::max<size_t>(64, 2 * table.size()));
+    return table.data();
+}
+
 // Copies the faces that reach the page; a face with a corner that names no
 // vertex cannot be drawn and is left out.
 void gather_faces() {
-    frame.corners.clear();
-    frame.faces.clear();
-    keepable = true;
+    // Kept in locals: the copies below could, for all the compiler knows,
+    // write over the table or the face.
+    FillCorner* corners = frame.corners.data();
+    size_t room = frame.corners.size(), corner_count = 0, face_count = 0;
+    bool small = true;
     for (const Face* f = FirstFc; f != nullptr; f = f->next) {
-        FrameFace ff{static_cast<int>(frame.corners.size()), 0, std::max<int>(f->y_min, 0),
-                     std::min<int>(f->y_max, ROWS - 1), f->color};
-        bool whole = f->corners != nullptr;
-        const FaceCorner* c = f->corners;
+        FrameFace ff{static_cast<int>(corner_count), 0, std::max<int>(f->y_min, 0), std::min<int>(f->y_max, ROWS - 1),
+                     f->color};
+        const FaceCorner* const start = f->corners;
+        bool whole = start != nullptr;
+        const FaceCorner* c = start;
         if (whole) do {
-                if (c->vertex == nullptr) {
+                const Vertex* v = c->vertex;
+                if (v == nullptr) {
                     whole = false;
                     break;
                 }
-                const Vertex& v = *c->vertex;
-                frame.corners.push_back({v.screen_x, v.screen_y, v.depth, v.shade});
-                keepable &= std::fabs(v.depth) < KEEPABLE_DEPTH;
+                const size_t at = corner_count + static_cast<size_t>(ff.corner_count);
+                if (at == room) {
+                    corners = grown(frame.corners);
+                    room = frame.corners.size();
+                }
+                std::memcpy(&corners[at], &v->screen_x, sizeof(FillCorner));
+                small &= std::fabs(v->depth) < KEEPABLE_DEPTH;
                 ++ff.corner_count;
                 c = c->next;
-            } while (c != nullptr && c != f->corners);
-        if (!whole || ff.first_row > ff.last_row) {
-            frame.corners.resize(ff.first_corner);
-            continue;
-        }
-        frame.faces.push_back(ff);
+            } while (c != nullptr && c != start);
+        if (!whole || ff.first_row > ff.last_row) continue;
+        if (face_count == frame.faces.size()) grown(frame.faces);
+        frame.faces[face_count++] = ff;
+        corner_count += static_cast<size_t>(ff.corner_count);
     }
+    frame.corner_count = corner_count;
+    frame.face_count = face_count;
+    keepable = small;
 }
 
 // Notes which pixels of the row were written: those whose depth entry moved
@@ -163,13 +187,25 @@ void set_face_max_value() {
     }
 }
 
+namespace {
+
+inline bool same_corner(const Vertex& v, const FillCorner& kept) {
+#if defined(__SSE2__)
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&v.screen_x));
+    const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kept));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(now, was)) == 0xFFFF;
+#else
+    return std::memcmp(&v.screen_x, &kept, sizeof kept) == 0;
+#endif
+}
+
 // Whether gathering the faces now would give exactly last_frame, found by
 // walking the lists against it without copying anything.
 bool faces_as_last_filled() {
     const FillCorner* corner = last_frame.corners.data();
-    const FillCorner* corners_end = corner + last_frame.corners.size();
+    const FillCorner* const corners_end = corner + last_frame.corner_count;
     const FrameFace* face = last_frame.faces.data();
-    const FrameFace* faces_end = face + last_frame.faces.size();
+    const FrameFace* const faces_end = face + last_frame.face_count;
     int corner_index = 0;
     for (const Face* f = FirstFc; f != nullptr; f = f->next) {
         const int first_row = std::max<int>(f->y_min, 0), last_row = std::min<int>(f->y_max, ROWS - 1);
@@ -177,25 +213,26 @@ bool faces_as_last_filled() {
         // row on the page) adds nothing; which of them it is does not matter.
         if (f->corners == nullptr || first_row > last_row) continue;
         if (face == faces_end || face->first_corner != corner_index || face->first_row != first_row ||
-            face->last_row != last_row || face->color != f->color)
+            face->last_row != last_row || face->color != f->color || face->corner_count > corners_end - corner)
             return false;
-        int count = 0;
+        // The ring must give exactly the face's corners of the last fill.
+        const FillCorner* const ring_end = corner + face->corner_count;
         const FaceCorner* c = f->corners;
         do {
+            if (corner == ring_end) return false;
             if (c->vertex == nullptr) return false;  // left out by gathering: let gathering decide
-            const Vertex& v = *c->vertex;
-            const FillCorner now{v.screen_x, v.screen_y, v.depth, v.shade};
-            if (corner == corners_end || std::memcmp(&now, corner, sizeof now) != 0) return false;
+            if (!same_corner(*c->vertex, *corner)) return false;
             ++corner;
-            ++count;
             c = c->next;
         } while (c != nullptr && c != f->corners);
-        if (count != face->corner_count) return false;
-        corner_index += count;
+        if (corner != ring_end) return false;
+        corner_index += face->corner_count;
         ++face;
     }
     return face == faces_end && corner == corners_end;
 }
+
+}  // namespace
 
 void draw_face() {
     if (scrn1 == nullptr) return;
@@ -223,8 +260,10 @@ void draw_face() {
     target.dirty_first = dirty_first;
     target.dirty_last = dirty_last;
     const FaceKernel fill = face_kernel();
-    for (const FrameFace& ff : frame.faces)
+    for (size_t i = 0; i < frame.face_count; ++i) {
+        const FrameFace& ff = frame.faces[i];
         fill({&frame.corners[ff.first_corner], ff.corner_count, ff.first_row, ff.last_row, ff.color}, target);
+    }
 
     // zbuff ends as the last row's depths, as after a fill row by row.
     std::memcpy(zbuff, depth + (ROWS - 1) * COLUMNS, sizeof zbuff);

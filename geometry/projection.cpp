@@ -4,7 +4,6 @@
 // rounded where it is stored, so frames reproduce to the pixel.
 #include "geometry/projection.h"
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +11,9 @@
 #include <vector>
 #if defined(__x86_64__)
 #include <immintrin.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "geometry/arith.h"
@@ -72,32 +74,60 @@ struct Camera {
     float rho, st, ct, sp, cp, zoom, lx, ly, lz;
     int32_t tx, ty;
 };
-using Projected = std::array<float, 7>;  // x, y, z, screen_x, screen_y, depth, shade
-static_assert(offsetof(Vertex, shade) == offsetof(Vertex, x) + 6 * sizeof(float), "the seven fields lie together");
 
 Camera current_camera() { return {rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty}; }
 
-Projected fields_of(const Vertex& v) {
-    Projected p;
-    std::memcpy(p.data(), &v.x, sizeof p);
-    return p;
-}
+// The vertex list as last walked, so that a frame can check it link by link
+// (every link read at once) instead of chasing it.
+std::vector<Vertex*> vertices;
+// Each vertex as the last projection left it. Compared are its link to the
+// next vertex, its position and its stored results: the first 36 bytes.
+std::vector<Vertex> projected;
+constexpr size_t COMPARED = offsetof(Vertex, shade) + sizeof(float);
+static_assert(offsetof(Vertex, shade) == offsetof(Vertex, x) + 6 * sizeof(float), "the seven fields lie together");
+static_assert(COMPARED == 36 && sizeof(Vertex) >= COMPARED, "a link and seven floats");
 
 bool projected_any = false;
 Camera projected_camera;
-std::vector<Projected> projected;
 
-// True when the camera is the last projection's and every vertex, in order,
-// still holds its position and the very results that projection stored, bit
-// for bit: projecting again would store the same bits.
+bool same_compared_bytes(const Vertex& a, const Vertex& b) {
+#if defined(__SSE2__)
+    const auto* p = reinterpret_cast<const char*>(&a);
+    const auto* q = reinterpret_cast<const char*>(&b);
+    auto equal = [&](int at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + at)));
+    };
+    // Bytes 0..15, 16..31 and 20..35.
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(equal(0), equal(16)), equal(20))) == 0xFFFF;
+#else
+    return std::memcmp(&a, &b, COMPARED) == 0;
+#endif
+}
+
+// True when walking the list from FirstVx meets exactly the vertices of the
+// last walk, in order. Every link is read from its vertex and compared with
+// the next one kept, so no read waits for the one before.
+bool still_listed() {
+    const size_t n = vertices.size();
+    if (n == 0) return FirstVx == nullptr;
+    bool same = FirstVx == vertices[0];
+    for (size_t i = 0; i + 1 < n; ++i) same &= vertices[i]->next == vertices[i + 1];
+    return same & (vertices[n - 1]->next == nullptr);
+}
+
+// True when the camera is the last projection's and the list, vertex by
+// vertex, still holds the same links, positions and the very results that
+// projection stored, bit for bit: projecting again would store the same bits.
+// (Each kept copy's link is the next vertex of that walk, so comparing the
+// links walks the list.)
 bool still_projected() {
     const Camera now = current_camera();
     if (!projected_any || std::memcmp(&now, &projected_camera, sizeof now) != 0) return false;
-    size_t i = 0;
-    for (const Vertex* v = FirstVx; v != nullptr; v = v->next, ++i) {
-        if (i == projected.size() || std::memcmp(&v->x, projected[i].data(), sizeof(Projected)) != 0) return false;
-    }
-    return i == projected.size();
+    if (FirstVx != (vertices.empty() ? nullptr : vertices[0])) return false;
+    bool same = true;
+    for (size_t i = 0; i < vertices.size(); ++i) same &= same_compared_bytes(*vertices[i], projected[i]);
+    return same;
 }
 
 }  // namespace
@@ -128,12 +158,22 @@ void project(Vertex& v, const View& c) {
 typedef double v4d __attribute__((vector_size(32)));
 typedef float v4f __attribute__((vector_size(16)));
 
+// trunc_i16 in lanes: the 32-bit conversion gives INT32_MIN outside the
+// 32-bit range and for NaN, whose low 16 bits are 0 as trunc_i16 gives;
+// inside it truncates. The low 16 bits are then taken with their sign.
+__attribute__((target("avx2"))) inline v4d low_16(v4d t) {
+    const __m128i i = _mm256_cvttpd_epi32((__m256d)t);
+    return (v4d)_mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(i, 16), 16));
+}
+
 // Four vertices at once: each lane does the very operations of project() and
 // vertex_shade(), in their order (a scalar operand stands for four equal lanes).
 __attribute__((target("avx2"))) void project_four(Vertex* const* v, const View& c) {
-    const v4d x = {v[0]->x, v[1]->x, v[2]->x, v[3]->x};
-    const v4d y = {v[0]->y, v[1]->y, v[2]->y, v[3]->y};
-    const v4d z = {v[0]->z, v[1]->z, v[2]->z, v[3]->z};
+    // Each vertex's x, y, z (and its old screen column) in a row, turned into one field per row.
+    __m128 p0 = _mm_loadu_ps(&v[0]->x), p1 = _mm_loadu_ps(&v[1]->x), p2 = _mm_loadu_ps(&v[2]->x),
+           p3 = _mm_loadu_ps(&v[3]->x);
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    const v4d x = (v4d)_mm256_cvtps_pd(p0), y = (v4d)_mm256_cvtps_pd(p1), z = (v4d)_mm256_cvtps_pd(p2);
     const v4f depth = __builtin_convertvector(-c.sp * c.ct * x - c.st * c.sp * y - c.cp * z + c.rho, v4f);
     const v4d d = __builtin_convertvector(depth, v4d);
     const v4f xe = __builtin_convertvector((-c.st * x + c.ct * y) / d, v4f);
@@ -152,16 +192,21 @@ __attribute__((target("avx2"))) void project_four(Vertex* const* v, const View& 
     m = m < zero ? zero : m;
     const v4d m2 = m * m, m4 = m2 * m2;
     const v4f s = __builtin_convertvector(0.5 * h + 0.15 + 0.3 * (m4 * m2 * m), v4f);
-    for (int j = 0; j < 4; ++j) {
-        v[j]->screen_x = static_cast<float>(c.tx + trunc_i16(a[j]));
-        v[j]->screen_y = static_cast<float>(c.ty - trunc_i16(b[j]));
-        v[j]->depth = depth[j];
-        v[j]->shade = s[j] > 1 ? 1.0f : s[j];
-    }
+
+    // The centre and the column are whole numbers below 2^32 in size, so their
+    // sum in double is exact and rounds to float as the integer sum would.
+    __m128 sx = (__m128)__builtin_convertvector(static_cast<double>(c.tx) + low_16(a), v4f);
+    __m128 sy = (__m128)__builtin_convertvector(static_cast<double>(c.ty) - low_16(b), v4f);
+    __m128 dz = (__m128)depth;
+    // min(1, s) is s > 1 ? 1 : s, NaN kept.
+    __m128 sh = _mm_min_ps(_mm_set1_ps(1.0f), (__m128)s);
+    _MM_TRANSPOSE4_PS(sx, sy, dz, sh);
+    _mm_storeu_ps(&v[0]->screen_x, sx);
+    _mm_storeu_ps(&v[1]->screen_x, sy);
+    _mm_storeu_ps(&v[2]->screen_x, dz);
+    _mm_storeu_ps(&v[3]->screen_x, sh);
 }
 #endif
-
-std::vector<Vertex*> vertices;
 
 }  // namespace
 
@@ -170,9 +215,11 @@ void set_zoom() {
         set_face_max_value();
         return;
     }
+    if (!still_listed()) {
+        vertices.clear();
+        for (Vertex* v = FirstVx; v != nullptr; v = v->next) vertices.push_back(v);
+    }
     const View c{rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty};
-    vertices.clear();
-    for (Vertex* v = FirstVx; v != nullptr; v = v->next) vertices.push_back(v);
     size_t i = 0;
 #if defined(__x86_64__)
     // Four at a time where the filler runs its four-lane path (the tests switch both together).
@@ -180,8 +227,8 @@ void set_zoom() {
         for (; i + 4 <= vertices.size(); i += 4) project_four(vertices.data() + i, c);
 #endif
     for (; i < vertices.size(); ++i) project(*vertices[i], c);
-    projected.clear();
-    for (const Vertex* v : vertices) projected.push_back(fields_of(*v));
+    projected.resize(vertices.size());
+    for (size_t k = 0; k < vertices.size(); ++k) projected[k] = *vertices[k];
     projected_camera = current_camera();
     projected_any = true;
     set_face_max_value();

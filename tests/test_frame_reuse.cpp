@@ -165,12 +165,72 @@ TEST(FrameReuse, ProjectingWithNothingChangedStoresWhatAFreshProjectionStores) {
     set_start_camera();
 }
 
+TEST(FrameReuse, ProjectionFollowsTheVertexListAsItIsNow) {
+    // The list is checked link by link against the last walk. After a change
+    // only the vertices on it are projected; after the change is undone, the
+    // ones that come back hold an older projection and are projected again.
+    Vertex* const first = FirstVx;
+    Vertex* const last = v_address[329];
+    auto every_vertex = [] {
+        Fields f;
+        for (int i = 0; i < 330; ++i)
+            for (float x : {v_address[i]->screen_x, v_address[i]->screen_y, v_address[i]->depth, v_address[i]->shade})
+                f.values.push_back(x);
+        return f;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make, undo;
+    };
+    const Change changes[] = {
+        {"cut after vertex 100", [] { v_address[100]->next = nullptr; },
+         [] { v_address[100]->next = v_address[101]; }},
+        {"vertex 6 left out", [] { v_address[5]->next = v_address[7]; }, [] { v_address[5]->next = v_address[6]; }},
+        {"starts at vertex 3", [] { FirstVx = v_address[3]; }, [first] { FirstVx = first; }},
+        {"vertex 200 moved to the end",
+         [last] {
+             v_address[199]->next = v_address[201];
+             last->next = v_address[200];
+             v_address[200]->next = nullptr;
+         },
+         [last] {
+             v_address[199]->next = v_address[200];
+             v_address[200]->next = v_address[201];
+             last->next = nullptr;
+         }},
+        {"empty", [] { FirstVx = nullptr; }, [first] { FirstVx = first; }},
+    };
+    for (const Change& c : changes) {
+        set_start_camera();
+        set_zoom();
+        const Fields before = every_vertex();
+        c.make();
+        std::vector<bool> listed(330, false);
+        for (const Vertex* v = FirstVx; v != nullptr; v = v->next)
+            for (int i = 0; i < 330; ++i) listed[i] = listed[i] || v_address[i] == v;
+        rho = 2500;
+        set_zoom();
+        const Fields moved = every_vertex();
+        for (int i = 0; i < 330; ++i)
+            EXPECT_EQ(std::memcmp(&moved.values[4 * i], &before.values[4 * i], 4 * sizeof(float)) != 0, listed[i])
+                << c.what << ", vertex " << i;
+        c.undo();
+        set_zoom();
+        const Fields kept = every_vertex();
+        project_afresh();
+        EXPECT_EQ(kept, every_vertex()) << c.what << ", undone";
+    }
+    set_start_camera();
+    set_zoom();
+}
+
 TEST(FrameReuse, EveryPathProjectsAsThePlainLoop) {
     // Views, zooms, centres (also far off the page, where columns wrap) and
     // bends; each path's projection is compared with the plain loop's.
     const CameraView views[] = {{0, 90, 30, 90, 150},      {40, 60, 30, 160, 100},   {135, 120, 55, 90, 150},
                                 {270, 20, 90, 100, 120},   {0, 0, 45, 160, 100},     {200, 170, 400, 160, 100},
-                                {10, 90, 30, -20000, 150}, {95, 33, 3000, 160, 100}, {180, 90, 1.0e-3f, 0, 0}};
+                                {10, 90, 30, -20000, 150}, {95, 33, 3000, 160, 100}, {180, 90, 1.0e-3f, 0, 0},
+                                {30, 70, 30, 2147480000, -2147480000}};
     const FillerPath was = filler_path();
     int compared = 0;
     for (int bend = 0; bend < 3; ++bend) {
