@@ -23,19 +23,18 @@ inline bool plain_light(double l) { return std::fabs(l) < 1.0e6; }
 // k / w for every span width w = 1..319 and k = 0..w, made once with the very
 // divisions the span loop would do, so looking them up changes no bit. Lanes
 // past a span's end read on into the next width's entries or the zeros at the end.
-const std::vector<double> fraction_table = [] {
-    std::vector<double> t;
-    t.reserve(FILL_COLUMNS * (FILL_COLUMNS + 1) / 2 + LANE_SLACK);
-    for (int w = 1; w < FILL_COLUMNS; ++w)
-        for (int k = 0; k <= w; ++k) t.push_back(k / static_cast<double>(w));
-    t.resize(t.size() + LANE_SLACK, 0.0);
-    return t;
-}();
-
 // Widths 1 .. w-1 take 2 + 3 + ... + w entries before width w.
-inline const double* fractions(int width) {
-    return fraction_table.data() + (static_cast<size_t>(width) * (width + 1) / 2 - 1);
-}
+constexpr size_t fractions_start(int width) { return static_cast<size_t>(width) * (width + 1) / 2 - 1; }
+struct FractionTable {
+    double f[fractions_start(FILL_COLUMNS) + LANE_SLACK] = {};
+    FractionTable() {
+        for (int w = 1; w < FILL_COLUMNS; ++w)
+            for (int k = 0; k <= w; ++k) f[fractions_start(w) + k] = k / static_cast<double>(w);
+    }
+};
+const FractionTable fraction_table;  // an array at a fixed place: no pointer to load per span
+
+inline const double* fractions(int width) { return fraction_table.f + fractions_start(width); }
 
 // The rows whose centre line lies strictly between the heights of the edge's
 // ends, which are exactly the rows where (yc - y2) * (yc - y1) < 0, cut to
@@ -289,10 +288,22 @@ struct LanePixels {
             }
         };
         // The whole groups, then the last one (1..4 pixels), whose word may
-        // reach past the row's end.
+        // reach past the row's end. Spans of one and of two groups, most of
+        // them, have code of their own: its branches are predicted apart.
         const int last = n & ~3;
-        for (int k = 0; k < last; k += 4) four(k, 0xF, true);
-        four(last, (2u << (n & 3)) - 1, column + last + 3 < FILL_COLUMNS);
+        const unsigned tail = (2u << (n & 3)) - 1;
+        const bool tail_word = column + last + 3 < FILL_COLUMNS;
+        if (last == 0) {
+            four(0, tail, tail_word);
+            return;
+        }
+        four(0, 0xF, true);
+        if (last == 4) {
+            four(4, tail, tail_word);
+            return;
+        }
+        for (int k = 4; k < last; k += 4) four(k, 0xF, true);
+        four(last, tail, tail_word);
     }
 };
 
