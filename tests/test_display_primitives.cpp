@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "display/320x200.h"
+#include "display/masked.h"
 #include "platform/platform.h"
 
 namespace {
@@ -152,3 +154,31 @@ TEST(Page, ClearFlipAndTransfers) {
 }
 
 }  // namespace
+
+TEST(Page, MaskedWritesTakeTheWrittenPixelsOnly) {
+    // Every length up to a few 32-byte steps, at every offset in a step, each
+    // kind of step against the byte-wise rule; nothing past the count moves.
+    std::mt19937 rng(7);
+    int compared = 0;
+    for (MaskedSteps steps : {MaskedSteps::bytes, MaskedSteps::sse2, MaskedSteps::avx2}) {
+        if (!set_masked_steps(steps)) continue;
+        for (size_t count = 0; count <= 100; ++count)
+            for (size_t offset : {0, 1, 15, 31}) {
+                std::vector<uint8_t> page(160), value(160), written(160);
+                for (size_t i = 0; i < page.size(); ++i) {
+                    page[i] = static_cast<uint8_t>(rng());
+                    written[i] = rng() % 2 ? 0xFF : 0x00;
+                    value[i] = static_cast<uint8_t>(rng()) & written[i];
+                }
+                std::vector<uint8_t> want = page;
+                for (size_t i = 0; i < count; ++i)
+                    if (written[offset + i]) want[offset + i] = value[offset + i];
+                write_masked(page.data() + offset, value.data() + offset, written.data() + offset, count);
+                ASSERT_EQ(page, want) << "steps " << static_cast<int>(steps) << ", count " << count << ", offset "
+                                      << offset;
+                ++compared;
+            }
+    }
+    set_masked_steps(MaskedSteps::avx2) || set_masked_steps(MaskedSteps::sse2);
+    EXPECT_GT(compared, 0);
+}
