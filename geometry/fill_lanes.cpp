@@ -21,20 +21,19 @@ namespace {
 inline bool plain_light(double l) { return std::fabs(l) < 1.0e6; }
 
 // k / w for every span width w = 1..319 and k = 0..w, made once with the very
-// divisions the span loop would do, so looking them up changes no bit. Lanes
-// past a span's end read on into the next width's entries or the zeros at the end.
-// Widths 1 .. w-1 take 2 + 3 + ... + w entries before width w.
-constexpr size_t fractions_start(int width) { return static_cast<size_t>(width) * (width + 1) / 2 - 1; }
+// divisions the span loop would do, so looking them up changes no bit. Each
+// width has a row of its own (an address found without a multiply); lanes past
+// a span's end read on into zeros, the next width's row or the slack.
 struct FractionTable {
-    double f[fractions_start(FILL_COLUMNS) + LANE_SLACK] = {};
+    double f[FILL_COLUMNS * FILL_COLUMNS + LANE_SLACK] = {};
     FractionTable() {
         for (int w = 1; w < FILL_COLUMNS; ++w)
-            for (int k = 0; k <= w; ++k) f[fractions_start(w) + k] = k / static_cast<double>(w);
+            for (int k = 0; k <= w; ++k) f[w * FILL_COLUMNS + k] = k / static_cast<double>(w);
     }
 };
-const FractionTable fraction_table;  // an array at a fixed place: no pointer to load per span
+const FractionTable fraction_table;  // at a fixed place: no pointer to load per span
 
-inline const double* fractions(int width) { return fraction_table.f + fractions_start(width); }
+inline const double* fractions(int width) { return fraction_table.f + width * FILL_COLUMNS; }
 
 // The rows whose centre line lies strictly between the heights of the edge's
 // ends, which are exactly the rows where (yc - y2) * (yc - y1) < 0, cut to
@@ -105,8 +104,9 @@ template <class Pixels>
     const double d1 = a.depth, dd = static_cast<double>(b.depth) - d1;
     const double l1 = a.light, dl = static_cast<double>(b.light) - l1;
     const double base = color;
-    // Both tests in one branch: spans with a careful light are rare.
-    if (plain_light(a.light) & plain_light(b.light)) {
+    // Both tests in one branch; spans with a careful light are rare, so their
+    // loop is kept out of the way.
+    if (plain_light(a.light) & plain_light(b.light)) [[likely]] {
         Pixels::span(depth + c1, row + c1, c1, c2 - c1, d1, dd, l1, dl, base);
         return;
     }
@@ -220,24 +220,26 @@ struct LaneEdge {
     }
 };
 
-// What the SSE2 and AVX2 builds of the span lanes do differently: the
-// nearer-than test of four lanes against the old depths, read out as four bits
-// (the compiler's own widening and mask reading are slower). The AVX2 piece is
-// compiled for AVX2 and reaches only code built for it (face_avx2).
+// What the SSE2 and AVX2 builds of the span lanes do differently: widening
+// four old depths to double and reading four lane masks as bits (the
+// compiler's own widening and mask reading are slower). The AVX2 pieces are
+// compiled for AVX2 and reach only code built for it (face_avx2).
 struct Sse2Bits {
-    static unsigned nearer(const v4d& z, const v4f& old) {
+    static void widen(const v4f& old, v4d& was) {
         const auto o = (__m128)old;
-        const __m128d was_lo = _mm_cvtps_pd(o), was_hi = _mm_cvtps_pd(_mm_movehl_ps(o, o));
-        const auto z_lo = (__m128d)__builtin_shufflevector(z, z, 0, 1);
-        const auto z_hi = (__m128d)__builtin_shufflevector(z, z, 2, 3);
-        return static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(z_lo, was_lo)) |
-                                     _mm_movemask_pd(_mm_cmplt_pd(z_hi, was_hi)) << 2);
+        const __m128d lo = _mm_cvtps_pd(o), hi = _mm_cvtps_pd(_mm_movehl_ps(o, o));
+        was = v4d{lo[0], lo[1], hi[0], hi[1]};
+    }
+    static unsigned bits(const v4l& m) {
+        const auto lo = (__m128d)__builtin_shufflevector(m, m, 0, 1);
+        const auto hi = (__m128d)__builtin_shufflevector(m, m, 2, 3);
+        return static_cast<unsigned>(_mm_movemask_pd(lo) | _mm_movemask_pd(hi) << 2);
     }
 };
 struct Avx2Bits {
-    [[gnu::target("avx2")]] static unsigned nearer(const v4d& z, const v4f& old) {
-        const __m256d was = _mm256_cvtps_pd((__m128)old);
-        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd((__m256d)z, was, _CMP_LT_OS)));
+    [[gnu::target("avx2")]] static void widen(const v4f& old, v4d& was) { was = (v4d)_mm256_cvtps_pd((__m128)old); }
+    [[gnu::target("avx2")]] static unsigned bits(const v4l& m) {
+        return static_cast<unsigned>(_mm256_movemask_pd((__m256d)m));
     }
 };
 
@@ -254,22 +256,28 @@ template <class Bits>
 struct LanePixels {
     // Four pixels at a time; each lane is one pixel of PlainPixels. Lanes
     // past n compute on slack entries and are masked out of every write. The
-    // depth is compared in double and stored as float: an old entry is stored
-    // back as it was read, a new one rounds as the plain store does.
+    // depth is chosen in double and stored as float: an old entry comes back
+    // from double unchanged (the buffer never holds a NaN: a NaN depth never
+    // wins), a new one rounds as the plain store does.
     [[gnu::always_inline]] static void span(float* depth, uint8_t* pixels, int column, int n, double d1, double dd,
                                             double l1, double dl, double base) {
         const double* fraction = fractions(n);
-        const auto four = [&](int k, unsigned lanes, bool whole_word) __attribute__((always_inline)) {
+        // lanes: the lanes of the group inside the span, as bits and as masks.
+        const auto four = [&](int k, unsigned lanes, const v4l& lane_mask, bool whole_word)
+            __attribute__((always_inline)) {
             v4d f;
             std::memcpy(&f, fraction + k, sizeof f);
             const v4d z = d1 + f * dd;
             v4f old;
             std::memcpy(&old, depth + k, sizeof old);
-            const unsigned hit = Bits::nearer(z, old) & lanes;
+            v4d was;
+            Bits::widen(old, was);
+            const v4l nearer = z < was;
+            const unsigned hit = Bits::bits(nearer) & lanes;
             if (hit == 0) return;
-            const v4i hit_lanes = (v4i{} + static_cast<int>(hit)) & v4i{1, 2, 4, 8};
-            const v4f kept = hit_lanes != 0 ? __builtin_convertvector(z, v4f) : old;
-            std::memcpy(depth + k, &kept, sizeof kept);
+            const v4d kept = (nearer & lane_mask) != 0 ? z : was;
+            const v4f now = __builtin_convertvector(kept, v4f);
+            std::memcpy(depth + k, &now, sizeof now);
             const v16b value = (v16b)__builtin_convertvector((l1 + f * dl) * 15.0 + base, v4i);
             const v4b ink_bytes = __builtin_shufflevector(value, value, 0, 4, 8, 12);
             uint32_t ink, word;
@@ -292,18 +300,19 @@ struct LanePixels {
         // them, have code of their own: its branches are predicted apart.
         const int last = n & ~3;
         const unsigned tail = (2u << (n & 3)) - 1;
+        const v4l all = v4l{} - 1, tail_mask = v4l{0, 1, 2, 3} <= (n & 3);
         const bool tail_word = column + last + 3 < FILL_COLUMNS;
         if (last == 0) {
-            four(0, tail, tail_word);
+            four(0, tail, tail_mask, tail_word);
             return;
         }
-        four(0, 0xF, true);
+        four(0, 0xF, all, true);
         if (last == 4) {
-            four(4, tail, tail_word);
+            four(4, tail, tail_mask, tail_word);
             return;
         }
-        for (int k = 4; k < last; k += 4) four(k, 0xF, true);
-        four(last, tail, tail_word);
+        for (int k = 4; k < last; k += 4) four(k, 0xF, all, true);
+        four(last, tail, tail_mask, tail_word);
     }
 };
 

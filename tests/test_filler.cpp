@@ -305,10 +305,14 @@ TEST(FillerPaths, EveryPathMatchesTheLiteralFillerOnSpansOfEveryWidthAtThePageEd
             const float dl = rising ? 100 : 900, dr = rising ? 900 : 100;
             const auto color = static_cast<uint8_t>(rising ? 32 : 160);
             for (float x : {left, 100.0f})
-                screen_face({{x, top, dl, 0.2f}, {x + 0.5f, top, dr, 0.9f}, {x + 0.5f + H, bottom, dr, 0.9f},
+                screen_face({{x, top, dl, 0.2f},
+                             {x + 0.5f, top, dr, 0.9f},
+                             {x + 0.5f + H, bottom, dr, 0.9f},
                              {x, bottom, dl, 0.2f}},
                             color);
-            screen_face({{318.0f, top, dl, 0.2f}, {right, top, dr, 0.9f}, {right, bottom, dr, 0.9f},
+            screen_face({{318.0f, top, dl, 0.2f},
+                         {right, top, dr, 0.9f},
+                         {right, bottom, dr, 0.9f},
                          {318.0f - H, bottom, dl, 0.2f}},
                         color);
         }
