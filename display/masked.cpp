@@ -12,6 +12,10 @@ void tail(uint8_t* to, const uint8_t* value, const uint8_t* written, size_t i, s
     for (; i < count; ++i) to[i] = static_cast<uint8_t>(value[i] | (to[i] & ~written[i]));
 }
 
+void masked_bytes(uint8_t* to, const uint8_t* value, const uint8_t* written, size_t count) {
+    tail(to, value, written, 0, count);
+}
+
 #if defined(__x86_64__)
 size_t sixteens(uint8_t* to, const uint8_t* value, const uint8_t* written, size_t i, size_t count) {
     for (; i + 16 <= count; i += 16) {
@@ -27,8 +31,8 @@ void masked_sse2(uint8_t* to, const uint8_t* value, const uint8_t* written, size
     tail(to, value, written, sixteens(to, value, written, 0, count), count);
 }
 
-__attribute__((target("avx2"))) void masked_avx2(uint8_t* to, const uint8_t* value, const uint8_t* written,
-                                                 size_t count) {
+__attribute__((target("avx2"))) inline void masked_avx2(uint8_t* to, const uint8_t* value, const uint8_t* written,
+                                                        size_t count) {
     size_t i = 0;
     for (; i + 32 <= count; i += 32) {
         const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
@@ -45,32 +49,53 @@ bool has_avx2() {
 }
 #endif
 
-void masked_bytes(uint8_t* to, const uint8_t* value, const uint8_t* written, size_t count) {
-    tail(to, value, written, 0, count);
+// Each kind of step over a block of rows, so that a block costs one call.
+template <void row(uint8_t*, const uint8_t*, const uint8_t*, size_t)>
+void rows_of(uint8_t* to, size_t page_stride, const uint8_t* value, const uint8_t* written, size_t kept_stride,
+             size_t count, size_t rows) {
+    for (size_t r = 0; r < rows; ++r) row(to + r * page_stride, value + r * kept_stride, written + r * kept_stride, count);
 }
-
-using Masked = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
 #if defined(__x86_64__)
-Masked chosen = has_avx2() ? masked_avx2 : masked_sse2;
+__attribute__((target("avx2"))) void rows_avx2(uint8_t* to, size_t page_stride, const uint8_t* value,
+                                               const uint8_t* written, size_t kept_stride, size_t count, size_t rows) {
+    for (size_t r = 0; r < rows; ++r)
+        masked_avx2(to + r * page_stride, value + r * kept_stride, written + r * kept_stride, count);
+}
+#endif
+
+struct Steps {
+    void (*one)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
+    void (*rows)(uint8_t*, size_t, const uint8_t*, const uint8_t*, size_t, size_t, size_t);
+};
+const Steps bytes{masked_bytes, rows_of<masked_bytes>};
+#if defined(__x86_64__)
+const Steps sse2{masked_sse2, rows_of<masked_sse2>};
+const Steps avx2{masked_avx2, rows_avx2};
+Steps chosen = has_avx2() ? avx2 : sse2;
 #else
-Masked chosen = masked_bytes;
+Steps chosen = bytes;
 #endif
 
 }  // namespace
 
 void write_masked(uint8_t* __restrict to, const uint8_t* __restrict value, const uint8_t* __restrict written,
                   size_t count) {
-    chosen(to, value, written, count);
+    chosen.one(to, value, written, count);
+}
+
+void write_masked_rows(uint8_t* __restrict to, size_t page_stride, const uint8_t* __restrict value,
+                       const uint8_t* __restrict written, size_t kept_stride, size_t count, size_t rows) {
+    chosen.rows(to, page_stride, value, written, kept_stride, count, rows);
 }
 
 bool set_masked_steps(MaskedSteps steps) {
     switch (steps) {
-        case MaskedSteps::bytes: chosen = masked_bytes; return true;
+        case MaskedSteps::bytes: chosen = bytes; return true;
 #if defined(__x86_64__)
-        case MaskedSteps::sse2: chosen = masked_sse2; return true;
+        case MaskedSteps::sse2: chosen = sse2; return true;
         case MaskedSteps::avx2:
             if (!has_avx2()) return false;
-            chosen = masked_avx2;
+            chosen = avx2;
             return true;
 #endif
         default: return false;

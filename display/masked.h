@@ -7,6 +7,10 @@
 
 void write_masked(uint8_t* __restrict to, const uint8_t* __restrict value, const uint8_t* __restrict written,
                   size_t count);
+// The same for a block of rows: count bytes of each row, the page's rows
+// page_stride apart, the kept ones kept_stride apart.
+void write_masked_rows(uint8_t* __restrict to, size_t page_stride, const uint8_t* __restrict value,
+                       const uint8_t* __restrict written, size_t kept_stride, size_t count, size_t rows);
 
 // The widest steps the build and the processor have are used: 32 bytes
 // (AVX2), 16 (SSE2, every x86-64) or one. set_masked_steps refuses (false)

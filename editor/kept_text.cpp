@@ -121,9 +121,8 @@ void houttextxy_kept(int16_t x, int16_t y, const char* text, int colour) {
         return;
     }
     const Kept& k = find_or_record(x, y, text, colour);
-    for (int r = 0; r < k.rows; ++r)
-        write_masked(scrn1 + (k.top + r) * WIDTH + k.left, k.value.data() + r * k.columns,
-                     k.written.data() + r * k.columns, static_cast<size_t>(k.columns));
+    write_masked_rows(scrn1 + k.top * WIDTH + k.left, WIDTH, k.value.data(), k.written.data(),
+                      static_cast<size_t>(k.columns), static_cast<size_t>(k.columns), static_cast<size_t>(k.rows));
     std::memcpy(han_bitmap, k.han, sizeof han_bitmap);
     std::memcpy(eng_bitmap, k.eng, sizeof eng_bitmap);
 }

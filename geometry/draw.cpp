@@ -67,7 +67,7 @@ struct Layer {
 
 // Kept between frames so that drawing allocates only on the first frames.
 Frame frame, last_frame;
-bool keepable = false;  // every depth of this frame is small enough for the layer
+bool keepable = false;  // every depth of this frame is small enough for the layer (asked of a repeat)
 Layer layer;
 FillTarget target;
 int dirty_first[ROWS], dirty_last[ROWS];
@@ -88,7 +88,10 @@ T* grown(std::vector<T>& table) {
 }
 
 // Copies the faces that reach the page; a face with a corner that names no
-// vertex cannot be drawn and is left out.
+// vertex cannot be drawn and is left out. Whether every depth met is small
+// enough for the layer (keepable) is found only when asked: it matters only
+// for a frame that is kept.
+template <bool ASKED>
 void gather_faces() {
     // Kept in locals: the copies below could, for all the compiler knows,
     // write over the table or the face.
@@ -113,7 +116,7 @@ void gather_faces() {
                     room = frame.corners.size();
                 }
                 std::memcpy(&corners[at], &v->screen_x, sizeof(FillCorner));
-                small &= std::fabs(v->depth) < KEEPABLE_DEPTH;
+                if constexpr (ASKED) small &= std::fabs(v->depth) < KEEPABLE_DEPTH;
                 ++ff.corner_count;
                 c = c->next;
             } while (c != nullptr && c != start);
@@ -124,7 +127,7 @@ void gather_faces() {
     }
     frame.corner_count = corner_count;
     frame.face_count = face_count;
-    keepable = small;
+    keepable = ASKED && small;
 }
 
 // Notes which pixels of the row were written: those whose depth entry moved
@@ -243,7 +246,10 @@ void draw_face() {
         replay_layer(scrn1);
         return;
     }
-    gather_faces();
+    if (repeated)
+        gather_faces<true>();
+    else
+        gather_faces<false>();
     const bool keep = repeated && keepable;
     layer.valid = false;
 
