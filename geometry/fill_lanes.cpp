@@ -152,7 +152,7 @@ template <class Edge, class Pixels>
             const FillCrossing& left = x[swap ? 1 : 0];
             const FillCrossing& right = x[swap ? 0 : 1];
             const int c1 = std::max<int>(left.column, 0), c2 = std::min<int>(right.column, FILL_COLUMNS - 1);
-            if (c1 >= c2) continue;
+            if (c1 >= c2) [[unlikely]] continue;
             target.dirty_first[r] = std::min(target.dirty_first[r], c1);
             target.dirty_last[r] = std::max(target.dirty_last[r], c2);
             fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, left, right,
@@ -167,7 +167,7 @@ template <class Edge, class Pixels>
         }
         for (int m = 0; m + 1 < count; m += 2) {
             const int c1 = std::max<int>(x[m].column, 0), c2 = std::min<int>(x[m + 1].column, FILL_COLUMNS - 1);
-            if (c1 >= c2) continue;
+            if (c1 >= c2) [[unlikely]] continue;
             target.dirty_first[r] = std::min(target.dirty_first[r], c1);
             target.dirty_last[r] = std::max(target.dirty_last[r], c2);
             fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, x[m], x[m + 1],
