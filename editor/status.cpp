@@ -18,31 +18,45 @@ constexpr const char* ENTRY_WORDS[FIRST_JOINT_ENTRY] = {
 };
 
 // The record's name field may hold any bytes; the title takes printable ASCII.
-std::string printable_name() {
-    std::string name;
+void add_printable_name(std::string& line) {
     for (size_t i = 0; i < sizeof pose_name && pose_name[i] != 0; ++i) {
         unsigned char c = static_cast<unsigned char>(pose_name[i]);
-        name += c >= 32 && c <= 126 ? static_cast<char>(c) : '?';
+        line += c >= 32 && c <= 126 ? static_cast<char>(c) : '?';
     }
-    return name;
 }
 
-std::string entry_words() {
-    if (c_menu >= 0 && c_menu < FIRST_JOINT_ENTRY) return ENTRY_WORDS[c_menu];
-    if (c_menu == EXIT_ENTRY) return "exit";
-    if (c_menu > EXIT_ENTRY || c_menu < 0) return "";
-    const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
-    return std::string("joint ") + joint.name + " at " + std::to_string(*joint.counter) + " degrees";
+void add_entry_words(std::string& line) {
+    if (c_menu >= 0 && c_menu < FIRST_JOINT_ENTRY) {
+        line += ENTRY_WORDS[c_menu];
+    } else if (c_menu == EXIT_ENTRY) {
+        line += "exit";
+    } else if (c_menu < EXIT_ENTRY && c_menu >= 0) {
+        const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
+        line += "joint ";
+        line += joint.name;
+        line += " at ";
+        line += std::to_string(*joint.counter);
+        line += " degrees";
+    }
 }
 
 }  // namespace
 
 // Plain ASCII: under the C locale X11 takes no other title (SDL then keeps the old one).
+// Built in one string: it is made every frame.
 std::string status_line() {
     char pose[16];
     std::snprintf(pose, sizeof pose, "%03d", static_cast<int>(pose_num));
-    std::string line = std::string("Pose editor - pose ") + pose + " " + printable_name() + " - " +
-                       std::to_string(c_menu) + " " + entry_words();
+    std::string line;
+    line.reserve(160);
+    line += "Pose editor - pose ";
+    line += pose;
+    line += ' ';
+    add_printable_name(line);
+    line += " - ";
+    line += std::to_string(c_menu);
+    line += ' ';
+    add_entry_words(line);
     if (view_angle == 1) line += " - arrows turn the view, Enter returns to the menu";
     if (view_angle == 2) line += " - arrows move the body, Enter returns to the menu";
     return line;

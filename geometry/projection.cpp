@@ -105,6 +105,25 @@ bool same_compared_bytes(const Vertex& a, const Vertex& b) {
 #endif
 }
 
+#if defined(__x86_64__)
+// Bytes 4..35 in one compare, the link's first half (0..7) in another.
+__attribute__((target("avx2"))) bool all_compared_bytes_same_avx2() {
+    __m256i same = _mm256_set1_epi8(-1);
+    uint64_t moved = 0;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const auto* p = reinterpret_cast<const char*>(vertices[i]);
+        const auto* q = reinterpret_cast<const char*>(&projected[i]);
+        same = _mm256_and_si256(same, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4)),
+                                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 4))));
+        uint64_t a, b;
+        std::memcpy(&a, p, sizeof a);
+        std::memcpy(&b, q, sizeof b);
+        moved |= a ^ b;
+    }
+    return moved == 0 && _mm256_movemask_epi8(same) == -1;
+}
+#endif
+
 // True when walking the list from FirstVx meets exactly the vertices of the
 // last walk, in order. Every link is read from its vertex and compared with
 // the next one kept, so no read waits for the one before.
@@ -125,6 +144,9 @@ bool still_projected() {
     const Camera now = current_camera();
     if (!projected_any || std::memcmp(&now, &projected_camera, sizeof now) != 0) return false;
     if (FirstVx != (vertices.empty() ? nullptr : vertices[0])) return false;
+#if defined(__x86_64__)
+    if (filler_path() == FillerPath::avx2) return all_compared_bytes_same_avx2();
+#endif
     bool same = true;
     for (size_t i = 0; i < vertices.size(); ++i) same &= same_compared_bytes(*vertices[i], projected[i]);
     return same;

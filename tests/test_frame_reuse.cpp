@@ -154,15 +154,22 @@ TEST(FrameReuse, ProjectingWithNothingChangedStoresWhatAFreshProjectionStores) {
         [] { v_address[40]->shade = 0; },
         [] { FirstFc->y_max = 3; },
     };
-    for (size_t i = 0; i < changes.size(); ++i) {
-        set_zoom();
-        changes[i]();
-        set_zoom();
-        const Fields kept = projected_fields();
-        project_afresh();
-        EXPECT_EQ(kept, projected_fields()) << "change " << i;
+    // Each path checks what it kept its own way.
+    const FillerPath was = filler_path();
+    for (FillerPath path : {FillerPath::portable, FillerPath::sse2, FillerPath::avx2}) {
+        if (!set_filler_path(path)) continue;
+        for (size_t i = 0; i < changes.size(); ++i) {
+            set_zoom();
+            changes[i]();
+            set_zoom();
+            const Fields kept = projected_fields();
+            project_afresh();
+            EXPECT_EQ(kept, projected_fields()) << "change " << i << ", path " << static_cast<int>(path);
+        }
+        read_pose_data(0, 0, 0, 0, 0);
+        set_start_camera();
     }
-    set_start_camera();
+    set_filler_path(was);
 }
 
 TEST(FrameReuse, ProjectionFollowsTheVertexListAsItIsNow) {
