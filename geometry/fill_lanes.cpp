@@ -152,7 +152,8 @@ template <class Edge, class Pixels>
             const FillCrossing& left = x[swap ? 1 : 0];
             const FillCrossing& right = x[swap ? 0 : 1];
             const int c1 = std::max<int>(left.column, 0), c2 = std::min<int>(right.column, FILL_COLUMNS - 1);
-            if (c1 >= c2) [[unlikely]] continue;
+            if (c1 >= c2) [[unlikely]]
+                continue;
             target.dirty_first[r] = std::min(target.dirty_first[r], c1);
             target.dirty_last[r] = std::max(target.dirty_last[r], c2);
             fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, left, right,
@@ -167,7 +168,8 @@ template <class Edge, class Pixels>
         }
         for (int m = 0; m + 1 < count; m += 2) {
             const int c1 = std::max<int>(x[m].column, 0), c2 = std::min<int>(x[m + 1].column, FILL_COLUMNS - 1);
-            if (c1 >= c2) [[unlikely]] continue;
+            if (c1 >= c2) [[unlikely]]
+                continue;
             target.dirty_first[r] = std::min(target.dirty_first[r], c1);
             target.dirty_last[r] = std::max(target.dirty_last[r], c2);
             fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, x[m], x[m + 1],
@@ -184,6 +186,7 @@ void face_portable(const FillFace& face, FillTarget& target) { fill_face<PlainEd
 
 typedef double v4d __attribute__((vector_size(32)));
 typedef int64_t v4l __attribute__((vector_size(32)));
+typedef int64_t v2l __attribute__((vector_size(16)));
 typedef float v4f __attribute__((vector_size(16)));
 typedef int32_t v4i __attribute__((vector_size(16)));
 typedef uint8_t v16b __attribute__((vector_size(16)));
@@ -220,26 +223,61 @@ struct LaneEdge {
     }
 };
 
-// What the SSE2 and AVX2 builds of the span lanes do differently: widening
-// four old depths to double and reading four lane masks as bits (the
-// compiler's own widening and mask reading are slower). The AVX2 pieces are
-// compiled for AVX2 and reach only code built for it (face_avx2).
+// What the SSE2 and AVX2 builds of the span lanes do differently, where the
+// compiler's own lowering of the generic vector code is slow (for SSE2 it
+// takes compares, selects and byte picks lane by lane): widening four old
+// depths to double, the nearer-than test, reading its masks as bits, storing
+// the chosen depths and picking the low byte of four values. The AVX2 pieces
+// are compiled for AVX2 and reach only code built for it (face_avx2).
 struct Sse2Bits {
     static void widen(const v4f& old, v4d& was) {
         const auto o = (__m128)old;
         const __m128d lo = _mm_cvtps_pd(o), hi = _mm_cvtps_pd(_mm_movehl_ps(o, o));
         was = v4d{lo[0], lo[1], hi[0], hi[1]};
     }
+    static void nearer(const v4d& z, const v4d& was, v4l& m) {
+        const auto lo = (__m128d)__builtin_shufflevector(z, z, 0, 1), hi = (__m128d)__builtin_shufflevector(z, z, 2, 3);
+        const auto was_lo = (__m128d)__builtin_shufflevector(was, was, 0, 1);
+        const auto was_hi = (__m128d)__builtin_shufflevector(was, was, 2, 3);
+        const auto m_lo = (v2l)_mm_cmplt_pd(lo, was_lo), m_hi = (v2l)_mm_cmplt_pd(hi, was_hi);
+        m = __builtin_shufflevector(m_lo, m_hi, 0, 1, 2, 3);
+    }
     static unsigned bits(const v4l& m) {
         const auto lo = (__m128d)__builtin_shufflevector(m, m, 0, 1);
         const auto hi = (__m128d)__builtin_shufflevector(m, m, 2, 3);
         return static_cast<unsigned>(_mm_movemask_pd(lo) | _mm_movemask_pd(hi) << 2);
     }
+    // The new depth where chosen, else the old one as it was read.
+    static void keep(float* at, const v4l& chosen, const v4d& z, const v4d& /*was*/, const v4f& old) {
+        const auto lo = (__m128d)__builtin_shufflevector(z, z, 0, 1), hi = (__m128d)__builtin_shufflevector(z, z, 2, 3);
+        const __m128 now = _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
+        const auto c_lo = (__m128)__builtin_shufflevector(chosen, chosen, 0, 1);
+        const auto c_hi = (__m128)__builtin_shufflevector(chosen, chosen, 2, 3);
+        const __m128 c = _mm_shuffle_ps(c_lo, c_hi, _MM_SHUFFLE(2, 0, 2, 0));
+        _mm_storeu_ps(at, _mm_or_ps(_mm_and_ps(c, now), _mm_andnot_ps(c, (__m128)old)));
+    }
+    // The low byte of each lane.
+    static uint32_t low_bytes(const v4i& v) {
+        const __m128i b = _mm_and_si128((__m128i)v, _mm_set1_epi32(0xFF));
+        const __m128i w = _mm_packs_epi32(b, b);
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+    }
 };
 struct Avx2Bits {
     [[gnu::target("avx2")]] static void widen(const v4f& old, v4d& was) { was = (v4d)_mm256_cvtps_pd((__m128)old); }
+    static void nearer(const v4d& z, const v4d& was, v4l& m) { m = z < was; }
     [[gnu::target("avx2")]] static unsigned bits(const v4l& m) {
         return static_cast<unsigned>(_mm256_movemask_pd((__m256d)m));
+    }
+    static void keep(float* at, const v4l& chosen, const v4d& z, const v4d& was, const v4f& /*old*/) {
+        const v4f now = __builtin_convertvector(chosen != 0 ? z : was, v4f);
+        std::memcpy(at, &now, sizeof now);
+    }
+    static uint32_t low_bytes(const v4i& v) {
+        const v4b b = __builtin_shufflevector((v16b)v, (v16b)v, 0, 4, 8, 12);
+        uint32_t w;
+        std::memcpy(&w, &b, 4);
+        return w;
     }
 };
 
@@ -255,10 +293,10 @@ constexpr std::array<uint32_t, 16> byte_mask = [] {
 template <class Bits>
 struct LanePixels {
     // Four pixels at a time; each lane is one pixel of PlainPixels. Lanes
-    // past n compute on slack entries and are masked out of every write. The
-    // depth is chosen in double and stored as float: an old entry comes back
-    // from double unchanged (the buffer never holds a NaN: a NaN depth never
-    // wins), a new one rounds as the plain store does.
+    // past n compute on slack entries and are masked out of every write. A
+    // new depth rounds to float as the plain store does; an old one is stored
+    // back unchanged (AVX2 chooses in double, which gives every float back:
+    // the buffer never holds a NaN, as a NaN depth never wins).
     [[gnu::always_inline]] static void span(float* depth, uint8_t* pixels, int column, int n, double d1, double dd,
                                             double l1, double dl, double base) {
         const double* fraction = fractions(n);
@@ -272,16 +310,13 @@ struct LanePixels {
             std::memcpy(&old, depth + k, sizeof old);
             v4d was;
             Bits::widen(old, was);
-            const v4l nearer = z < was;
+            v4l nearer;
+            Bits::nearer(z, was, nearer);
             const unsigned hit = Bits::bits(nearer) & lanes;
             if (hit == 0) return;
-            const v4d kept = (nearer & lane_mask) != 0 ? z : was;
-            const v4f now = __builtin_convertvector(kept, v4f);
-            std::memcpy(depth + k, &now, sizeof now);
-            const v16b value = (v16b)__builtin_convertvector((l1 + f * dl) * 15.0 + base, v4i);
-            const v4b ink_bytes = __builtin_shufflevector(value, value, 0, 4, 8, 12);
-            uint32_t ink, word;
-            std::memcpy(&ink, &ink_bytes, 4);
+            Bits::keep(depth + k, nearer & lane_mask, z, was, old);
+            const uint32_t ink = Bits::low_bytes(__builtin_convertvector((l1 + f * dl) * 15.0 + base, v4i));
+            uint32_t word;
             const uint32_t mask = byte_mask[hit];
             if (whole_word) {
                 std::memcpy(&word, pixels + k, 4);
