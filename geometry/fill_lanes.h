@@ -51,7 +51,7 @@ using FaceKernel = void (*)(const FillFace& face, FillTarget& target);
 
 enum class FillerPath { portable, sse2, avx2 };
 
-// The path draw_face uses (and set_zoom, which projects four vertices at a
+// The path draw_face uses (and set_zoom, which projects eight vertices at a
 // time on the AVX2 path): on x86-64 the widest the processor has, elsewhere
 // the portable one. set_filler_path refuses (false) a path this build or
 // processor does not have; the tests use it to check every path.

@@ -188,45 +188,67 @@ __attribute__((target("avx2"))) inline v4d low_16(v4d t) {
     return (v4d)_mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(i, 16), 16));
 }
 
-// Four vertices at once: each lane does the very operations of project() and
-// vertex_shade(), in their order (a scalar operand stands for four equal lanes).
-__attribute__((target("avx2"))) void project_four(Vertex* const* v, const View& c) {
-    // Each vertex's x, y, z (and its old screen column) in a row, turned into one field per row.
-    __m128 p0 = _mm_loadu_ps(&v[0]->x), p1 = _mm_loadu_ps(&v[1]->x), p2 = _mm_loadu_ps(&v[2]->x),
-           p3 = _mm_loadu_ps(&v[3]->x);
-    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-    const v4d x = (v4d)_mm256_cvtps_pd(p0), y = (v4d)_mm256_cvtps_pd(p1), z = (v4d)_mm256_cvtps_pd(p2);
-    const v4f depth = __builtin_convertvector(-c.sp * c.ct * x - c.st * c.sp * y - c.cp * z + c.rho, v4f);
-    const v4d d = __builtin_convertvector(depth, v4d);
-    const v4f xe = __builtin_convertvector((-c.st * x + c.ct * y) / d, v4f);
-    const v4f ye = __builtin_convertvector((-c.cp * c.ct * x - c.cp * c.st * y + c.sp * z) / d, v4f);
-    const v4d a = (100.0 * __builtin_convertvector(xe, v4d)) * c.zoom;
-    const v4d b = (80.0 * __builtin_convertvector(ye, v4d)) * c.zoom;
-
+// Eight vertices at once, as two groups of four lanes side by side (each
+// step done for both groups before the next, so that their long chains of
+// divisions and square roots overlap): each lane does the very operations of
+// project() and vertex_shade(), in their order (a scalar operand stands for
+// four equal lanes).
+__attribute__((target("avx2"))) void project_eight(Vertex* const* v, const View& c) {
+    constexpr int G = 2;
+    v4d x[G], y[G], z[G];
+    for (int g = 0; g < G; ++g) {
+        // Each vertex's x, y, z (and its old screen column) in a row, turned into one field per row.
+        Vertex* const* w = v + 4 * g;
+        __m128 p0 = _mm_loadu_ps(&w[0]->x), p1 = _mm_loadu_ps(&w[1]->x), p2 = _mm_loadu_ps(&w[2]->x),
+               p3 = _mm_loadu_ps(&w[3]->x);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        x[g] = (v4d)_mm256_cvtps_pd(p0);
+        y[g] = (v4d)_mm256_cvtps_pd(p1);
+        z[g] = (v4d)_mm256_cvtps_pd(p2);
+    }
+    v4f depth[G], s[G];
+    v4d a[G], b[G];
+    for (int g = 0; g < G; ++g)
+        depth[g] = __builtin_convertvector(-c.sp * c.ct * x[g] - c.st * c.sp * y[g] - c.cp * z[g] + c.rho, v4f);
+    for (int g = 0; g < G; ++g) {
+        const v4d d = __builtin_convertvector(depth[g], v4d);
+        const v4f xe = __builtin_convertvector((-c.st * x[g] + c.ct * y[g]) / d, v4f);
+        const v4f ye = __builtin_convertvector((-c.cp * c.ct * x[g] - c.cp * c.st * y[g] + c.sp * z[g]) / d, v4f);
+        a[g] = (100.0 * __builtin_convertvector(xe, v4d)) * c.zoom;
+        b[g] = (80.0 * __builtin_convertvector(ye, v4d)) * c.zoom;
+    }
     const v4d zero = {};
-    v4d h = x * c.lx + y * c.ly + z * c.lz;
-    h = h < zero ? zero : h;
-    const v4d rx = c.lx - 2.0 * h * x, ry = c.ly - 2.0 * h * y, rz = c.lz - 2.0 * h * z;
-    const v4d squares = rx * rx + ry * ry + rz * rz;
-    // The square root is correctly rounded in a lane as in std::sqrt (the sum is never below zero).
-    const v4d len = (v4d)_mm256_sqrt_pd((__m256d)squares);
-    v4d m = len == zero ? zero : -rz / len;
-    m = m < zero ? zero : m;
-    const v4d m2 = m * m, m4 = m2 * m2;
-    const v4f s = __builtin_convertvector(0.5 * h + 0.15 + 0.3 * (m4 * m2 * m), v4f);
-
-    // The centre and the column are whole numbers below 2^32 in size, so their
-    // sum in double is exact and rounds to float as the integer sum would.
-    __m128 sx = (__m128)__builtin_convertvector(static_cast<double>(c.tx) + low_16(a), v4f);
-    __m128 sy = (__m128)__builtin_convertvector(static_cast<double>(c.ty) - low_16(b), v4f);
-    __m128 dz = (__m128)depth;
-    // min(1, s) is s > 1 ? 1 : s, NaN kept.
-    __m128 sh = _mm_min_ps(_mm_set1_ps(1.0f), (__m128)s);
-    _MM_TRANSPOSE4_PS(sx, sy, dz, sh);
-    _mm_storeu_ps(&v[0]->screen_x, sx);
-    _mm_storeu_ps(&v[1]->screen_x, sy);
-    _mm_storeu_ps(&v[2]->screen_x, dz);
-    _mm_storeu_ps(&v[3]->screen_x, sh);
+    v4d h[G], rz[G], len[G];
+    for (int g = 0; g < G; ++g) {
+        h[g] = x[g] * c.lx + y[g] * c.ly + z[g] * c.lz;
+        h[g] = h[g] < zero ? zero : h[g];
+        const v4d rx = c.lx - 2.0 * h[g] * x[g], ry = c.ly - 2.0 * h[g] * y[g];
+        rz[g] = c.lz - 2.0 * h[g] * z[g];
+        const v4d squares = rx * rx + ry * ry + rz[g] * rz[g];
+        // The square root is correctly rounded in a lane as in std::sqrt (the sum is never below zero).
+        len[g] = (v4d)_mm256_sqrt_pd((__m256d)squares);
+    }
+    for (int g = 0; g < G; ++g) {
+        v4d m = len[g] == zero ? zero : -rz[g] / len[g];
+        m = m < zero ? zero : m;
+        const v4d m2 = m * m, m4 = m2 * m2;
+        s[g] = __builtin_convertvector(0.5 * h[g] + 0.15 + 0.3 * (m4 * m2 * m), v4f);
+    }
+    for (int g = 0; g < G; ++g) {
+        // The centre and the column are whole numbers below 2^32 in size, so their
+        // sum in double is exact and rounds to float as the integer sum would.
+        __m128 sx = (__m128)__builtin_convertvector(static_cast<double>(c.tx) + low_16(a[g]), v4f);
+        __m128 sy = (__m128)__builtin_convertvector(static_cast<double>(c.ty) - low_16(b[g]), v4f);
+        __m128 dz = (__m128)depth[g];
+        // min(1, s) is s > 1 ? 1 : s, NaN kept.
+        __m128 sh = _mm_min_ps(_mm_set1_ps(1.0f), (__m128)s[g]);
+        _MM_TRANSPOSE4_PS(sx, sy, dz, sh);
+        Vertex* const* w = v + 4 * g;
+        _mm_storeu_ps(&w[0]->screen_x, sx);
+        _mm_storeu_ps(&w[1]->screen_x, sy);
+        _mm_storeu_ps(&w[2]->screen_x, dz);
+        _mm_storeu_ps(&w[3]->screen_x, sh);
+    }
 }
 #endif
 
@@ -244,9 +266,9 @@ void set_zoom() {
     const View c{rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty};
     size_t i = 0;
 #if defined(__x86_64__)
-    // Four at a time where the filler runs its four-lane path (the tests switch both together).
+    // Eight at a time where the filler runs its four-lane path (the tests switch both together).
     if (filler_path() == FillerPath::avx2)
-        for (; i + 4 <= vertices.size(); i += 4) project_four(vertices.data() + i, c);
+        for (; i + 8 <= vertices.size(); i += 8) project_eight(vertices.data() + i, c);
 #endif
     for (; i < vertices.size(); ++i) project(*vertices[i], c);
     projected.resize(vertices.size());
