@@ -78,7 +78,9 @@ struct Camera {
 Camera current_camera() { return {rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty}; }
 
 // The vertex list as last walked, so that a frame can check it link by link
-// (every link read at once) instead of chasing it.
+// (every link read at once) instead of chasing it. The vertices kept can be
+// read whatever the list became since: every vertex lives in the store's
+// pool, whose addresses hold for the whole run.
 std::vector<Vertex*> vertices;
 // Each vertex as the last projection left it. Compared are its link to the
 // next vertex, its position and its stored results: the first 36 bytes.
