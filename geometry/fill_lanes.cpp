@@ -35,20 +35,36 @@ const FractionTable fraction_table;  // at a fixed place: no pointer to load per
 
 inline const double* fractions(int width) { return fraction_table.f + width * FILL_COLUMNS; }
 
-// The rows whose centre line lies strictly between the heights of the edge's
-// ends, which are exactly the rows where (yc - y2) * (yc - y1) < 0, cut to
-// first..last. Heights beyond the page are brought to its margin first, which
-// changes no row of it.
-inline bool edge_rows(double y1, double y2, int first, int last, int& a, int& b) {
-    double lo = std::min(y1, y2), hi = std::max(y1, y2);
-    if (!(lo < hi)) return false;  // level, or not a number
-    lo = std::clamp(lo, -2.0, FILL_ROWS + 2.0);
-    hi = std::clamp(hi, -2.0, FILL_ROWS + 2.0);
+// One corner as its edges use it: its fields in double and the rows an edge
+// starting or ending there can meet. An edge meets the rows whose centre line
+// lies strictly between the heights of its ends, which are exactly the rows
+// where (yc - y2) * (yc - y1) < 0: from the row above its lower end (`from`) to
+// the row below its upper end (`to`), cut to the face's rows. Heights beyond
+// the page are brought to its margin first, which changes no row of it (a
+// height that is not a number gives a level edge, which meets no row).
+struct EdgeEnd {
+    double sx, sy, depth, shade;
+    int from, to;
+};
+
+inline EdgeEnd edge_end(const FillCorner& c, int first, int last) {
+    EdgeEnd e{c.sx, c.sy, c.depth, c.shade, 0, 0};
+    double y = e.sy > -2.0 ? e.sy : -2.0;
+    y = y < FILL_ROWS + 2.0 ? y : FILL_ROWS + 2.0;
     // Floor and ceiling of numbers within +-256, by truncating positive ones.
-    const int below_lo = static_cast<int>(lo - 0.5 + 256.0) - 256;
-    const int above_hi = 256 - static_cast<int>(256.0 - (hi - 0.5));
-    a = std::max(first, below_lo + 1);
-    b = std::min(last, above_hi - 1);
+    const int below = static_cast<int>(y - 0.5 + 256.0) - 256;
+    const int above = 256 - static_cast<int>(256.0 - (y - 0.5));
+    e.from = std::max(first, below + 1);
+    e.to = std::min(last, above - 1);
+    return e;
+}
+
+// The rows a..b the edge p -> v meets, if any.
+inline bool edge_rows(const EdgeEnd& p, const EdgeEnd& v, int& a, int& b) {
+    const bool up = p.sy < v.sy;
+    if (!(up || v.sy < p.sy)) return false;  // level, or not a number
+    a = up ? p.from : v.from;
+    b = up ? v.to : p.to;
     return a <= b;
 }
 
@@ -66,15 +82,15 @@ struct Slots {
 
 struct PlainEdge {
     // The crossings of the edge p -> v with the rows first..last.
-    static void crossings(const FillCorner& p, const FillCorner& v, int first, int last, Slots& out) {
+    static void crossings(const EdgeEnd& p, const EdgeEnd& v, int first, int last, Slots& out) {
         const double py = p.sy, vy = v.sy;
         for (int r = first; r <= last; ++r) {
             const double yc = r + 0.5;
             const double t = (yc - py) / (vy - py);
             FillCrossing& x = out.next(r);
-            x.column = trunc_i16(p.sx + t * (static_cast<double>(v.sx) - p.sx) + 0.5);
-            x.depth = static_cast<float>(p.depth + t * (static_cast<double>(v.depth) - p.depth));
-            x.light = static_cast<float>(p.shade + t * (static_cast<double>(v.shade) - p.shade));
+            x.column = trunc_i16(p.sx + t * (v.sx - p.sx) + 0.5);
+            x.depth = static_cast<float>(p.depth + t * (v.depth - p.depth));
+            x.light = static_cast<float>(p.shade + t * (v.shade - p.shade));
         }
     }
 };
@@ -127,17 +143,21 @@ template <class Pixels>
 template <class Edge, class Pixels>
 [[gnu::always_inline]] inline void fill_face(const FillFace& face, FillTarget& target) {
     const int n = face.corner_count, rows = face.last_row - face.first_row + 1;
+    if (n < 2) return;  // no edge meets a row
     const size_t room = static_cast<size_t>(rows) * n;
     if (target.slots.size() < room) target.slots.resize(room);
     if (target.found.size() < static_cast<size_t>(rows)) target.found.resize(rows);
     FillCrossing* slots = target.slots.data();
     int* found = target.found.data();
     Slots into{slots, found, n, face.first_row};
+    // Each corner is made ready once, for the two edges that share it.
+    const EdgeEnd start = edge_end(face.corners[0], face.first_row, face.last_row);
+    EdgeEnd p = start;
     for (int k = 0; k < n; ++k) {
-        const FillCorner& p = face.corners[k];
-        const FillCorner& v = face.corners[k + 1 == n ? 0 : k + 1];
+        const EdgeEnd v = k + 1 == n ? start : edge_end(face.corners[k + 1], face.first_row, face.last_row);
         int a, b;
-        if (edge_rows(p.sy, v.sy, face.first_row, face.last_row, a, b)) Edge::crossings(p, v, a, b, into);
+        if (edge_rows(p, v, a, b)) Edge::crossings(p, v, a, b, into);
+        p = v;
     }
     for (int i = 0; i < rows; ++i) {
         const int count = found[i];
@@ -195,15 +215,15 @@ typedef uint8_t v4b __attribute__((vector_size(4)));
 // A scalar operand of a lane operation stands for four equal lanes.
 struct LaneEdge {
     // Four rows at a time; each lane is one row of PlainEdge.
-    [[gnu::always_inline]] static void crossings(const FillCorner& p, const FillCorner& v, int first, int last,
+    [[gnu::always_inline]] static void crossings(const EdgeEnd& p, const EdgeEnd& v, int first, int last,
                                                  Slots& out) {
         const double py = p.sy, vy = v.sy, span_y = vy - py;
-        const double sx = p.sx, dsx = static_cast<double>(v.sx) - sx;
-        const double sd = p.depth, dsd = static_cast<double>(v.depth) - sd;
-        const double ss = p.shade, dss = static_cast<double>(v.shade) - ss;
+        const double sx = p.sx, dsx = v.sx - sx;
+        const double sd = p.depth, dsd = v.depth - sd;
+        const double ss = p.shade, dss = v.shade - ss;
         // Every crossing lies between the ends' columns (t is within 0..1), so
         // ends well inside the 32-bit range keep every column there.
-        const bool plain = std::fabs(sx) < 1.0e9 && std::fabs(static_cast<double>(v.sx)) < 1.0e9;
+        const bool plain = std::fabs(sx) < 1.0e9 && std::fabs(v.sx) < 1.0e9;
         for (int r = first; r <= last; r += 4) {
             const v4d yc = v4d{0.5, 1.5, 2.5, 3.5} + static_cast<double>(r);
             const v4d t = (yc - py) / span_y;
