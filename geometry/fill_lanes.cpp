@@ -212,37 +212,6 @@ typedef int32_t v4i __attribute__((vector_size(16)));
 typedef uint8_t v16b __attribute__((vector_size(16)));
 typedef uint8_t v4b __attribute__((vector_size(4)));
 
-// A scalar operand of a lane operation stands for four equal lanes.
-struct LaneEdge {
-    // Four rows at a time; each lane is one row of PlainEdge.
-    [[gnu::always_inline]] static void crossings(const EdgeEnd& p, const EdgeEnd& v, int first, int last,
-                                                 Slots& out) {
-        const double py = p.sy, vy = v.sy, span_y = vy - py;
-        const double sx = p.sx, dsx = v.sx - sx;
-        const double sd = p.depth, dsd = v.depth - sd;
-        const double ss = p.shade, dss = v.shade - ss;
-        // Every crossing lies between the ends' columns (t is within 0..1), so
-        // ends well inside the 32-bit range keep every column there.
-        const bool plain = std::fabs(sx) < 1.0e9 && std::fabs(v.sx) < 1.0e9;
-        for (int r = first; r <= last; r += 4) {
-            const v4d yc = v4d{0.5, 1.5, 2.5, 3.5} + static_cast<double>(r);
-            const v4d t = (yc - py) / span_y;
-            const v4d x = sx + t * dsx + 0.5;
-            const v4f depth = __builtin_convertvector(sd + t * dsd, v4f);
-            const v4f light = __builtin_convertvector(ss + t * dss, v4f);
-            v4i column{};
-            if (plain) column = __builtin_convertvector(x, v4i);
-            const int lanes = std::min(last - r + 1, 4);
-            for (int j = 0; j < lanes; ++j) {
-                FillCrossing& c = out.next(r + j);
-                c.column = plain ? static_cast<int16_t>(static_cast<uint16_t>(column[j])) : trunc_i16(x[j]);
-                c.depth = depth[j];
-                c.light = light[j];
-            }
-        }
-    }
-};
-
 // What the SSE2 and AVX2 builds of the span lanes do differently, where the
 // compiler's own lowering of the generic vector code is slow (for SSE2 it
 // takes compares, selects and byte picks lane by lane): widening four old
@@ -276,6 +245,13 @@ struct Sse2Bits {
         const __m128 c = _mm_shuffle_ps(c_lo, c_hi, _MM_SHUFFLE(2, 0, 2, 0));
         _mm_storeu_ps(at, _mm_or_ps(_mm_and_ps(c, now), _mm_andnot_ps(c, (__m128)old)));
     }
+    // Columns truncated as trunc_i16 does in their low 16 bits: the
+    // conversion gives INT32_MIN, whose low bits are 0, for anything outside
+    // the 32-bit range or not a number.
+    static v4i columns(const v4d& x) {
+        const auto lo = (__m128d)__builtin_shufflevector(x, x, 0, 1), hi = (__m128d)__builtin_shufflevector(x, x, 2, 3);
+        return (v4i)_mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+    }
     // The low byte of each lane.
     static uint32_t low_bytes(const v4i& v) {
         const __m128i b = _mm_and_si128((__m128i)v, _mm_set1_epi32(0xFF));
@@ -293,11 +269,40 @@ struct Avx2Bits {
         const v4f now = __builtin_convertvector(chosen != 0 ? z : was, v4f);
         std::memcpy(at, &now, sizeof now);
     }
+    [[gnu::target("avx2")]] static v4i columns(const v4d& x) { return (v4i)_mm256_cvttpd_epi32((__m256d)x); }
     static uint32_t low_bytes(const v4i& v) {
         const v4b b = __builtin_shufflevector((v16b)v, (v16b)v, 0, 4, 8, 12);
         uint32_t w;
         std::memcpy(&w, &b, 4);
         return w;
+    }
+};
+
+// A scalar operand of a lane operation stands for four equal lanes.
+template <class Bits>
+struct LaneEdge {
+    // Four rows at a time; each lane is one row of PlainEdge.
+    [[gnu::always_inline]] static void crossings(const EdgeEnd& p, const EdgeEnd& v, int first, int last,
+                                                 Slots& out) {
+        const double py = p.sy, vy = v.sy, span_y = vy - py;
+        const double sx = p.sx, dsx = v.sx - sx;
+        const double sd = p.depth, dsd = v.depth - sd;
+        const double ss = p.shade, dss = v.shade - ss;
+        for (int r = first; r <= last; r += 4) {
+            const v4d yc = v4d{0.5, 1.5, 2.5, 3.5} + static_cast<double>(r);
+            const v4d t = (yc - py) / span_y;
+            const v4d x = sx + t * dsx + 0.5;
+            const v4f depth = __builtin_convertvector(sd + t * dsd, v4f);
+            const v4f light = __builtin_convertvector(ss + t * dss, v4f);
+            const v4i column = Bits::columns(x);
+            const int lanes = std::min(last - r + 1, 4);
+            for (int j = 0; j < lanes; ++j) {
+                FillCrossing& c = out.next(r + j);
+                c.column = static_cast<int16_t>(static_cast<uint16_t>(column[j]));
+                c.depth = depth[j];
+                c.light = light[j];
+            }
+        }
     }
 };
 
@@ -371,9 +376,9 @@ struct LanePixels {
     }
 };
 
-void face_sse2(const FillFace& face, FillTarget& target) { fill_face<LaneEdge, LanePixels<Sse2Bits>>(face, target); }
+void face_sse2(const FillFace& face, FillTarget& target) { fill_face<LaneEdge<Sse2Bits>, LanePixels<Sse2Bits>>(face, target); }
 __attribute__((target("avx2"))) void face_avx2(const FillFace& face, FillTarget& target) {
-    fill_face<LaneEdge, LanePixels<Avx2Bits>>(face, target);
+    fill_face<LaneEdge<Avx2Bits>, LanePixels<Avx2Bits>>(face, target);
 }
 
 bool has_path(FillerPath path) {
