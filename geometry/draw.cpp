@@ -41,12 +41,7 @@ constexpr float FAR_DEPTH = 1.0e30f;
 // entry always differs from it: what tells the kept layer which pixels were drawn.
 constexpr float KEEPABLE_DEPTH = 1.0e29f;
 
-struct FrameFace {
-    int first_corner;  // into corners
-    int corner_count;
-    int first_row, last_row;  // extent, cut to the page
-    int color;
-};
+using FrameFace = FillFace;
 
 // The tables keep their room from frame to frame; the counts say how much of
 // it this frame uses.
@@ -265,11 +260,7 @@ void draw_face() {
     target.depth = depth;
     target.dirty_first = dirty_first;
     target.dirty_last = dirty_last;
-    const FaceKernel fill = face_kernel();
-    for (size_t i = 0; i < frame.face_count; ++i) {
-        const FrameFace& ff = frame.faces[i];
-        fill({&frame.corners[ff.first_corner], ff.corner_count, ff.first_row, ff.last_row, ff.color}, target);
-    }
+    face_kernel()(frame.corners.data(), frame.faces.data(), frame.face_count, target);
 
     // zbuff ends as the last row's depths, as after a fill row by row.
     std::memcpy(zbuff, depth + (ROWS - 1) * COLUMNS, sizeof zbuff);

@@ -141,7 +141,7 @@ template <class Pixels>
 // A face twisted out of its plane can meet a row more than twice: each row's
 // crossings, in edge order, are ordered by column and filled pairwise.
 template <class Edge, class Pixels>
-[[gnu::always_inline]] inline void fill_face(const FillFace& face, FillTarget& target) {
+[[gnu::always_inline]] inline void fill_face(const FillCorner* corners, const FillFace& face, FillTarget& target) {
     const int n = face.corner_count, rows = face.last_row - face.first_row + 1;
     if (n < 2) return;  // no edge meets a row
     const size_t room = static_cast<size_t>(rows) * n;
@@ -151,10 +151,10 @@ template <class Edge, class Pixels>
     int* found = target.found.data();
     Slots into{slots, found, n, face.first_row};
     // Each corner is made ready once, for the two edges that share it.
-    const EdgeEnd start = edge_end(face.corners[0], face.first_row, face.last_row);
+    const EdgeEnd start = edge_end(corners[0], face.first_row, face.last_row);
     EdgeEnd p = start;
     for (int k = 0; k < n; ++k) {
-        const EdgeEnd v = k + 1 == n ? start : edge_end(face.corners[k + 1], face.first_row, face.last_row);
+        const EdgeEnd v = k + 1 == n ? start : edge_end(corners[k + 1], face.first_row, face.last_row);
         int a, b;
         if (edge_rows(p, v, a, b)) Edge::crossings(p, v, a, b, into);
         p = v;
@@ -198,7 +198,16 @@ template <class Edge, class Pixels>
     }
 }
 
-void face_portable(const FillFace& face, FillTarget& target) { fill_face<PlainEdge, PlainPixels>(face, target); }
+// The faces in order, in one call: no call and no setup per face.
+template <class Edge, class Pixels>
+[[gnu::always_inline]] inline void fill_faces(const FillCorner* corners, const FillFace* faces, size_t count,
+                                              FillTarget& target) {
+    for (size_t i = 0; i < count; ++i) fill_face<Edge, Pixels>(corners + faces[i].first_corner, faces[i], target);
+}
+
+void faces_portable(const FillCorner* corners, const FillFace* faces, size_t count, FillTarget& target) {
+    fill_faces<PlainEdge, PlainPixels>(corners, faces, count, target);
+}
 
 #if defined(__x86_64__)
 
@@ -217,7 +226,7 @@ typedef uint8_t v4b __attribute__((vector_size(4)));
 // takes compares, selects and byte picks lane by lane): widening four old
 // depths to double, the nearer-than test, reading its masks as bits, storing
 // the chosen depths and picking the low byte of four values. The AVX2 pieces
-// are compiled for AVX2 and reach only code built for it (face_avx2).
+// are compiled for AVX2 and reach only code built for it (faces_avx2).
 struct Sse2Bits {
     static void widen(const v4f& old, v4d& was) {
         const auto o = (__m128)old;
@@ -376,9 +385,12 @@ struct LanePixels {
     }
 };
 
-void face_sse2(const FillFace& face, FillTarget& target) { fill_face<LaneEdge<Sse2Bits>, LanePixels<Sse2Bits>>(face, target); }
-__attribute__((target("avx2"))) void face_avx2(const FillFace& face, FillTarget& target) {
-    fill_face<LaneEdge<Avx2Bits>, LanePixels<Avx2Bits>>(face, target);
+void faces_sse2(const FillCorner* corners, const FillFace* faces, size_t count, FillTarget& target) {
+    fill_faces<LaneEdge<Sse2Bits>, LanePixels<Sse2Bits>>(corners, faces, count, target);
+}
+__attribute__((target("avx2"))) void faces_avx2(const FillCorner* corners, const FillFace* faces, size_t count,
+                                                FillTarget& target) {
+    fill_faces<LaneEdge<Avx2Bits>, LanePixels<Avx2Bits>>(corners, faces, count, target);
 }
 
 bool has_path(FillerPath path) {
@@ -413,9 +425,9 @@ bool set_filler_path(FillerPath path) {
 FaceKernel face_kernel() {
     switch (current()) {
 #if defined(__x86_64__)
-        case FillerPath::avx2: return face_avx2;
-        case FillerPath::sse2: return face_sse2;
+        case FillerPath::avx2: return faces_avx2;
+        case FillerPath::sse2: return faces_sse2;
 #endif
-        default: return face_portable;
+        default: return faces_portable;
     }
 }

@@ -18,10 +18,11 @@ struct FillCrossing {
     float depth, light;
 };
 
-// One face as the filler sees it: its corners in ring order and the rows it
-// covers, already cut to the page.
+// One face as the filler sees it: its corners in ring order (from
+// first_corner on in the frame's table of corners) and the rows it covers,
+// already cut to the page.
 struct FillFace {
-    const FillCorner* corners;
+    int first_corner;
     int corner_count;
     int first_row, last_row;
     int color;
@@ -45,9 +46,10 @@ struct FillTarget {
     std::vector<int> found;  // every entry 0 between faces
 };
 
-// Fills one face. Filling the faces in list order, each against the depth of
-// its own row, gives every pixel the depth tests of a row-by-row fill.
-using FaceKernel = void (*)(const FillFace& face, FillTarget& target);
+// Fills faces[0..count) in order, their corners in `corners`. Filling the
+// faces in list order, each against the depth of its own row, gives every
+// pixel the depth tests of a row-by-row fill.
+using FaceKernel = void (*)(const FillCorner* corners, const FillFace* faces, size_t count, FillTarget& target);
 
 enum class FillerPath { portable, sse2, avx2 };
 
