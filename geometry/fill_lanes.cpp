@@ -287,6 +287,9 @@ struct Avx2Bits {
     }
 };
 
+static_assert(offsetof(FillCrossing, light) == offsetof(FillCrossing, depth) + sizeof(float),
+              "a crossing's depth and light lie together");
+
 // A scalar operand of a lane operation stands for four equal lanes.
 template <class Bits>
 struct LaneEdge {
@@ -304,13 +307,21 @@ struct LaneEdge {
             const v4f depth = __builtin_convertvector(sd + t * dsd, v4f);
             const v4f light = __builtin_convertvector(ss + t * dss, v4f);
             const v4i column = Bits::columns(x);
-            const int lanes = std::min(last - r + 1, 4);
-            for (int j = 0; j < lanes; ++j) {
-                FillCrossing& c = out.next(r + j);
-                c.column = static_cast<int16_t>(static_cast<uint16_t>(column[j]));
-                c.depth = depth[j];
-                c.light = light[j];
-            }
+            // Depth and light side by side, so each lane's pair is one store.
+            const v2l pair01 = (v2l)__builtin_shufflevector(depth, light, 0, 4, 1, 5);
+            const v2l pair23 = (v2l)__builtin_shufflevector(depth, light, 2, 6, 3, 7);
+            const auto put = [&](int row, int column_bits, int64_t pair) __attribute__((always_inline)) {
+                FillCrossing& c = out.next(row);
+                c.column = static_cast<int16_t>(static_cast<uint16_t>(column_bits));
+                std::memcpy(reinterpret_cast<unsigned char*>(&c) + offsetof(FillCrossing, depth), &pair, sizeof pair);
+            };
+            put(r, column[0], pair01[0]);
+            if (r + 1 > last) break;
+            put(r + 1, column[1], pair01[1]);
+            if (r + 2 > last) break;
+            put(r + 2, column[2], pair23[0]);
+            if (r + 3 > last) break;
+            put(r + 3, column[3], pair23[1]);
         }
     }
 };
