@@ -53,7 +53,8 @@ bool has_avx2() {
 template <void row(uint8_t*, const uint8_t*, const uint8_t*, size_t)>
 void rows_of(uint8_t* to, size_t page_stride, const uint8_t* value, const uint8_t* written, size_t kept_stride,
              size_t count, size_t rows) {
-    for (size_t r = 0; r < rows; ++r) row(to + r * page_stride, value + r * kept_stride, written + r * kept_stride, count);
+    for (size_t r = 0; r < rows; ++r)
+        row(to + r * page_stride, value + r * kept_stride, written + r * kept_stride, count);
 }
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void rows_avx2(uint8_t* to, size_t page_stride, const uint8_t* value,

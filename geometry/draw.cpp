@@ -41,13 +41,11 @@ constexpr float FAR_DEPTH = 1.0e30f;
 // entry always differs from it: what tells the kept layer which pixels were drawn.
 constexpr float KEEPABLE_DEPTH = 1.0e29f;
 
-using FrameFace = FillFace;
-
 // The tables keep their room from frame to frame; the counts say how much of
 // it this frame uses.
 struct Frame {
     std::vector<FillCorner> corners;
-    std::vector<FrameFace> faces;
+    std::vector<FillFace> faces;
     size_t corner_count = 0, face_count = 0;
 };
 
@@ -94,8 +92,8 @@ void gather_faces() {
     size_t room = frame.corners.size(), corner_count = 0, face_count = 0;
     bool small = true;
     for (const Face* f = FirstFc; f != nullptr; f = f->next) {
-        FrameFace ff{static_cast<int>(corner_count), 0, std::max<int>(f->y_min, 0), std::min<int>(f->y_max, ROWS - 1),
-                     f->color};
+        FillFace ff{static_cast<int>(corner_count), 0, std::max<int>(f->y_min, 0), std::min<int>(f->y_max, ROWS - 1),
+                    f->color};
         const FaceCorner* const start = f->corners;
         bool whole = start != nullptr;
         const FaceCorner* c = start;
@@ -202,8 +200,8 @@ inline bool same_corner(const Vertex& v, const FillCorner& kept) {
 bool faces_as_last_filled() {
     const FillCorner* corner = last_frame.corners.data();
     const FillCorner* const corners_end = corner + last_frame.corner_count;
-    const FrameFace* face = last_frame.faces.data();
-    const FrameFace* const faces_end = face + last_frame.face_count;
+    const FillFace* face = last_frame.faces.data();
+    const FillFace* const faces_end = face + last_frame.face_count;
     int corner_index = 0;
     for (const Face* f = FirstFc; f != nullptr; f = f->next) {
         const int first_row = std::max<int>(f->y_min, 0), last_row = std::min<int>(f->y_max, ROWS - 1);

@@ -14,6 +14,10 @@
 
 #include "geometry/arith.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Light values of a sane size give pixel values whose plain conversion is
@@ -138,6 +142,19 @@ template <class Pixels>
     }
 }
 
+// The span between a row's left and right crossing, cut to the page; the
+// row's written columns grow to take it in.
+template <class Pixels>
+[[gnu::always_inline]] inline void fill_pair(FillTarget& target, int r, const FillCrossing& left,
+                                             const FillCrossing& right, int color) {
+    const int c1 = std::max<int>(left.column, 0), c2 = std::min<int>(right.column, FILL_COLUMNS - 1);
+    if (c1 >= c2) [[unlikely]]
+        return;
+    target.dirty_first[r] = std::min(target.dirty_first[r], c1);
+    target.dirty_last[r] = std::max(target.dirty_last[r], c2);
+    fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, left, right, color);
+}
+
 // A face twisted out of its plane can meet a row more than twice: each row's
 // crossings, in edge order, are ordered by column and filled pairwise.
 template <class Edge, class Pixels>
@@ -171,13 +188,7 @@ template <class Edge, class Pixels>
             const bool swap = x[0].column > x[1].column;
             const FillCrossing& left = x[swap ? 1 : 0];
             const FillCrossing& right = x[swap ? 0 : 1];
-            const int c1 = std::max<int>(left.column, 0), c2 = std::min<int>(right.column, FILL_COLUMNS - 1);
-            if (c1 >= c2) [[unlikely]]
-                continue;
-            target.dirty_first[r] = std::min(target.dirty_first[r], c1);
-            target.dirty_last[r] = std::max(target.dirty_last[r], c2);
-            fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, left, right,
-                              face.color);
+            fill_pair<Pixels>(target, r, left, right, face.color);
             continue;
         }
         for (int m = 1; m < count; ++m) {
@@ -186,15 +197,7 @@ template <class Edge, class Pixels>
             for (; j > 0 && x[j - 1].column > key.column; --j) x[j] = x[j - 1];
             x[j] = key;
         }
-        for (int m = 0; m + 1 < count; m += 2) {
-            const int c1 = std::max<int>(x[m].column, 0), c2 = std::min<int>(x[m + 1].column, FILL_COLUMNS - 1);
-            if (c1 >= c2) [[unlikely]]
-                continue;
-            target.dirty_first[r] = std::min(target.dirty_first[r], c1);
-            target.dirty_last[r] = std::max(target.dirty_last[r], c2);
-            fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, x[m], x[m + 1],
-                              face.color);
-        }
+        for (int m = 0; m + 1 < count; m += 2) fill_pair<Pixels>(target, r, x[m], x[m + 1], face.color);
     }
 }
 
@@ -210,8 +213,6 @@ void faces_portable(const FillCorner* corners, const FillFace* faces, size_t cou
 }
 
 #if defined(__x86_64__)
-
-#include <immintrin.h>
 
 typedef double v4d __attribute__((vector_size(32)));
 typedef int64_t v4l __attribute__((vector_size(32)));
@@ -294,8 +295,7 @@ static_assert(offsetof(FillCrossing, light) == offsetof(FillCrossing, depth) + s
 template <class Bits>
 struct LaneEdge {
     // Four rows at a time; each lane is one row of PlainEdge.
-    [[gnu::always_inline]] static void crossings(const EdgeEnd& p, const EdgeEnd& v, int first, int last,
-                                                 Slots& out) {
+    [[gnu::always_inline]] static void crossings(const EdgeEnd& p, const EdgeEnd& v, int first, int last, Slots& out) {
         const double py = p.sy, vy = v.sy, span_y = vy - py;
         const double sx = p.sx, dsx = v.sx - sx;
         const double sd = p.depth, dsd = v.depth - sd;

@@ -239,8 +239,8 @@ __attribute__((target("avx2"))) void project_eight(Vertex* const* v, const View&
     for (int g = 0; g < G; ++g) {
         // The centre and the column are whole numbers below 2^32 in size, so their
         // sum in double is exact and rounds to float as the integer sum would.
-        __m128 sx = (__m128)__builtin_convertvector(static_cast<double>(c.tx) + low_16(a[g]), v4f);
-        __m128 sy = (__m128)__builtin_convertvector(static_cast<double>(c.ty) - low_16(b[g]), v4f);
+        __m128 sx = (__m128) __builtin_convertvector(static_cast<double>(c.tx) + low_16(a[g]), v4f);
+        __m128 sy = (__m128) __builtin_convertvector(static_cast<double>(c.ty) - low_16(b[g]), v4f);
         __m128 dz = (__m128)depth[g];
         // min(1, s) is s > 1 ? 1 : s, NaN kept.
         __m128 sh = _mm_min_ps(_mm_set1_ps(1.0f), (__m128)s[g]);
