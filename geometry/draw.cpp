@@ -161,9 +161,24 @@ void replay_layer(uint8_t* page) {
     std::memcpy(zbuff, layer.final_depth, sizeof zbuff);
 }
 
+// While the face lists are as kept (see keep_face_lists), these hold: gathering
+// them gives last_frame, and (once a walk has found it) set_face_max_value
+// would store what every face holds already. So the frames after a repeated
+// one, cursor moves and prompts, need not walk the lists at all.
+bool lists_kept = false;
+bool max_values_kept = false;
+
+void forget_lists() {
+    if (lists_kept) forget_kept_face_lists();
+    lists_kept = max_values_kept = false;
+}
+
 }  // namespace
 
 void set_face_max_value() {
+    const bool as_kept = lists_kept && face_lists_as_kept();
+    if (as_kept && max_values_kept) return;
+    bool changed = false;
     for (Face* f = FirstFc; f != nullptr; f = f->next) {
         float lo = 0, hi = 0;
         bool any = false;
@@ -178,9 +193,15 @@ void set_face_max_value() {
                 }
                 c = c->next;
             } while (c != nullptr && c != f->corners);
-        f->y_min = trunc_i16(lo);
-        f->y_max = trunc_i16(hi);
+        const int16_t y_min = trunc_i16(lo), y_max = trunc_i16(hi);
+        changed |= f->y_min != y_min || f->y_max != y_max;
+        f->y_min = y_min;
+        f->y_max = y_max;
     }
+    if (as_kept && !changed)
+        max_values_kept = true;
+    else
+        forget_lists();
 }
 
 namespace {
@@ -234,7 +255,11 @@ void draw_face() {
     if (scrn1 == nullptr) return;
     // The pixels are kept only when a frame repeats the last one: then the
     // frames after it (cursor moves, prompts) are likely to repeat it too.
-    const bool repeated = reuse_unchanged_faces && faces_as_last_filled();
+    const bool as_kept = lists_kept && face_lists_as_kept();
+    if (!as_kept) forget_lists();
+    const bool repeated = reuse_unchanged_faces && (as_kept || faces_as_last_filled());
+    // From now on the lists need not be walked while they stay as they are.
+    if (repeated && !as_kept) lists_kept = keep_face_lists();
     if (repeated && layer.valid) {
         replay_layer(scrn1);
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -355,6 +356,68 @@ TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
     screen_face({{30, 20, 2.0e30f, 1}, {90, 20, 9.9e29f, 1}, {90, 60, 2.0e30f, 1}, {30, 60, 2.0e30f, 1}}, 32);
     set_face_max_value();
     for (const char* what : {"far faces", "far faces again", "far faces once more"}) fill_matches_literal(what);
+}
+
+// Once a few frames repeat, the lists are no longer walked; each edit here is
+// made straight in the records, as no routine of the editor makes it, and the
+// next frames must follow it: the rows each face spans as a plain walk gives
+// them, and the literal filler's picture.
+TEST(FillerPaths, FramesFollowEditsMadeStraightInTheRecords) {
+    reset_store();
+    ASSERT_TRUE(load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT"));
+    set_start_camera();
+    set_zoom();
+    std::mt19937 rng(62);
+    PathRestorer restore;
+    Face outside{};  // a face of the list that lies outside the store's pools
+    Face* second = FirstFc->next;
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"nothing", [] {}},
+        {"a corner moved down", [] { v_address[100]->screen_y += 7; }},
+        {"a corner's light", [] { v_address[101]->shade *= 0.5f; }},
+        {"a corner's depth", [] { v_address[102]->depth -= 50; }},
+        {"a colour", [] { FirstFc->next->next->color = 64; }},
+        {"a corner names another vertex", [] { FirstFc->corners->next->vertex = v_address[200]; }},
+        {"a face's rows written by hand", [] { FirstFc->next->y_min = 0; }},
+        {"a face taken out", [=] { FirstFc->next = second->next; }},
+        {"and put back", [=] { FirstFc->next = second; }},
+        {"the list starts later", [=] { FirstFc = second; }},
+        {"a face from outside the pools",
+         [&] {
+             outside = *second;
+             outside.color = 90;
+             outside.next = FirstFc;
+             FirstFc = &outside;
+         }},
+        {"a corner of it moved", [] { v_address[150]->screen_x += 9; }},
+        {"back into the pools", [] { FirstFc = FirstFc->next; }},
+    };
+    for (const auto& [what, edit] : edits) {
+        edit();
+        for (int frame = 0; frame < 4; ++frame) {
+            set_face_max_value();
+            for (const Face* f = FirstFc; f != nullptr; f = f->next) {
+                float lo = f->corners->vertex->screen_y, hi = lo;
+                const FaceCorner* c = f->corners;
+                do {
+                    lo = std::min(lo, c->vertex->screen_y);
+                    hi = std::max(hi, c->vertex->screen_y);
+                    c = c->next;
+                } while (c != f->corners);
+                ASSERT_EQ(f->y_min, trunc_i16(lo)) << what << ", frame " << frame;
+                ASSERT_EQ(f->y_max, trunc_i16(hi)) << what << ", frame " << frame;
+            }
+            const std::vector<uint8_t> noise = noise_page(rng);
+            std::vector<uint8_t> page = noise, want = noise;
+            literal_draw_face(want.data());
+            scrn1 = page.data();
+            draw_face();
+            scrn1 = nullptr;
+            ASSERT_EQ(page, want) << what << ", frame " << frame;
+        }
+    }
+    reset_store();
+    ASSERT_TRUE(load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT"));
 }
 
 TEST(Collision, Boxes) {
