@@ -10,7 +10,9 @@
 //
 // A frame whose faces are exactly the last fill's is filled once more, keeping
 // which pixels it wrote and their values; the frames repeating it after that
-// are not filled, their pixels are written again.
+// are not filled, their pixels are written again. Whether a frame repeats the
+// last fill is found by walking the lists once; after that a byte compare of
+// the store's records tells it, so those frames walk no list.
 #include "geometry/draw.h"
 
 #include <algorithm>

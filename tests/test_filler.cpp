@@ -361,7 +361,8 @@ TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
 // Once a few frames repeat, the lists are no longer walked; each edit here is
 // made straight in the records, as no routine of the editor makes it, and the
 // next frames must follow it: the rows each face spans as a plain walk gives
-// them, and the literal filler's picture.
+// them, and the literal filler's picture. An edit made between the two steps
+// of a frame is made again in every frame.
 TEST(FillerPaths, FramesFollowEditsMadeStraightInTheRecords) {
     reset_store();
     ASSERT_TRUE(load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT"));
@@ -371,7 +372,12 @@ TEST(FillerPaths, FramesFollowEditsMadeStraightInTheRecords) {
     PathRestorer restore;
     Face outside{};  // a face of the list that lies outside the store's pools
     Face* second = FirstFc->next;
-    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+    struct Edit {
+        const char* what;
+        std::function<void()> edit;
+        bool between = false;  // after set_face_max_value, before draw_face
+    };
+    const std::vector<Edit> edits = {
         {"nothing", [] {}},
         {"a corner moved down", [] { v_address[100]->screen_y += 7; }},
         {"a corner's light", [] { v_address[101]->shade *= 0.5f; }},
@@ -379,6 +385,7 @@ TEST(FillerPaths, FramesFollowEditsMadeStraightInTheRecords) {
         {"a colour", [] { FirstFc->next->next->color = 64; }},
         {"a corner names another vertex", [] { FirstFc->corners->next->vertex = v_address[200]; }},
         {"a face's rows written by hand", [] { FirstFc->next->y_min = 0; }},
+        {"a face's rows written by hand after they were found", [] { FirstFc->next->y_min = 0; }, true},
         {"a face taken out", [=] { FirstFc->next = second->next; }},
         {"and put back", [=] { FirstFc->next = second; }},
         {"the list starts later", [=] { FirstFc = second; }},
@@ -390,10 +397,11 @@ TEST(FillerPaths, FramesFollowEditsMadeStraightInTheRecords) {
              FirstFc = &outside;
          }},
         {"a corner of it moved", [] { v_address[150]->screen_x += 9; }},
+        {"its colour", [&] { outside.color = 91; }},
         {"back into the pools", [] { FirstFc = FirstFc->next; }},
     };
-    for (const auto& [what, edit] : edits) {
-        edit();
+    for (const auto& [what, edit, between] : edits) {
+        if (!between) edit();
         for (int frame = 0; frame < 4; ++frame) {
             set_face_max_value();
             for (const Face* f = FirstFc; f != nullptr; f = f->next) {
@@ -407,6 +415,7 @@ TEST(FillerPaths, FramesFollowEditsMadeStraightInTheRecords) {
                 ASSERT_EQ(f->y_min, trunc_i16(lo)) << what << ", frame " << frame;
                 ASSERT_EQ(f->y_max, trunc_i16(hi)) << what << ", frame " << frame;
             }
+            if (between) edit();
             const std::vector<uint8_t> noise = noise_page(rng);
             std::vector<uint8_t> page = noise, want = noise;
             literal_draw_face(want.data());

@@ -315,7 +315,8 @@ TEST(FrameReuse, FramesMatchTheFrameDrawnTheLongWay) {
     };
     for (const auto& [what, change] : walk) {
         change();
-        for (int again = 0; again < 3; ++again) {  // the second frame keeps the body, the third writes it again
+        // The second frame keeps the body, the third writes it again, the fourth walks no face list.
+        for (int again = 0; again < 4; ++again) {
             Clear(8);
             draw_frame();
             const std::vector<uint8_t> shown(screen, screen + 64000);
