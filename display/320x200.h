@@ -12,6 +12,8 @@ void Init_screen();
 void Close_screen();
 void Wait_retrace();
 void Page_flip();
+// Page_flip(), then Clear(colour), in one pass over the page.
+void Page_flip_and_clear(int colour);
 void Scrcpy(const uint8_t* source, uint8_t* destination);
 void Xfer(int x1, int y1, int x2, int y2, const uint8_t* source, uint8_t* destination);
 void Clear(int colour);

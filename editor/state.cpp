@@ -143,8 +143,7 @@ void draw_frame() {
     draw_face();
     draw_menu();
     platform_set_status(status_line());
-    Page_flip();
-    Clear(8);
+    Page_flip_and_clear(8);
 }
 
 void make_pose() {

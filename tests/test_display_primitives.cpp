@@ -125,6 +125,11 @@ TEST(Page, ClearFlipAndTransfers) {
     EXPECT_EQ(screen[63999], 2);
     EXPECT_EQ(scrn1[0], 1);  // the page keeps the frame just shown
 
+    const std::vector<uint8_t> shown(scrn1, scrn1 + 64000);
+    Page_flip_and_clear(0x10C);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), screen));
+    EXPECT_TRUE(std::all_of(scrn1, scrn1 + 64000, [](uint8_t b) { return b == 0x0C; }));
+
     std::fill(scrn2, scrn2 + 64000, 0);
     Scrcpy(scrn1, scrn2);
     EXPECT_TRUE(std::equal(scrn1, scrn1 + 64000, scrn2));
