@@ -144,8 +144,18 @@ template <class Pixels>
 
 // The span between a row's left and right crossing, cut to the page; the
 // row's written columns grow to take it in.
+// The target's pointers held in a local: a pixel store could, for all the
+// compiler knows, change the target's fields, which it would then read again
+// for every span.
+struct Canvas {
+    uint8_t* page;
+    float* depth;
+    int* dirty_first;
+    int* dirty_last;
+};
+
 template <class Pixels>
-[[gnu::always_inline]] inline void fill_pair(FillTarget& target, int r, const FillCrossing& left,
+[[gnu::always_inline]] inline void fill_pair(const Canvas& target, int r, const FillCrossing& left,
                                              const FillCrossing& right, int color) {
     const int c1 = std::max<int>(left.column, 0), c2 = std::min<int>(right.column, FILL_COLUMNS - 1);
     if (c1 >= c2) [[unlikely]]
@@ -156,9 +166,10 @@ template <class Pixels>
 }
 
 // A face twisted out of its plane can meet a row more than twice: each row's
-// crossings, in edge order, are ordered by column and filled pairwise.
+// crossings, in edge order, are ordered by column and filled pairwise. The
+// face is a copy for the same reason as the canvas.
 template <class Edge, class Pixels>
-[[gnu::always_inline]] inline void fill_face(const FillCorner* corners, const FillFace& face, FillTarget& target) {
+[[gnu::always_inline]] inline void fill_face(const FillCorner* corners, const FillFace face, FillTarget& target) {
     const int n = face.corner_count, rows = face.last_row - face.first_row + 1;
     if (n < 2) return;  // no edge meets a row
     const size_t room = static_cast<size_t>(rows) * n;
@@ -166,6 +177,7 @@ template <class Edge, class Pixels>
     if (target.found.size() < static_cast<size_t>(rows)) target.found.resize(rows);
     FillCrossing* slots = target.slots.data();
     int* found = target.found.data();
+    const Canvas canvas{target.page, target.depth, target.dirty_first, target.dirty_last};
     Slots into{slots, found, n, face.first_row};
     // Each corner is made ready once, for the two edges that share it.
     const EdgeEnd start = edge_end(corners[0], face.first_row, face.last_row);
@@ -188,7 +200,7 @@ template <class Edge, class Pixels>
             const bool swap = x[0].column > x[1].column;
             const FillCrossing& left = x[swap ? 1 : 0];
             const FillCrossing& right = x[swap ? 0 : 1];
-            fill_pair<Pixels>(target, r, left, right, face.color);
+            fill_pair<Pixels>(canvas, r, left, right, face.color);
             continue;
         }
         for (int m = 1; m < count; ++m) {
@@ -197,7 +209,7 @@ template <class Edge, class Pixels>
             for (; j > 0 && x[j - 1].column > key.column; --j) x[j] = x[j - 1];
             x[j] = key;
         }
-        for (int m = 0; m + 1 < count; m += 2) fill_pair<Pixels>(target, r, x[m], x[m + 1], face.color);
+        for (int m = 0; m + 1 < count; m += 2) fill_pair<Pixels>(canvas, r, x[m], x[m + 1], face.color);
     }
 }
 
