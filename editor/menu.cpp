@@ -76,16 +76,22 @@ extern const char* const moving[MENU_ENTRIES] = {
 };
 // clang-format on
 
-void draw_menu() {
+namespace {
+// The panel for the first row shown and the highlighted entry; its texts never
+// change, so it is kept per pair (see draw_kept).
+void draw_panel(int top, int cursor) {
     Box(176, 1, 319, 198, 2);
     for (int r = 0; r < ROWS; ++r) {
-        int entry = t_menu + r;
+        int entry = top + r;
         if (entry < 0 || entry >= MENU_ENTRIES) continue;
-        houttextxy_kept(181, static_cast<int16_t>(4 + 16 * r), moving[entry], 32);
+        houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[entry], 32);
     }
-    int k = c_menu - t_menu;
+    int k = cursor - top;
     if (k >= 0 && k < ROWS) Box(178, 4 + 16 * k, 317, 20 + 16 * k, 4);
 }
+}  // namespace
+
+void draw_menu() { draw_kept(draw_panel, t_menu, c_menu); }
 
 void menu_go() {
     char line[LINE_SIZE];

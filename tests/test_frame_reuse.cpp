@@ -59,6 +59,16 @@ Fields projected_fields() {
     return f;
 }
 
+// The menu panel drawn by the text routine and the boxes themselves.
+void plain_panel() {
+    Box(176, 1, 319, 198, 2);
+    for (int r = 0; r < 12; ++r)
+        if (t_menu + r >= 0 && t_menu + r < MENU_ENTRIES)
+            houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[t_menu + r], 32);
+    const int k = c_menu - t_menu;
+    if (k >= 0 && k < 12) Box(178, 4 + 16 * k, 317, 20 + 16 * k, 4);
+}
+
 // The frame draw_frame draws, made the long way: projected afresh, the title
 // and the menu panel drawn by the text routine, the faces filled afresh.
 std::vector<uint8_t> plain_frame() {
@@ -70,12 +80,7 @@ std::vector<uint8_t> plain_frame() {
     reuse_unchanged_faces = false;
     draw_face();
     reuse_unchanged_faces = true;
-    Box(176, 1, 319, 198, 2);
-    for (int r = 0; r < 12; ++r)
-        if (t_menu + r >= 0 && t_menu + r < MENU_ENTRIES)
-            houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[t_menu + r], 32);
-    const int k = c_menu - t_menu;
-    if (k >= 0 && k < 12) Box(178, 4 + 16 * k, 317, 20 + 16 * k, 4);
+    plain_panel();
     scrn1 = was;
     return page;
 }
@@ -132,6 +137,49 @@ TEST(FrameReuse, KeptTextsWriteWhatTheTextRoutineWrites) {
     std::memcpy(EF + 16 * '0', glyph.data(), 16);
     forget_kept_texts_if_fonts_changed();
     EXPECT_EQ(got, want);
+}
+
+// The panel is kept per first row and cursor: each pair against the plain
+// drawing, on pages of noise, recorded and then written again; then with a
+// glyph of the entries changed.
+TEST(FrameReuse, KeptPanelsWriteWhatThePanelDrawingWrites) {
+    struct Case {
+        int top, cursor;
+    };
+    const Case cases[] = {{0, 0}, {0, 11}, {5, 16}, {39, 50}, {45, 50}, {0, 12}, {-3, -1}, {60, 60}};
+    uint32_t seed = 500;
+    auto expect_panel = [&](const Case& c, const std::string& what) {
+        t_menu = c.top;
+        c_menu = c.cursor;
+        uint8_t* was = scrn1;
+        std::vector<uint8_t> want = noise(seed), got = noise(seed);
+        // Both start from the same glyph bitmaps, other ones each time: a
+        // drawing without texts leaves them as they are.
+        const auto before = static_cast<int>(seed++);
+        std::memset(han_bitmap, before, 32);
+        std::memset(eng_bitmap, before, 16);
+        scrn1 = want.data();
+        plain_panel();
+        const std::vector<uint8_t> han(han_bitmap, han_bitmap + 32), eng(eng_bitmap, eng_bitmap + 16);
+        std::memset(han_bitmap, before, 32);
+        std::memset(eng_bitmap, before, 16);
+        scrn1 = got.data();
+        draw_menu();
+        scrn1 = was;
+        EXPECT_EQ(got, want) << what << ": rows from " << c.top << ", cursor " << c.cursor;
+        EXPECT_EQ(std::vector<uint8_t>(han_bitmap, han_bitmap + 32), han) << what << ", " << c.top << ", " << c.cursor;
+        EXPECT_EQ(std::vector<uint8_t>(eng_bitmap, eng_bitmap + 16), eng) << what << ", " << c.top << ", " << c.cursor;
+    };
+    for (const char* round : {"recorded", "written again"})
+        for (const Case& c : cases) expect_panel(c, round);
+
+    uint8_t* const glyph = EF + 16 * static_cast<unsigned char>(moving[11][0]);
+    for (int r = 0; r < 16; ++r) glyph[r] ^= 0x66;
+    forget_kept_texts_if_fonts_changed();
+    for (const Case& c : cases) expect_panel(c, "a glyph changed");
+    for (int r = 0; r < 16; ++r) glyph[r] ^= 0x66;
+    forget_kept_texts_if_fonts_changed();
+    t_menu = c_menu = 0;
 }
 
 TEST(FrameReuse, ProjectingWithNothingChangedStoresWhatAFreshProjectionStores) {
