@@ -183,18 +183,22 @@ void set_face_max_value() {
     bool changed = false;
     for (Face* f = FirstFc; f != nullptr; f = f->next) {
         float lo = 0, hi = 0;
-        bool any = false;
-        const FaceCorner* c = f->corners;
-        if (c != nullptr) do {
+        const FaceCorner* const start = f->corners;
+        const FaceCorner* c = start;
+        // Up to the first corner that names a vertex; from there on, the rest.
+        while (c != nullptr && c->vertex == nullptr) {
+            c = c->next;
+            if (c == start) c = nullptr;
+        }
+        if (c != nullptr) {
+            lo = hi = c->vertex->screen_y;
+            for (c = c->next; c != nullptr && c != start; c = c->next)
                 if (c->vertex != nullptr) {
                     const float y = c->vertex->screen_y;
-                    if (!any) lo = hi = y;
                     lo = std::min(lo, y);
                     hi = std::max(hi, y);
-                    any = true;
                 }
-                c = c->next;
-            } while (c != nullptr && c != f->corners);
+        }
         const int16_t y_min = trunc_i16(lo), y_max = trunc_i16(hi);
         changed |= f->y_min != y_min || f->y_max != y_max;
         f->y_min = y_min;

@@ -119,6 +119,22 @@ TEST(Filler, ExtentRules) {
             const bool inside = y >= 10 && y <= 19 && x >= 30 && x <= 40;
             ASSERT_EQ(page.at(x, y), inside ? 31 : 8) << x << "," << y;
         }
+
+    // Corners that name no vertex add no height; a face with one is not drawn.
+    Face* flat = FirstFc->next;
+    FaceCorner* c = flat->corners;
+    c->next->vertex->screen_y = 70;
+    c->vertex = nullptr;
+    set_face_max_value();
+    EXPECT_EQ(flat->y_min, 50);
+    EXPECT_EQ(flat->y_max, 70);
+    for (FaceCorner* k = c; k != nullptr; k = k->next == c ? nullptr : k->next) k->vertex = nullptr;
+    set_face_max_value();
+    EXPECT_EQ(flat->y_min, 0);
+    EXPECT_EQ(flat->y_max, 0);
+    std::fill(page.pixels.begin(), page.pixels.end(), 8);
+    draw_face();
+    EXPECT_EQ(page.count(8), 64000 - 10 * 11);
 }
 
 TEST(Filler, NearerWinsAndTiesGoToTheEarlierFace) {
