@@ -163,22 +163,21 @@ void replay_layer(uint8_t* page) {
     std::memcpy(zbuff, layer.final_depth, sizeof zbuff);
 }
 
-// While the face lists are as kept (see keep_face_lists), these hold: gathering
-// them gives last_frame, and (once a walk has found it) set_face_max_value
+// While the face lists are as kept (see keep_face_lists), gathering them gives
+// last_frame, and once a walk has found it (max_values_kept) set_face_max_value
 // would store what every face holds already. So the frames after a repeated
 // one, cursor moves and prompts, need not walk the lists at all.
-bool lists_kept = false;
 bool max_values_kept = false;
 
 void forget_lists() {
-    if (lists_kept) forget_kept_face_lists();
-    lists_kept = max_values_kept = false;
+    forget_kept_face_lists();
+    max_values_kept = false;
 }
 
 }  // namespace
 
 void set_face_max_value() {
-    const bool as_kept = lists_kept && face_lists_as_kept();
+    const bool as_kept = face_lists_as_kept();
     if (as_kept && max_values_kept) return;
     bool changed = false;
     for (Face* f = FirstFc; f != nullptr; f = f->next) {
@@ -261,11 +260,11 @@ void draw_face() {
     if (scrn1 == nullptr) return;
     // The pixels are kept only when a frame repeats the last one: then the
     // frames after it (cursor moves, prompts) are likely to repeat it too.
-    const bool as_kept = lists_kept && face_lists_as_kept();
+    const bool as_kept = face_lists_as_kept();
     if (!as_kept) forget_lists();
     const bool repeated = reuse_unchanged_faces && (as_kept || faces_as_last_filled());
     // From now on the lists need not be walked while they stay as they are.
-    if (repeated && !as_kept) lists_kept = keep_face_lists();
+    if (repeated && !as_kept) keep_face_lists();
     if (repeated && layer.valid) {
         replay_layer(scrn1);
         return;

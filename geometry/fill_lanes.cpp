@@ -313,12 +313,8 @@ struct LaneEdge {
         const double sd = p.depth, dsd = v.depth - sd;
         const double ss = p.shade, dss = v.shade - ss;
         if (first == last) {
-            // Most edges of a small face meet one row: that row alone, as PlainEdge does it.
-            const double t = (first + 0.5 - py) / span_y;
-            FillCrossing& c = out.next(first);
-            c.column = trunc_i16(sx + t * dsx + 0.5);
-            c.depth = static_cast<float>(sd + t * dsd);
-            c.light = static_cast<float>(ss + t * dss);
+            // Most edges of a small face meet one row: that row alone, the plain way.
+            PlainEdge::crossings(p, v, first, first, out);
             return;
         }
         for (int r = first; r <= last; r += 4) {

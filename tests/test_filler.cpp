@@ -104,6 +104,21 @@ int expect_every_path_matches_literal(std::mt19937& rng, const std::string& scen
     return covered;
 }
 
+// The faces as they stand filled by draw_face and by the literal filler, each
+// onto the same page of noise.
+struct Fills {
+    std::vector<uint8_t> drawn, literal;
+};
+Fills fill_both_on_noise(std::mt19937& rng) {
+    Fills f;
+    f.drawn = f.literal = noise_page(rng);
+    literal_draw_face(f.literal.data());
+    scrn1 = f.drawn.data();
+    draw_face();
+    scrn1 = nullptr;
+    return f;
+}
+
 }  // namespace
 
 TEST(Filler, ExtentRules) {
@@ -348,13 +363,8 @@ TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
     std::mt19937 rng(61);
     PathRestorer restore;
     auto fill_matches_literal = [&](const char* what) {
-        const std::vector<uint8_t> noise = noise_page(rng);
-        std::vector<uint8_t> page = noise, want = noise;
-        literal_draw_face(want.data());
-        scrn1 = page.data();
-        draw_face();
-        scrn1 = nullptr;
-        EXPECT_EQ(page, want) << what;
+        const Fills fills = fill_both_on_noise(rng);
+        EXPECT_EQ(fills.drawn, fills.literal) << what;
         return std::vector<float>(zbuff, zbuff + 320);
     };
     const std::vector<float> depths = fill_matches_literal("first fill");
@@ -432,13 +442,8 @@ TEST(FillerPaths, FramesFollowEditsMadeStraightInTheRecords) {
                 ASSERT_EQ(f->y_max, trunc_i16(hi)) << what << ", frame " << frame;
             }
             if (between) edit();
-            const std::vector<uint8_t> noise = noise_page(rng);
-            std::vector<uint8_t> page = noise, want = noise;
-            literal_draw_face(want.data());
-            scrn1 = page.data();
-            draw_face();
-            scrn1 = nullptr;
-            ASSERT_EQ(page, want) << what << ", frame " << frame;
+            const Fills fills = fill_both_on_noise(rng);
+            ASSERT_EQ(fills.drawn, fills.literal) << what << ", frame " << frame;
         }
     }
     reset_store();
