@@ -1,7 +1,9 @@
 /* The 39 joints in menu order (menu entry 11 + k is joint k). The names are
    fixed: each is a joint operation, its counter v_<name>, a menu text, and a
    call in exported motion source, which is C and calls the joints by name.
-   JOINT_LIST(TABLE, GROUP) expands TABLE(name) for a joint that is a row set
+   The operations are written out by name in body/joints.h; this list gives
+   the counters, the joint ids, joint_list, the menu texts and the header of
+   exported source. JOINT_LIST(TABLE, GROUP) expands TABLE(name) for a joint that is a row set
    of the joint table and GROUP(name) for right_finger and left_finger, which
    bend all five fingers of a hand. Plain C, so the header for exported source
    expands it too. */
