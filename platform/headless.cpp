@@ -1,9 +1,10 @@
-// The headless back end: no display, keys from a script, screenshots and
-// page flips saved as PNG files.
+// The headless back end: no display, keys from a script (after any posted
+// into the event queue), screenshots and page flips saved as PNG files.
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/backend.h"
+#include "platform/events.h"
 #include "platform/platform.h"
 
 namespace {
@@ -37,7 +38,10 @@ struct Headless final : Backend {
         }
     }
 
+    // Keys posted from outside (a test, or a pointer listener answering a
+    // posted pointer event) come before the script's next one.
     int bioskey() override {
+        if (platform_events().key_waiting()) return platform_events().take_key();
         for (;;) {
             if (queue.empty()) platform_quit();
             ScriptToken& t = queue.front();
@@ -52,6 +56,7 @@ struct Headless final : Backend {
     }
 
     int kbhit() override {
+        if (platform_events().key_waiting()) return 1;
         for (;;) {
             if (queue.empty()) platform_quit();
             ScriptToken& t = queue.front();

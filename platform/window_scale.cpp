@@ -74,3 +74,25 @@ void default_window_size(int desktop_w, int desktop_h, const ScaleOptions& optio
     w = std::max(unit_w * k, MIN_WINDOW_W);
     h = std::max(unit_h * k, MIN_WINDOW_H);
 }
+
+namespace {
+
+// One axis: the picture starts at `at` and is `size` window pixels long for
+// `source` frame pixels. Window pixel p shows frame pixel floor((p - at) *
+// source / size); frame pixel f first shows at at + ceil(f * size / source),
+// the smallest p that maps to f. Both round towards minus infinity alike, so
+// each is the other's exact inverse on the first pixel of a block.
+int floor_div(int64_t a, int64_t b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
+int to_frame(int p, int at, int size, int source) { return floor_div(int64_t(p - at) * source, size); }
+int to_window(int f, int at, int size, int source) { return at - floor_div(-int64_t(f) * size, source); }
+
+}  // namespace
+
+FramePoint window_to_frame(const ScalePlan& plan, int window_x, int window_y) {
+    return {to_frame(window_x, plan.x, plan.w, SOURCE_W), to_frame(window_y, plan.y, plan.h, SOURCE_H)};
+}
+
+FramePoint frame_to_window(const ScalePlan& plan, int frame_x, int frame_y) {
+    return {to_window(frame_x, plan.x, plan.w, SOURCE_W), to_window(frame_y, plan.y, plan.h, SOURCE_H)};
+}

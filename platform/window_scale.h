@@ -33,3 +33,15 @@ ScalePlan plan_scale(int out_w, int out_h, const ScaleOptions& options);
 void default_window_size(int desktop_w, int desktop_h, const ScaleOptions& options, int& w, int& h);
 
 constexpr int MIN_WINDOW_W = 320, MIN_WINDOW_H = 240;
+
+// Between the window's pixels and the frame's, for the picture laid out by
+// `plan`: the frame pixel a window pixel shows (beyond 0..319, 0..199 on the
+// border; never clamped), and the first window pixel that shows a frame
+// pixel. Each frame pixel shows on the window pixels from its own first one
+// up to the next one's.
+struct FramePoint {
+    int x = 0, y = 0;
+    bool operator==(const FramePoint&) const = default;
+};
+FramePoint window_to_frame(const ScalePlan& plan, int window_x, int window_y);
+FramePoint frame_to_window(const ScalePlan& plan, int frame_x, int frame_y);

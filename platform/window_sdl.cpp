@@ -1,6 +1,6 @@
 // The window back end: the 320 x 200 frame in a resizable SDL2 window, each
 // source pixel one equal block (see window_scale.h), letterboxed; keys as BIOS
-// codes in an unbounded FIFO. F11 and Alt+Enter switch full screen, F12 saves
+// codes and the mouse in frame pixels, both into the event queue (events.h). F11 and Alt+Enter switch full screen, F12 saves
 // a screenshot; neither reaches the editor. Size, place and full screen are
 // remembered between runs.
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/backend.h"
+#include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/png.h"
 #include "platform/screenshot.h"
@@ -60,8 +61,6 @@ struct Window final : Backend {
     SDL_Texture* blocks = nullptr;   // the frame enlarged by whole numbers, for the smooth fit
     int blocks_w = 0, blocks_h = 0;
     std::string error;
-    std::deque<int> keys;
-    unsigned long keys_received = 0;
     int pending_scan = 0;       // scan code of the printing key whose text is still to come
     bool flip_pending = false;  // the frame holds a flipped page the next retrace will show
     bool redraw = false;        // the window needs painting again (exposed, resized)
@@ -275,9 +274,63 @@ struct Window final : Backend {
             std::fprintf(stderr, "pose-editor: screenshot saved as %s\n", std::filesystem::absolute(path).c_str());
     }
 
-    void push(int code) {
-        keys.push_back(code);
-        ++keys_received;
+    void push(int code) { platform_post_key(code); }
+
+    // The plan the picture was laid out by, and the scale from the window's
+    // coordinates (which SDL gives the pointer in) to its drawable pixels,
+    // which differ on high-density displays.
+    FramePoint frame_point(int window_x, int window_y) {
+        int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+        SDL_GetWindowSize(window, &win_w, &win_h);
+        if (SDL_GetRendererOutputSize(renderer, &out_w, &out_h) != 0) out_w = win_w, out_h = win_h;
+        int px = win_w > 0 ? int(int64_t(window_x) * out_w / win_w) : window_x;
+        int py = win_h > 0 ? int(int64_t(window_y) * out_h / win_h) : window_y;
+        return window_to_frame(plan_scale(out_w, out_h, options.scale), px, py);
+    }
+
+    static unsigned held_buttons(Uint32 sdl) {
+        return (sdl & SDL_BUTTON_LMASK ? BUTTON_LEFT : 0) | (sdl & SDL_BUTTON_MMASK ? BUTTON_MIDDLE : 0) |
+               (sdl & SDL_BUTTON_RMASK ? BUTTON_RIGHT : 0);
+    }
+
+    static unsigned held_mods() {
+        SDL_Keymod m = SDL_GetModState();
+        return (m & KMOD_SHIFT ? MOD_SHIFT : 0) | (m & KMOD_CTRL ? MOD_CTRL : 0) | (m & KMOD_ALT ? MOD_ALT : 0);
+    }
+
+    void pointer(PointerEvent::Kind kind, int window_x, int window_y, unsigned button = 0) {
+        if (!window || !renderer) return;
+        PointerEvent p;
+        p.kind = kind;
+        FramePoint at = frame_point(window_x, window_y);
+        p.x = at.x;
+        p.y = at.y;
+        p.button = button;
+        p.buttons = held_buttons(SDL_GetMouseState(nullptr, nullptr));
+        p.mods = held_mods();
+        platform_post_pointer(p);
+    }
+
+    void button(const SDL_MouseButtonEvent& b, PointerEvent::Kind kind) {
+        if (b.which == SDL_TOUCH_MOUSEID) return;  // touches come as their own events too; heard once, as a mouse
+        unsigned which = b.button == SDL_BUTTON_LEFT     ? BUTTON_LEFT
+                         : b.button == SDL_BUTTON_MIDDLE ? BUTTON_MIDDLE
+                         : b.button == SDL_BUTTON_RIGHT  ? BUTTON_RIGHT
+                                                         : 0;
+        if (which) pointer(kind, b.x, b.y, which);
+    }
+
+    void wheel(const SDL_MouseWheelEvent& w) {
+        if (w.which == SDL_TOUCH_MOUSEID || !window || !renderer) return;
+        PointerEvent p = platform_events().pointer();
+        int flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        p.kind = PointerEvent::WHEEL;
+        p.button = 0;
+        p.buttons = held_buttons(SDL_GetMouseState(nullptr, nullptr));
+        p.mods = held_mods();
+        p.wheel_x = w.x * flip;
+        p.wheel_y = w.y * flip;
+        platform_post_pointer(p);
     }
 
     void key_down(const SDL_KeyboardEvent& k) {
@@ -332,6 +385,12 @@ struct Window final : Backend {
             case SDL_QUIT: platform_quit();
             case SDL_KEYDOWN: key_down(e.key); break;
             case SDL_TEXTINPUT: text_input(e.text.text); break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) pointer(PointerEvent::MOVE, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN: button(e.button, PointerEvent::DOWN); break;
+            case SDL_MOUSEBUTTONUP: button(e.button, PointerEvent::UP); break;
+            case SDL_MOUSEWHEEL: wheel(e.wheel); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MOVED:
@@ -341,6 +400,14 @@ struct Window final : Backend {
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_RESTORED: redraw = true; break;
+                    case SDL_WINDOWEVENT_LEAVE: {
+                        PointerEvent p = platform_events().pointer();
+                        p.kind = PointerEvent::LEAVE;
+                        p.button = 0;
+                        p.wheel_x = p.wheel_y = 0;
+                        platform_post_pointer(p);
+                        break;
+                    }
                     default: break;
                 }
                 break;
@@ -361,7 +428,8 @@ struct Window final : Backend {
     void wait_until(Uint32 deadline, unsigned long received) {
         for (;;) {
             pump();
-            if (keys_received != received || !window) return;
+            platform_events().key_waiting();  // a click may stand for keys
+            if (platform_events().keys_posted() != received || !window) return;
             if (redraw) present();
             Uint32 now = SDL_GetTicks();
             if (int32_t(deadline - now) <= 0) return;
@@ -375,7 +443,7 @@ struct Window final : Backend {
         present();
         holding = true;
         hold_since = SDL_GetTicks();
-        keys_at_message = keys_received;
+        keys_at_message = platform_events().keys_posted();
     }
 
     void set_status(const std::string& text) override {
@@ -405,11 +473,7 @@ struct Window final : Backend {
         if (!window) platform_quit();
         for (;;) {
             pump();
-            if (!keys.empty()) {
-                int code = keys.front();
-                keys.pop_front();
-                return code;
-            }
+            if (platform_events().key_waiting()) return platform_events().take_key();
             present_if_changed();
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100)) handle(e);
@@ -422,7 +486,8 @@ struct Window final : Backend {
             // Only playback tests for keys between frames: show the new frame
             // now and keep it up for its share of the second.
             present_if_changed();
-            if (keys.empty()) wait_until(last_playback_frame + Uint32(1000 / options.playback_fps), keys_received);
+            if (!platform_events().key_waiting())
+                wait_until(last_playback_frame + Uint32(1000 / options.playback_fps), platform_events().keys_posted());
             last_playback_frame = SDL_GetTicks();
         } else if (!flip_pending) {
             // A freshly flipped page is shown by the next retrace; showing it here
@@ -430,7 +495,7 @@ struct Window final : Backend {
             present_if_changed();
         }
         pump();
-        return keys.empty() ? 0 : 1;
+        return platform_events().key_waiting() ? 1 : 0;
     }
 };
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "test_support.h"
@@ -63,6 +64,38 @@ TEST_F(Pacing, PlaybackFramesAreHeldForTheirShareOfTheSecond) {
     EXPECT_GE(Clock::now() - start, milliseconds(500));  // ten intervals of 50 ms
     press_up();
     expect_one_up();
+}
+
+// The mouse reaches its listener in frame pixels, but it is no key: playback
+// goes on while it moves and clicks.
+TEST_F(Pacing, ThePointerNeverEndsAPlaybackWait) {
+    std::vector<PointerEvent> heard;
+    platform_set_pointer_listener([&](const PointerEvent& p) { heard.push_back(p); });
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = w / 2;
+    e.motion.y = h / 2;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = w / 2;
+    e.button.y = h / 2;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(kbhit(), 0);
+    EXPECT_EQ(kbhit(), 0);
+    platform_set_pointer_listener(nullptr);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].kind, PointerEvent::MOVE);
+    EXPECT_NEAR(heard[0].x, 160, 1);
+    EXPECT_NEAR(heard[0].y, 100, 1);
+    EXPECT_EQ(heard[1].kind, PointerEvent::DOWN);
+    EXPECT_EQ(heard[1].button, BUTTON_RIGHT);
+    EXPECT_EQ(heard[1].x, heard[0].x);
 }
 
 TEST_F(Pacing, AMessageStaysUpUntilItsTimeOrTheNextKey) {
