@@ -8,6 +8,7 @@
 #include "display/320x200.h"
 #include "platform/keyboard.h"
 #include "text/hangul.h"
+#include "text/message_line.h"
 
 namespace {
 constexpr int ECHO_COLOUR = 48;
@@ -21,8 +22,10 @@ void get_char(int16_t x, int16_t y, char* buffer, size_t capacity) {
         // caller's flow is the same.
         for (;;) {
             int c = bioskey(0) & 0xFF;
-            if (c == 13 || c == 27) return;
+            if (c == 13 || c == 27) break;
         }
+        status_line_ended();
+        return;
     }
     // Every line starts empty: the caller never sees what an earlier line left.
     std::memset(buffer, 0, capacity);
@@ -35,6 +38,7 @@ void get_char(int16_t x, int16_t y, char* buffer, size_t capacity) {
                 buffer[count + 1] = 0;
                 ++count;
                 houttextxy2(x, y, buffer, ECHO_COLOUR);
+                status_typed(buffer);
             }
         } else if (c == 8) {
             if (count > 0) {
@@ -46,8 +50,10 @@ void get_char(int16_t x, int16_t y, char* buffer, size_t capacity) {
                     Fill_box2(static_cast<int16_t>(cx), y,
                               static_cast<int16_t>(std::min(cx + CELL_W - 1, int{INT16_MAX})),
                               static_cast<int16_t>(std::min(y + CELL_H - 1, int{INT16_MAX})), ERASE_COLOUR);
+                status_typed(buffer);
             }
         } else if (c == 27 || c == 13) {
+            status_line_ended();
             return;
         }
     }

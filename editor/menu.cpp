@@ -2,6 +2,9 @@
 // of the highlighted entry.
 #include "editor/menu.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 
@@ -10,6 +13,7 @@
 #include "editor/kept_text.h"
 #include "editor/line_input.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "geometry/arith.h"
 #include "geometry/body_layout.h"
 #include "geometry/projection.h"
@@ -37,6 +41,11 @@ constexpr int LINE_SIZE = 32;
 void scale_zoom(double factor) {
     const long double scaled = static_cast<long double>(zoom) * static_cast<long double>(factor);
     if (scaled >= FLT_MIN && scaled <= FLT_MAX) zoom = static_cast<float>(scaled);
+}
+
+long file_size_or_zero(const char* path) {
+    struct stat s;
+    return stat(path, &s) == 0 ? static_cast<long>(s.st_size) : 0;
 }
 
 void joint_item(int k) {
@@ -105,26 +114,42 @@ void menu_go() {
             get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
             read_pose_data(0, s_to_value(line), 0, 0, 0);
             reset_value();  // also when there was no such pose
+            note_body_saved();
             break;
         case 5:
             show_prompt(TXT_ASK_POSE_NAME.c_str());
             get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
             show_message(TXT_ADDING_TO_POSE_FILE.c_str(), PROMPT_COLOUR);
-            output_data_to_file(line, 0, LAST_BODY_VERTEX);
+            {
+                const LibraryCount before = library_count();
+                output_data_to_file(line, 0, LAST_BODY_VERTEX);
+                const LibraryCount after = library_count();
+                // A failed save leaves the library as it was.
+                if (after.records > std::max(before.records, 0)) {
+                    note_saved_record(after.records - 1);
+                    note_body_saved();
+                }
+            }
             break;
         case 6:
             show_prompt(TXT_ASK_FUNCTION_NAME.c_str());
             get_char(FIELD_AFTER_5_SYLLABLES, PROMPT_Y, line, sizeof line);
             show_message(TXT_ADDING_TO_MOTION_FILE.c_str(), PROMPT_COLOUR);
-            put_motion(line);
+            {
+                const long before = file_size_or_zero("MOTION.DAT");
+                put_motion(line);
+                if (file_size_or_zero("MOTION.DAT") > before) note_body_saved();
+            }
             break;
         case 7:
             follow_pose_go();
             reset_value();
+            note_body_saved();
             break;
         case 8:
             follow_pose_set();
             reset_value();
+            note_body_saved();
             break;
         case 9: read_follow_pose(); break;
         case 10: write_follow_pose(); break;

@@ -32,6 +32,7 @@ uint8_t view_angle = 0;
 int32_t t_menu = 0, c_menu = 0;
 char title[32] = "";
 PLAYER* blue = nullptr;
+float view_azimuth = 0, view_polar = 90;
 
 namespace {
 
@@ -83,7 +84,9 @@ void menu_key(int key) {
     }
 }
 
-void view_key(int key, float& azimuth, float& polar) {
+void view_key(int key) {
+    float& azimuth = view_azimuth;
+    float& polar = view_polar;
     switch (key) {
         case KEY_ENTER: view_angle = 0; break;
         case KEY_UP:
@@ -143,19 +146,30 @@ void draw_frame() {
     draw_face();
     draw_menu();
     platform_set_status(status_line());
+    publish_status();
     Page_flip_and_clear(8);
 }
 
+void reset_view() {
+    set_start_camera();
+    view_azimuth = 0;
+    view_polar = 90;
+}
+
 void make_pose() {
-    // The loop's own view angles in degrees, never wrapped.
-    float azimuth = 0, polar = 90;
+    view_azimuth = 0;
+    view_polar = 90;
     Clear(8);
     do {
         draw_frame();
         int key = bioskey(0);
+        if (key == KEY_F5) {
+            reset_view();
+            continue;
+        }
         switch (view_angle) {
             case 0: menu_key(key); break;
-            case 1: view_key(key, azimuth, polar); break;
+            case 1: view_key(key); break;
             case 2: centre_key(key); break;
             default: break;
         }

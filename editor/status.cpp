@@ -1,21 +1,27 @@
 #include "editor/status.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "body/joints.h"
+#include "body/mesh.h"
+#include "editor/joint_hints.h"
 #include "editor/menu.h"
 #include "editor/state.h"
+#include "geometry/store.h"
+#include "platform/status_record.h"
+#include "poses/pose_file.h"
+#include "poses/sequence.h"
+#include "text/text_words.h"
 
 namespace {
 
 constexpr int FIRST_JOINT_ENTRY = 11;
 constexpr int EXIT_ENTRY = 50;
-
-// What entries 0 to 10 do, in the words of the README's menu table.
-constexpr const char* ENTRY_WORDS[FIRST_JOINT_ENTRY] = {
-    "adjust view angle", "zoom in",       "zoom out",     "move centre",   "load pose",     "save pose",
-    "make motion",       "play sequence", "set sequence", "load sequence", "save sequence",
-};
 
 // The record's name field may hold any bytes; the title takes printable ASCII.
 void add_printable_name(std::string& line) {
@@ -25,18 +31,46 @@ void add_printable_name(std::string& line) {
     }
 }
 
+bool is_joint_entry(int entry) { return entry >= FIRST_JOINT_ENTRY && entry < EXIT_ENTRY; }
+
 void add_entry_words(std::string& line) {
-    if (c_menu >= 0 && c_menu < FIRST_JOINT_ENTRY) {
-        line += ENTRY_WORDS[c_menu];
-    } else if (c_menu == EXIT_ENTRY) {
-        line += "exit";
-    } else if (c_menu < EXIT_ENTRY && c_menu >= 0) {
-        const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
-        line += "joint ";
-        line += joint.name;
-        line += " at ";
-        line += std::to_string(*joint.counter);
-        line += " degrees";
+    if (c_menu < 0 || c_menu > EXIT_ENTRY) return;
+    if (!is_joint_entry(c_menu)) {
+        line += words_of(moving[c_menu]).english;
+        return;
+    }
+    const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
+    line += "joint ";
+    line += joint.name;
+    line += " at ";
+    line += std::to_string(*joint.counter);
+    line += " degrees";
+}
+
+using Positions = std::array<float, 3 * BODY_VERTICES>;
+
+Positions body_positions() {
+    Positions p{};
+    for (int i = 0; i < BODY_VERTICES; ++i)
+        if (const Vertex* v = vertex_slot(PP + i)) {
+            p[3 * i] = v->x;
+            p[3 * i + 1] = v->y;
+            p[3 * i + 2] = v->z;
+        }
+    return p;
+}
+
+// The body last saved, exported or loaded; unset until the first frame.
+Positions saved_body{};
+bool saved_body_known = false;
+
+InputMode mode_now(const StatusRecord& status) {
+    if (!status.prompt_korean.empty()) return InputMode::typing;
+    if (status.playing_entry >= 0) return InputMode::playback;
+    switch (view_angle) {
+        case 1: return InputMode::view_angle;
+        case 2: return InputMode::centre_move;
+        default: return InputMode::menu;
     }
 }
 
@@ -60,4 +94,59 @@ std::string status_line() {
     if (view_angle == 1) line += " - arrows turn the view, Enter returns to the menu";
     if (view_angle == 2) line += " - arrows move the body, Enter returns to the menu";
     return line;
+}
+
+LibraryCount library_count() {
+    struct stat s;
+    if (stat("POSE_NEW.DAT", &s) != 0 || !S_ISREG(s.st_mode)) return {};
+    const long long records = s.st_size / POSE_RECORD_SIZE;
+    const bool torn = s.st_size % POSE_RECORD_SIZE != 0;
+    return {static_cast<int>(records), static_cast<int>(records + (torn ? 1 : 0))};
+}
+
+void note_saved_record(int record) {
+    status_record().saved_record = record;
+    status_add_message({"", "saved as record " + std::to_string(record), false});
+}
+
+void note_body_saved() {
+    saved_body = body_positions();
+    saved_body_known = true;
+}
+
+void publish_status() {
+    StatusRecord& status = status_record();
+    status.mode = mode_now(status);
+    status.entry = c_menu;
+    status.entry_is_joint = is_joint_entry(c_menu);
+    status.entry_korean.clear();
+    status.entry_english.clear();
+    status.joint_counter = 0;
+    status.joint_hint.clear();
+    if (status.entry_is_joint) {
+        const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
+        status.entry_english = joint.name;
+        status.joint_counter = *joint.counter;
+        status.joint_hint = joint_hint(joint.name);
+    } else if (c_menu >= 0 && c_menu <= EXIT_ENTRY) {
+        status.entry_korean = utf8_of_johab(moving[c_menu]);
+        status.entry_english = words_of(moving[c_menu]).english;
+    }
+    status.pose_number = pose_num;
+    status.pose_name.clear();
+    add_printable_name(status.pose_name);
+    const LibraryCount library = library_count();
+    status.library_records = library.records;
+    status.next_record = library.next;
+    static_assert(FOLLOW_ENTRIES == STATUS_SEQUENCE_SIZE);
+    std::copy(std::begin(follow), std::end(follow), status.sequence.begin());
+    status.azimuth = view_azimuth;
+    status.polar = view_polar;
+    status.zoom = zoom;
+    status.centre_x = tx;
+    status.centre_y = ty;
+    const Positions body = body_positions();
+    if (!saved_body_known) note_body_saved();
+    status.unsaved_turns = std::memcmp(body.data(), saved_body.data(), sizeof body) != 0;
+    status_record_changed();
 }

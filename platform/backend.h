@@ -19,6 +19,7 @@ struct Backend {
     virtual std::string last_error() const { return {}; }
     virtual void message_shown() {}
     virtual void set_status(const std::string&) {}
+    virtual void status_changed() {}  // the status record changed (platform/status_record.h)
     virtual bool output_failed() const { return false; }
 };
 

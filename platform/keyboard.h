@@ -17,3 +17,4 @@ constexpr int KEY_RIGHT = 0x4D00;
 constexpr int KEY_END = 0x4F00;
 constexpr int KEY_DOWN = 0x5000;
 constexpr int KEY_PGDN = 0x5100;
+constexpr int KEY_F5 = 0x3F00;  // reset view: the design's editor ignores it

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/png.h"
 #include "platform/read_file.h"
+#include "platform/status_record.h"
 
 namespace {
 
@@ -112,6 +113,8 @@ int platform_kbhit() { return backend().kbhit(); }
 void platform_message_shown() { backend().message_shown(); }
 
 void platform_set_status(const std::string& text) { backend().set_status(text); }
+
+void status_record_changed() { backend().status_changed(); }
 
 void platform_set_failure_note(const std::string& note) { g_failure_note = note; }
 

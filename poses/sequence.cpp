@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "platform/status_record.h"
 #include "poses/file_format.h"
 #include "poses/pose_file.h"
 #include "text/johab.h"
@@ -63,26 +64,33 @@ SequenceHooks sequence_hooks = {empty_line, no_value, no_frame};
 void follow_pose_set() {
     char text[TEXT_SIZE];
     // Twenty numbers fill the sequence; it then ends without an end mark.
+    StatusRecord& status = status_record();
     for (int i = 0; i < FOLLOW_ENTRIES; ++i) {
+        status.sequence_entering = i;
         show_prompt(TXT_ASK_POSE_NUMBER.c_str());
         sequence_hooks.get_char(NUMBER_FIELD_X, PROMPT_Y, text, sizeof text);
         int32_t value = sequence_hooks.s_to_value(text);
         follow[i] = value;
-        if (value < 0) return;  // kept as the end mark
+        if (value < 0) break;  // kept as the end mark
         show_pose(value);
     }
+    status.sequence_entering = -1;
 }
 
 void follow_pose_go() {
     if (follow[0] < 0) return;
+    StatusRecord& status = status_record();
     int i = 0;
     for (;;) {
         if (i != 0 && follow[i] < 0) i = 0;
+        status.playing_entry = i;
+        status.playing_pose = follow[i];
         show_pose(follow[i]);
         // The key stays queued: the main loop acts on it next.
-        if (kbhit()) return;
+        if (kbhit()) break;
         i = (i + 1) % FOLLOW_ENTRIES;  // no end mark: after the last entry, the first
     }
+    status.playing_entry = status.playing_pose = -1;
 }
 
 void read_follow_pose() {

@@ -11,3 +11,8 @@ constexpr int DONE_COLOUR = 48;    // a sequence file loaded or saved
 
 void show_prompt(const char* text);
 void show_message(const char* text, int colour);
+
+// The line typed so far at the prompt, for the status record; and its end,
+// which keeps the question with its answer in the record's history.
+void status_typed(const char* line);
+void status_line_ended();

@@ -1,0 +1,16 @@
+#include "platform/status_record.h"
+
+#include <utility>
+
+namespace {
+StatusRecord g_status;
+}
+
+StatusRecord& status_record() { return g_status; }
+
+void status_add_message(StatusMessage message) {
+    auto& history = g_status.messages;
+    history.push_back(std::move(message));
+    if (history.size() > STATUS_MESSAGES) history.erase(history.begin());
+    status_record_changed();
+}

@@ -1,0 +1,86 @@
+// What the editor is doing, as plain data for whatever sits outside the
+// 320 x 200 frame: the window's information panel, a web page beside its
+// canvas. The editor and the layers under it fill the one record as things
+// happen; a back end only reads it. Texts are UTF-8; a Korean text comes with
+// its English words where the program has them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class InputMode : uint8_t {
+    menu,         // arrows move the cursor, Enter runs the entry
+    view_angle,   // arrows turn the camera
+    centre_move,  // arrows move the body on the screen
+    typing,       // a prompt waits for a line
+    playback,     // a pose sequence plays until a key
+};
+
+struct StatusMessage {
+    std::string korean, english;
+    bool failure = false;  // the command did not do what it was asked
+};
+
+// A line in frame pixels (0..320, 0..200, fractions allowed): outlines drawn
+// over the frame by the back end, never into it.
+struct FrameSegment {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+constexpr int STATUS_MESSAGES = 6;  // the short history kept
+constexpr int STATUS_SEQUENCE_SIZE = 20;
+
+struct StatusRecord {
+    InputMode mode = InputMode::menu;
+
+    // The highlighted menu entry.
+    int entry = 0;
+    std::string entry_korean, entry_english;
+    bool entry_is_joint = false;
+    int joint_counter = 0;   // degrees turned since the last load (16-bit, as exported)
+    std::string joint_hint;  // what + does on the sample body
+
+    // The prompt being answered and the line typed so far; the caret stands behind it.
+    std::string prompt_korean, prompt_english, typed;
+
+    std::vector<StatusMessage> messages;  // oldest first
+
+    // The pose last loaded and the library.
+    int pose_number = 0;
+    std::string pose_name;
+    int library_records = -1;  // whole records in POSE_NEW.DAT; -1 when it cannot be read
+    int next_record = -1;      // the number the next save gets
+    int saved_record = -1;     // the number the last save got in this run, -1 before
+
+    // The sequence held in memory.
+    std::array<int32_t, STATUS_SEQUENCE_SIZE> sequence{};
+    int sequence_entering = -1;  // the entry being typed, -1 when not entering
+    int playing_entry = -1;      // the entry on the screen during playback
+    int playing_pose = -1;
+
+    // The camera.
+    float azimuth = 0, polar = 90, zoom = 30;
+    int centre_x = 0, centre_y = 0;
+
+    bool unsaved_turns = false;  // the body differs from the last pose saved or loaded
+    std::string undo_note;       // what the last Ctrl+Z or Ctrl+Y took back or made again
+
+    // The pointer: the body part under it or picked, and a joint drag's degrees.
+    std::vector<FrameSegment> hover_outline, picked_outline;
+    bool dragging = false;
+    int drag_degrees = 0;
+
+    // Filled by the window itself.
+    std::string screenshot_path;
+    bool close_asked = false;  // closing now would lose joint turns: asked once
+};
+
+// The one record of this run.
+StatusRecord& status_record();
+
+// Called after a change: a back end that shows the record draws it again.
+void status_record_changed();
+
+// A message for the history; the oldest give way.
+void status_add_message(StatusMessage message);
