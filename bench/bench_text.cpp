@@ -1,5 +1,6 @@
 // Text drawing cost: the menu panel's twelve entries, drawn into the page
-// every frame, and one syllable composed and outlined.
+// every frame by the text routine and by the plain one it must match, and one
+// syllable composed and outlined.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "display/320x200.h"
 #include "text/hangul.h"
 #include "text/johab.h"
+#include "text/literal_text.h"
 
 namespace {
 void load_fonts() {
@@ -18,20 +20,36 @@ void load_fonts() {
     loaded = true;
 }
 
-void BM_MenuPanel(benchmark::State& state) {
+const char* const* panel_entries() {
+    static const char* const entries[] = {
+        TXT_MENU_VIEW.c_str(),      TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(), TXT_MENU_CENTRE.c_str(),
+        TXT_MENU_LOAD.c_str(),      TXT_MENU_SAVE.c_str(),     TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),
+        TXT_MENU_ENTER_SEQ.c_str(), TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str(), "yaw_head"};
+    return entries;
+}
+
+template <class Draw>
+void menu_panel(benchmark::State& state, Draw draw) {
     load_fonts();
     std::vector<uint8_t> page(64000, 8);
-    scrn1 = page.data();
-    const char* entries[] = {TXT_MENU_VIEW.c_str(),     TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(),
-                             TXT_MENU_CENTRE.c_str(),   TXT_MENU_LOAD.c_str(),     TXT_MENU_SAVE.c_str(),
-                             TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),     TXT_MENU_ENTER_SEQ.c_str(),
-                             TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str(), "yaw_head"};
+    const char* const* entries = panel_entries();
     for (auto _ : state) {
-        for (int n = 0; n < 12; ++n) houttextxy(181, static_cast<int16_t>(4 + 16 * n), entries[n], 32);
+        for (int n = 0; n < 12; ++n) draw(page.data(), static_cast<int16_t>(4 + 16 * n), entries[n]);
         benchmark::DoNotOptimize(page.data());
     }
-    scrn1 = nullptr;
 }
+
+void BM_MenuPanel(benchmark::State& state) {
+    menu_panel(state, [](uint8_t* page, int16_t y, const char* text) {
+        scrn1 = page;
+        houttextxy(181, y, text, 32);
+        scrn1 = nullptr;
+    });
+}
+void BM_MenuPanelPlain(benchmark::State& state) {
+    menu_panel(state, [](uint8_t* page, int16_t y, const char* text) { literal_text(page, 181, y, text, 32); });
+}
+BENCHMARK(BM_MenuPanelPlain);
 BENCHMARK(BM_MenuPanel);
 
 void BM_ComposeAndOutline(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/png.h"
 #include "test_support.h"
 #include "text/hangul.h"
+#include "text/literal_text.h"
 
 namespace fs = std::filesystem;
 
@@ -238,6 +240,52 @@ TEST_F(Text, ClipsAtEveryEdgeOfTheFrame) {
         EXPECT_EQ(mismatches, 0);
         ASSERT_TRUE(page.guards_intact());
     }
+}
+
+// The text routine against the plain one, bit by bit and pixel by pixel:
+// fonts of noise (every bit pattern in every row and byte), pages of noise,
+// texts of letters, syllables and a lone lead byte, at every kind of place
+// relative to the frame's edges; the page, the glyph bitmaps left behind and
+// the guards must all come out the same.
+TEST_F(Text, DrawsWhatThePlainRoutineDraws) {
+    std::mt19937 rng(22);
+    const std::pair<uint8_t*, size_t> fonts[] = {
+        {EF, sizeof EF}, {HF1, sizeof HF1}, {HF2, sizeof HF2}, {HF3, sizeof HF3}};
+    for (auto [font, size] : fonts)
+        for (size_t j = 0; j < size; ++j) font[j] = static_cast<uint8_t>(rng());
+    const char* texts[] = {"Ag~", "\xB0\xA1\xC7\xD1 ok \x88\x41", "\xD0\x65x\xB0",
+                           "a line long enough to run well past the right edge of the frame"};
+    const int xs[] = {-40, -17, -9, -8, -3, 0, 1, 7, 150, 296, 303, 305, 311, 312, 313, 317, 319, 320, 400};
+    const int ys[] = {-17, -16, -15, -5, 0, 1, 92, 184, 185, 190, 199, 200, 260};
+    int compared = 0;
+    for (const char* text : texts)
+        for (int x : xs)
+            for (int y : ys)
+                for (bool on_screen : {false, true}) {
+                    Frame want, got;
+                    std::mt19937 page_rng(static_cast<uint32_t>(x * 1000 + y));
+                    for (int j = 0; j < W * H; ++j)
+                        want.pixels()[j] = got.pixels()[j] = static_cast<uint8_t>(page_rng());
+                    const int colour = 16 + (x & 0xF0);
+                    literal_text(want.pixels(), static_cast<int16_t>(x), static_cast<int16_t>(y), text, colour);
+                    const std::vector<uint8_t> han(han_bitmap, han_bitmap + 32), eng(eng_bitmap, eng_bitmap + 16);
+                    std::memset(han_bitmap, 0xA5, 32);
+                    std::memset(eng_bitmap, 0xA5, 16);
+                    (on_screen ? screen : scrn1) = got.pixels();
+                    if (on_screen)
+                        houttextxy2(static_cast<int16_t>(x), static_cast<int16_t>(y), text, colour);
+                    else
+                        houttextxy(static_cast<int16_t>(x), static_cast<int16_t>(y), text, colour);
+                    ASSERT_TRUE(want.memory == got.memory) << text << " at " << x << ", " << y;
+                    ASSERT_EQ(std::vector<uint8_t>(han_bitmap, han_bitmap + 32), han)
+                        << text << " at " << x << ", " << y;
+                    ASSERT_EQ(std::vector<uint8_t>(eng_bitmap, eng_bitmap + 16), eng)
+                        << text << " at " << x << ", " << y;
+                    ++compared;
+                }
+    scrn1 = page.pixels();
+    screen = visible.pixels();
+    EXPECT_EQ(compared, 4 * 19 * 13 * 2);
 }
 
 TEST_F(Text, PlainBlitterReadsOneBitStream) {

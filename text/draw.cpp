@@ -1,5 +1,8 @@
 // Text drawing: Johab strings in a vertical colour gradient with a one-pixel
 // outline, onto the page or straight onto the visible screen.
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "display/320x200.h"
@@ -10,31 +13,73 @@ uint8_t han_bitmap[32], eng_bitmap[16];
 namespace {
 constexpr int frame_width = 320, frame_height = 200;
 
-// Text may run past the frame (a long typed line), so every pixel is clipped.
-inline void plot(uint8_t* target, int x, int y, int colour) {
-    if (x < 0 || x >= frame_width || y < 0 || y >= frame_height) return;
-    target[y * frame_width + x] = static_cast<uint8_t>(colour);
+// One glyph byte's eight pixels as a mask in page order: byte j of the word
+// is 0xFF where bit 0x80 >> j is set.
+constexpr std::array<uint64_t, 256> pixel_mask = [] {
+    std::array<uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int j = 0; j < 8; ++j)
+            if (b & (0x80 >> j))
+                t[b] |= uint64_t{0xFF} << (8 * (std::endian::native == std::endian::little ? j : 7 - j));
+    return t;
+}();
+
+// Eight pixels of a row at once: the ink in its colour, the outline in
+// colour 0, the others as they were. Ink and outline never share a pixel, so
+// the order the plain routine draws them in does not matter.
+inline void put_eight(uint8_t* at, uint8_t ink, uint8_t outline, uint8_t colour) {
+    const uint64_t ink_mask = pixel_mask[ink], touched = ink_mask | pixel_mask[outline];
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    word = (word & ~touched) | (ink_mask & (uint64_t{0x0101010101010101} * colour));
+    std::memcpy(at, &word, sizeof word);
 }
 
-// One character cell: ink in c + row, then the outline in colour 0.
+// The columns from..to-1 of the eight starting at column left of the row,
+// for a byte the frame's edge cuts.
+inline void put_part(uint8_t* row, int left, uint8_t ink, uint8_t outline, uint8_t colour, int from, int to) {
+    for (int c = from; c < to; ++c) {
+        const int bit = 0x80 >> c;
+        if (ink & bit)
+            row[left + c] = colour;
+        else if (outline & bit)
+            row[left + c] = 0;
+    }
+}
+
+// One character cell: ink in colour + row, then the outline in colour 0;
+// the bitmap is left holding the outline. Text may run past the frame (a long
+// typed line): which rows and which columns of each glyph byte are on it is
+// decided once per cell, not per pixel.
 void draw_cell(uint8_t* target, int x, int y, uint8_t* bitmap, int bytes_per_row, int colour) {
     const int length = 16 * bytes_per_row;
-    for (int k = 0; k < 16; ++k)
-        for (int column = 0; column < 8 * bytes_per_row; ++column)
-            if (bitmap[k * bytes_per_row + column / 8] & (0x80 >> (column % 8)))
-                plot(target, x + column, y + k, colour + k);
+    uint8_t ink[32];
+    std::memcpy(ink, bitmap, static_cast<size_t>(length));
     outline_img(bitmap, length);
-    for (int k = 0; k < 16; ++k)
-        for (int column = 0; column < 8 * bytes_per_row; ++column)
-            if (bitmap[k * bytes_per_row + column / 8] & (0x80 >> (column % 8))) plot(target, x + column, y + k, 0);
+    const int first_row = std::max(0, -y), end_row = std::min(16, frame_height - y);
+    for (int b = 0; b < bytes_per_row; ++b) {
+        const int left = x + 8 * b;
+        const int from = std::clamp(-left, 0, 8), to = std::clamp(frame_width - left, 0, 8);
+        if (from >= to) continue;
+        for (int k = first_row; k < end_row; ++k) {
+            uint8_t* const row = target + (y + k) * frame_width;
+            const uint8_t i = ink[k * bytes_per_row + b], o = bitmap[k * bytes_per_row + b];
+            const auto c = static_cast<uint8_t>(colour + k);
+            if (from == 0 && to == 8)
+                put_eight(row + left, i, o, c);
+            else
+                put_part(row, left, i, o, c, from, to);
+        }
+    }
 }
 
 void text_walk(uint8_t* target, int16_t x, int16_t y, const char* text, int colour) {
     if (!target || !text || text[0] == 0) return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     int X = x;
+    const size_t length = std::strlen(text);
     size_t i = 0;
-    while (i < std::strlen(text)) {
+    while (i < length) {
         std::memset(han_bitmap, 0, sizeof han_bitmap);
         std::memset(eng_bitmap, 0, sizeof eng_bitmap);
         if (bytes[i] >= 0x80) {
@@ -51,6 +96,12 @@ void text_walk(uint8_t* target, int16_t x, int16_t y, const char* text, int colo
         }
         ++i;
     }
+}
+
+// Bitmaps of any width are rare and small: each pixel is clipped on its own.
+inline void plot(uint8_t* target, int x, int y, int colour) {
+    if (x < 0 || x >= frame_width || y < 0 || y >= frame_height) return;
+    target[y * frame_width + x] = static_cast<uint8_t>(colour);
 }
 
 void blit(uint8_t* target, int16_t x, int16_t y, const uint8_t* bitmap, int width, int colour, int fixed_colour) {
