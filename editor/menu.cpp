@@ -10,7 +10,6 @@
 
 #include "body/joints.h"
 #include "display/320x200.h"
-#include "editor/kept_text.h"
 #include "editor/line_input.h"
 #include "editor/state.h"
 #include "editor/status.h"
@@ -86,8 +85,7 @@ extern const char* const moving[MENU_ENTRIES] = {
 // clang-format on
 
 namespace {
-// The panel for the first row shown and the highlighted entry; its texts never
-// change, so it is kept per pair (see draw_kept).
+// The panel for the first row shown and the highlighted entry.
 void draw_panel(int top, int cursor) {
     Box(176, 1, 319, 198, 2);
     for (int r = 0; r < ROWS; ++r) {
@@ -100,7 +98,7 @@ void draw_panel(int top, int cursor) {
 }
 }  // namespace
 
-void draw_menu() { draw_kept(draw_panel, t_menu, c_menu); }
+void draw_menu() { draw_panel(t_menu, c_menu); }
 
 void menu_go() {
     char line[LINE_SIZE];

@@ -9,7 +9,6 @@
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
-#include "editor/kept_text.h"
 #include "editor/line_input.h"
 #include "editor/menu.h"
 #include "editor/status.h"
@@ -141,8 +140,7 @@ void set_init() {
 void draw_frame() {
     set_zoom();
     format_title();
-    forget_kept_texts_if_fonts_changed();
-    houttextxy_kept(3, 3, title, 16);
+    houttextxy(3, 3, title, 16);
     draw_face();
     draw_menu();
     platform_set_status(status_line());

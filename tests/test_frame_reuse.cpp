@@ -4,10 +4,8 @@
 // cursor positions.
 #include <cstdio>
 #include <functional>
-#include <random>
 
 #include "body/joints.h"
-#include "editor/kept_text.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
 #include "geometry/fill_lanes.h"
@@ -22,13 +20,6 @@ using namespace menu_test;
 namespace {
 
 const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("frame_reuse"));
-
-std::vector<uint8_t> noise(uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> page(64000);
-    for (uint8_t& b : page) b = static_cast<uint8_t>(rng());
-    return page;
-}
 
 // Projects afresh whatever was projected last: the camera is moved away and
 // back, bit for bit, so nothing of the last projection can be kept.
@@ -86,101 +77,6 @@ std::vector<uint8_t> plain_frame() {
 }
 
 }  // namespace
-
-TEST(FrameReuse, KeptTextsWriteWhatTheTextRoutineWrites) {
-    const char* long_line = "a line of plain letters that runs past the right edge of the frame";
-    struct Case {
-        int16_t x, y;
-        const char* text;
-        int colour;
-    };
-    const Case cases[] = {
-        {3, 3, "000 : default", 16},
-        {181, 4, TXT_MENU_VIEW.c_str(), 32},
-        {181, 180, TXT_MENU_ENTER_SEQ.c_str(), 32},
-        {100, 190, TXT_MENU_EXIT.c_str(), 32},     // cut by the bottom edge
-        {-12, -5, TXT_MENU_LOAD_SEQ.c_str(), 16},  // cut by the left and top edges
-        {10, 60, long_line, 48},
-        {40, 100, "lone lead byte \xB0", 32},
-    };
-    uint32_t seed = 1;
-    for (int round = 0; round < 2; ++round) {  // kept on the first round, written again on the second
-        for (const Case& c : cases) {
-            uint8_t* was = scrn1;
-            std::vector<uint8_t> want = noise(seed), got = noise(seed);
-            ++seed;
-            scrn1 = want.data();
-            houttextxy(c.x, c.y, c.text, c.colour);
-            const std::vector<uint8_t> han(han_bitmap, han_bitmap + 32), eng(eng_bitmap, eng_bitmap + 16);
-            std::memset(han_bitmap, 0x5A, 32);
-            std::memset(eng_bitmap, 0x5A, 16);
-            scrn1 = got.data();
-            houttextxy_kept(c.x, c.y, c.text, c.colour);
-            scrn1 = was;
-            EXPECT_EQ(got, want) << c.text << ", round " << round;
-            EXPECT_EQ(std::vector<uint8_t>(han_bitmap, han_bitmap + 32), han) << c.text;
-            EXPECT_EQ(std::vector<uint8_t>(eng_bitmap, eng_bitmap + 16), eng) << c.text;
-        }
-    }
-
-    // A changed font is never written from the old pixels.
-    const std::vector<uint8_t> glyph(EF + 16 * '0', EF + 16 * '0' + 16);
-    for (int r = 0; r < 16; ++r) EF[16 * '0' + r] ^= 0x3C;
-    forget_kept_texts_if_fonts_changed();
-    uint8_t* was = scrn1;
-    std::vector<uint8_t> want = noise(99), got = noise(99);
-    scrn1 = want.data();
-    houttextxy(3, 3, "000 : default", 16);
-    scrn1 = got.data();
-    houttextxy_kept(3, 3, "000 : default", 16);
-    scrn1 = was;
-    std::memcpy(EF + 16 * '0', glyph.data(), 16);
-    forget_kept_texts_if_fonts_changed();
-    EXPECT_EQ(got, want);
-}
-
-// The panel is kept per first row and cursor: each pair against the plain
-// drawing, on pages of noise, recorded and then written again; then with a
-// glyph of the entries changed.
-TEST(FrameReuse, KeptPanelsWriteWhatThePanelDrawingWrites) {
-    struct Case {
-        int top, cursor;
-    };
-    const Case cases[] = {{0, 0}, {0, 11}, {5, 16}, {39, 50}, {45, 50}, {0, 12}, {-3, -1}, {60, 60}};
-    uint32_t seed = 500;
-    auto expect_panel = [&](const Case& c, const std::string& what) {
-        t_menu = c.top;
-        c_menu = c.cursor;
-        uint8_t* was = scrn1;
-        std::vector<uint8_t> want = noise(seed), got = noise(seed);
-        // Both start from the same glyph bitmaps, other ones each time: a
-        // drawing without texts leaves them as they are.
-        const auto before = static_cast<int>(seed++);
-        std::memset(han_bitmap, before, 32);
-        std::memset(eng_bitmap, before, 16);
-        scrn1 = want.data();
-        plain_panel();
-        const std::vector<uint8_t> han(han_bitmap, han_bitmap + 32), eng(eng_bitmap, eng_bitmap + 16);
-        std::memset(han_bitmap, before, 32);
-        std::memset(eng_bitmap, before, 16);
-        scrn1 = got.data();
-        draw_menu();
-        scrn1 = was;
-        EXPECT_EQ(got, want) << what << ": rows from " << c.top << ", cursor " << c.cursor;
-        EXPECT_EQ(std::vector<uint8_t>(han_bitmap, han_bitmap + 32), han) << what << ", " << c.top << ", " << c.cursor;
-        EXPECT_EQ(std::vector<uint8_t>(eng_bitmap, eng_bitmap + 16), eng) << what << ", " << c.top << ", " << c.cursor;
-    };
-    for (const char* round : {"recorded", "written again"})
-        for (const Case& c : cases) expect_panel(c, round);
-
-    uint8_t* const glyph = EF + 16 * static_cast<unsigned char>(moving[11][0]);
-    for (int r = 0; r < 16; ++r) glyph[r] ^= 0x66;
-    forget_kept_texts_if_fonts_changed();
-    for (const Case& c : cases) expect_panel(c, "a glyph changed");
-    for (int r = 0; r < 16; ++r) glyph[r] ^= 0x66;
-    forget_kept_texts_if_fonts_changed();
-    t_menu = c_menu = 0;
-}
 
 TEST(FrameReuse, ProjectingWithNothingChangedStoresWhatAFreshProjectionStores) {
     set_start_camera();
