@@ -134,9 +134,7 @@ void BM_CursorFrame(benchmark::State& state) {
 // The filler filling every frame, as after any change of the body or the view.
 void BM_DrawFace(benchmark::State& state) {
     at_zoom(static_cast<float>(state.range(0)));
-    reuse_unchanged_faces = false;
     interleaved(state, "fill" + std::to_string(state.range(0)), [] { draw_face(); });
-    reuse_unchanged_faces = true;
     at_zoom(START_ZOOM);
 }
 

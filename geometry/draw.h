@@ -6,12 +6,6 @@
 extern float zbuff[320];
 extern float distance;  // separation of the two fighters, start 120
 
-// When set (the default), draw_face writes the very pixels of its last fill
-// again, without filling, if the faces it would fill are exactly those of the
-// last two fills: same corners, positions, depths, light and colours. The
-// filler benchmark clears it to time the filling itself.
-extern bool reuse_unchanged_faces;
-
 void set_face_max_value();
 void draw_face();
 

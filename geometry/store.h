@@ -41,15 +41,6 @@ void new_vertex(float x, float y, float z);
 void set_vertex_address();
 void new_face(const uint16_t* indices, short count);
 
-// A copy of the pools' records in use and of the face list's start. While the
-// pools are byte for byte as copied, everything the face list reaches (faces,
-// corner rings, the vertices they name) is as it was, so work that reads only
-// those need not be done again. Keeping fails, and nothing is kept, when the
-// list reaches a record outside the pools.
-bool keep_face_lists();
-bool face_lists_as_kept();  // false when nothing is kept
-void forget_kept_face_lists();
-
 // Forgets every vertex and face (the records stay allocated in the pool, which
 // is emptied). For tests and tools that build more than one scene in a run.
 void reset_store();

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "display/320x200.h"
-#include "display/masked.h"
 #include "platform/platform.h"
 
 namespace {
@@ -159,41 +157,3 @@ TEST(Page, ClearFlipAndTransfers) {
 }
 
 }  // namespace
-
-TEST(Page, MaskedWritesTakeTheWrittenPixelsOnly) {
-    // Every length up to a few 32-byte steps, at every offset in a step, one
-    // row and a block of three rows (page and kept rows at other distances),
-    // each kind of step against the byte-wise rule; nothing else moves.
-    std::mt19937 rng(7);
-    int compared = 0;
-    for (MaskedSteps steps : {MaskedSteps::bytes, MaskedSteps::sse2, MaskedSteps::avx2}) {
-        if (!set_masked_steps(steps)) continue;
-        for (size_t count = 0; count <= 100; ++count)
-            for (size_t offset : {0, 1, 15, 31})
-                for (size_t rows : {1, 3}) {
-                    const size_t page_stride = count + 7, kept_stride = count + 3;
-                    std::vector<uint8_t> page(offset + rows * page_stride), value(offset + rows * kept_stride),
-                        written(value.size());
-                    for (uint8_t& p : page) p = static_cast<uint8_t>(rng());
-                    for (size_t i = 0; i < value.size(); ++i) {
-                        written[i] = rng() % 2 ? 0xFF : 0x00;
-                        value[i] = static_cast<uint8_t>(rng()) & written[i];
-                    }
-                    std::vector<uint8_t> want = page;
-                    for (size_t r = 0; r < rows; ++r)
-                        for (size_t i = 0; i < count; ++i)
-                            if (written[offset + r * kept_stride + i])
-                                want[offset + r * page_stride + i] = value[offset + r * kept_stride + i];
-                    if (rows == 1)
-                        write_masked(page.data() + offset, value.data() + offset, written.data() + offset, count);
-                    else
-                        write_masked_rows(page.data() + offset, page_stride, value.data() + offset,
-                                          written.data() + offset, kept_stride, count, rows);
-                    ASSERT_EQ(page, want) << "steps " << static_cast<int>(steps) << ", count " << count
-                                          << ", offset " << offset << ", rows " << rows;
-                    ++compared;
-                }
-    }
-    set_masked_steps(MaskedSteps::avx2) || set_masked_steps(MaskedSteps::sse2);
-    EXPECT_GT(compared, 0);
-}

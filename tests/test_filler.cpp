@@ -64,13 +64,10 @@ void draw() {
 
 constexpr FillerPath EVERY_PATH[] = {FillerPath::portable, FillerPath::sse2, FillerPath::avx2};
 
-// Leaves the filler on the path it had, and reusing frames again.
+// Leaves the filler on the path it had.
 struct PathRestorer {
     FillerPath was = filler_path();
-    ~PathRestorer() {
-        set_filler_path(was);
-        reuse_unchanged_faces = true;
-    }
+    ~PathRestorer() { set_filler_path(was); }
 };
 
 std::vector<uint8_t> noise_page(std::mt19937& rng) {
@@ -87,7 +84,6 @@ int expect_every_path_matches_literal(std::mt19937& rng, const std::string& scen
     std::vector<uint8_t> want = noise;
     literal_draw_face(want.data());
     PathRestorer restore;
-    reuse_unchanged_faces = false;
     int paths = 0;
     for (FillerPath path : EVERY_PATH) {
         if (!set_filler_path(path)) continue;
@@ -353,7 +349,9 @@ TEST(FillerPaths, EveryPathMatchesTheLiteralFillerOnSpansOfEveryWidthAtThePageEd
     EXPECT_GT(expect_every_path_matches_literal(rng, "spans of every width"), 2 * 3 * 1000);
 }
 
-TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
+// Frames after frames: each one as the literal filler draws it, whatever the
+// frame before filled, and the depths as after a fill row by row.
+TEST(FillerPaths, RepeatedAndChangedFramesAreEachFilledAsTheLiteralFillerFillsThem) {
     reset_store();
     ASSERT_TRUE(load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT"));
     set_start_camera();
@@ -368,7 +366,7 @@ TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
         return std::vector<float>(zbuff, zbuff + 320);
     };
     const std::vector<float> depths = fill_matches_literal("first fill");
-    EXPECT_EQ(fill_matches_literal("filled again and kept"), depths);
+    EXPECT_EQ(fill_matches_literal("filled again"), depths);
     EXPECT_EQ(fill_matches_literal("written again onto other pixels"), depths);
     v_address[100]->screen_x += 1;
     fill_matches_literal("one corner moved");
@@ -376,7 +374,7 @@ TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
     fill_matches_literal("one colour changed");
     fill_matches_literal("again unchanged");
 
-    // Depths too large to tell written entries from empty ones: never kept.
+    // Depths at and beyond the depth buffer's far value.
     reset_store();
     screen_face({{10, 10, 1.0e30f, 1}, {60, 10, 1.0e30f, 1}, {60, 50, 1.0e30f, 1}, {10, 50, 1.0e30f, 1}}, 16);
     screen_face({{30, 20, 2.0e30f, 1}, {90, 20, 9.9e29f, 1}, {90, 60, 2.0e30f, 1}, {30, 60, 2.0e30f, 1}}, 32);
@@ -384,11 +382,10 @@ TEST(FillerPaths, AnUnchangedFrameIsWrittenAgainExactlyAndAChangedOneIsFilled) {
     for (const char* what : {"far faces", "far faces again", "far faces once more"}) fill_matches_literal(what);
 }
 
-// Once a few frames repeat, the lists are no longer walked; each edit here is
-// made straight in the records, as no routine of the editor makes it, and the
-// next frames must follow it: the rows each face spans as a plain walk gives
-// them, and the literal filler's picture. An edit made between the two steps
-// of a frame is made again in every frame.
+// Each edit here is made straight in the records, as no routine of the editor
+// makes it, and the next frames must follow it: the rows each face spans as a
+// plain walk gives them, and the literal filler's picture. An edit made
+// between the two steps of a frame is made again in every frame.
 TEST(FillerPaths, FramesFollowEditsMadeStraightInTheRecords) {
     reset_store();
     ASSERT_TRUE(load_start_body(POSE_DATA_DIR "/POSE_NEW.DAT"));

@@ -68,9 +68,7 @@ std::vector<uint8_t> plain_frame() {
     uint8_t* was = scrn1;
     scrn1 = page.data();
     houttextxy(3, 3, title, 16);
-    reuse_unchanged_faces = false;
     draw_face();
-    reuse_unchanged_faces = true;
     plain_panel();
     scrn1 = was;
     return page;
@@ -134,8 +132,7 @@ TEST(FrameReuse, ProjectionFollowsTheVertexListAsItIsNow) {
         std::function<void()> make, undo;
     };
     const Change changes[] = {
-        {"cut after vertex 100", [] { v_address[100]->next = nullptr; },
-         [] { v_address[100]->next = v_address[101]; }},
+        {"cut after vertex 100", [] { v_address[100]->next = nullptr; }, [] { v_address[100]->next = v_address[101]; }},
         {"vertex 6 left out", [] { v_address[5]->next = v_address[7]; }, [] { v_address[5]->next = v_address[6]; }},
         {"starts at vertex 3", [] { FirstVx = v_address[3]; }, [first] { FirstVx = first; }},
         {"vertex 200 moved to the end",
@@ -178,10 +175,11 @@ TEST(FrameReuse, ProjectionFollowsTheVertexListAsItIsNow) {
 TEST(FrameReuse, EveryPathProjectsAsThePlainLoop) {
     // Views, zooms, centres (also far off the page, where columns wrap) and
     // bends; each path's projection is compared with the plain loop's.
-    const CameraView views[] = {{0, 90, 30, 90, 150},      {40, 60, 30, 160, 100},   {135, 120, 55, 90, 150},
-                                {270, 20, 90, 100, 120},   {0, 0, 45, 160, 100},     {200, 170, 400, 160, 100},
-                                {10, 90, 30, -20000, 150}, {95, 33, 3000, 160, 100}, {180, 90, 1.0e-3f, 0, 0},
-                                {30, 70, 30, 2147480000, -2147480000}};
+    const CameraView views[] = {{0, 90, 30, 90, 150},      {40, 60, 30, 160, 100},
+                                {135, 120, 55, 90, 150},   {270, 20, 90, 100, 120},
+                                {0, 0, 45, 160, 100},      {200, 170, 400, 160, 100},
+                                {10, 90, 30, -20000, 150}, {95, 33, 3000, 160, 100},
+                                {180, 90, 1.0e-3f, 0, 0},  {30, 70, 30, 2147480000, -2147480000}};
     const FillerPath was = filler_path();
     int compared = 0;
     for (int bend = 0; bend < 3; ++bend) {
@@ -259,7 +257,7 @@ TEST(FrameReuse, FramesMatchTheFrameDrawnTheLongWay) {
     };
     for (const auto& [what, change] : walk) {
         change();
-        // The second frame keeps the body, the third writes it again, the fourth walks no face list.
+        // Drawn again and again: no frame may depend on the one before.
         for (int again = 0; again < 4; ++again) {
             Clear(8);
             draw_frame();
