@@ -36,7 +36,8 @@ constexpr int LANE_SLACK = 4;
 
 // Where faces are filled: the page, a depth buffer of the page's size (entries
 // FAR until a face is drawn there) and, per row, the columns written so far;
-// and the room the face work needs, kept between frames.
+// and the room the face work needs, which only grows (its contents never
+// outlive a face).
 struct FillTarget {
     uint8_t* page;
     float* depth;  // FILL_ROWS * FILL_COLUMNS + LANE_SLACK entries
@@ -53,9 +54,8 @@ using FaceKernel = void (*)(const FillCorner* corners, const FillFace* faces, si
 
 enum class FillerPath { portable, sse2, avx2 };
 
-// The path draw_face uses (and set_zoom, which projects eight vertices at a
-// time on the AVX2 path): on x86-64 the widest the processor has, elsewhere
-// the portable one. set_filler_path refuses (false) a path this build or
+// The path draw_face uses: on x86-64 the widest the processor has, elsewhere
+// the portable one. Every path is a plain function of its inputs. set_filler_path refuses (false) a path this build or
 // processor does not have; the tests use it to check every path.
 FillerPath filler_path();
 bool set_filler_path(FillerPath path);

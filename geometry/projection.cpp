@@ -5,20 +5,13 @@
 #include "geometry/projection.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 #if defined(__x86_64__)
 #include <immintrin.h>
-#endif
-#if defined(__SSE2__)
-#include <emmintrin.h>
 #endif
 
 #include "geometry/arith.h"
 #include "geometry/draw.h"
-#include "geometry/fill_lanes.h"
 #include "geometry/store.h"
 
 // Start view: azimuth 0, polar angle 90 degrees; start-up stores the same.
@@ -65,96 +58,6 @@ void set_start_camera() {
     tx = 90;
     ty = 150;
 }
-
-namespace {
-
-// What the last projection was made from and what it gave, so that a frame
-// with nothing changed need not project again.
-struct Camera {
-    float rho, st, ct, sp, cp, zoom, lx, ly, lz;
-    int32_t tx, ty;
-};
-
-Camera current_camera() { return {rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty}; }
-
-// The vertex list as last walked, so that a frame can check it link by link
-// (every link read at once) instead of chasing it. The vertices kept can be
-// read whatever the list became since: every vertex lives in the store's
-// pool, whose addresses hold for the whole run.
-std::vector<Vertex*> vertices;
-// Each vertex as the last projection left it. Compared are its link to the
-// next vertex, its position and its stored results: the first 36 bytes.
-std::vector<Vertex> projected;
-constexpr size_t COMPARED = offsetof(Vertex, shade) + sizeof(float);
-static_assert(offsetof(Vertex, shade) == offsetof(Vertex, x) + 6 * sizeof(float), "the seven fields lie together");
-static_assert(COMPARED == 36 && sizeof(Vertex) >= COMPARED, "a link and seven floats");
-
-bool projected_any = false;
-Camera projected_camera;
-
-bool same_compared_bytes(const Vertex& a, const Vertex& b) {
-#if defined(__SSE2__)
-    const auto* p = reinterpret_cast<const char*>(&a);
-    const auto* q = reinterpret_cast<const char*>(&b);
-    auto equal = [&](int at) {
-        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + at)));
-    };
-    // Bytes 0..15, 16..31 and 20..35.
-    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(equal(0), equal(16)), equal(20))) == 0xFFFF;
-#else
-    return std::memcmp(&a, &b, COMPARED) == 0;
-#endif
-}
-
-#if defined(__x86_64__)
-// Bytes 4..35 in one compare, the link's first half (0..7) in another.
-__attribute__((target("avx2"))) bool all_compared_bytes_same_avx2() {
-    __m256i same = _mm256_set1_epi8(-1);
-    uint64_t moved = 0;
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const auto* p = reinterpret_cast<const char*>(vertices[i]);
-        const auto* q = reinterpret_cast<const char*>(&projected[i]);
-        same = _mm256_and_si256(same, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4)),
-                                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 4))));
-        uint64_t a, b;
-        std::memcpy(&a, p, sizeof a);
-        std::memcpy(&b, q, sizeof b);
-        moved |= a ^ b;
-    }
-    return moved == 0 && _mm256_movemask_epi8(same) == -1;
-}
-#endif
-
-// True when walking the list from FirstVx meets exactly the vertices of the
-// last walk, in order. Every link is read from its vertex and compared with
-// the next one kept, so no read waits for the one before.
-bool still_listed() {
-    const size_t n = vertices.size();
-    if (n == 0) return FirstVx == nullptr;
-    bool same = FirstVx == vertices[0];
-    for (size_t i = 0; i + 1 < n; ++i) same &= vertices[i]->next == vertices[i + 1];
-    return same & (vertices[n - 1]->next == nullptr);
-}
-
-// True when the camera is the last projection's and the list, vertex by
-// vertex, still holds the same links, positions and the very results that
-// projection stored, bit for bit: projecting again would store the same bits.
-// (Each kept copy's link is the next vertex of that walk, so comparing the
-// links walks the list.)
-bool still_projected() {
-    const Camera now = current_camera();
-    if (!projected_any || std::memcmp(&now, &projected_camera, sizeof now) != 0) return false;
-    if (FirstVx != (vertices.empty() ? nullptr : vertices[0])) return false;
-#if defined(__x86_64__)
-    if (filler_path() == FillerPath::avx2) return all_compared_bytes_same_avx2();
-#endif
-    bool same = true;
-    for (size_t i = 0; i < vertices.size(); ++i) same &= same_compared_bytes(*vertices[i], projected[i]);
-    return same;
-}
-
-}  // namespace
 
 namespace {
 
@@ -256,26 +159,42 @@ __attribute__((target("avx2"))) void project_eight(Vertex* const* v, const View&
 
 }  // namespace
 
-void set_zoom() {
-    if (still_projected()) {
-        set_face_max_value();
-        return;
-    }
-    if (!still_listed()) {
-        vertices.clear();
-        for (Vertex* v = FirstVx; v != nullptr; v = v->next) vertices.push_back(v);
-    }
-    const View c{rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty};
-    size_t i = 0;
+namespace {
+bool has_eight_lanes() {
 #if defined(__x86_64__)
-    // Eight at a time where the filler runs its four-lane path (the tests switch both together).
-    if (filler_path() == FillerPath::avx2)
-        for (; i + 8 <= vertices.size(); i += 8) project_eight(vertices.data() + i, c);
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
 #endif
-    for (; i < vertices.size(); ++i) project(*vertices[i], c);
-    projected.resize(vertices.size());
-    for (size_t k = 0; k < vertices.size(); ++k) projected[k] = *vertices[k];
-    projected_camera = current_camera();
-    projected_any = true;
+}
+}  // namespace
+
+bool project_vertices(ProjectionLanes lanes) {
+    if (lanes == ProjectionLanes::eight && !has_eight_lanes()) return false;
+    const View c{rho, st, ct, sp, cp, zoom, lx, ly, lz, tx, ty};
+    // Vertices wait here until eight are found; a projection changes no link.
+    Vertex* waiting[8];
+    int count = 0;
+    for (Vertex* v = FirstVx; v != nullptr; v = v->next) {
+        if (lanes == ProjectionLanes::one) {
+            project(*v, c);
+            continue;
+        }
+        waiting[count++] = v;
+#if defined(__x86_64__)
+        if (count == 8) {
+            project_eight(waiting, c);
+            count = 0;
+        }
+#endif
+    }
+    for (int i = 0; i < count; ++i) project(*waiting[i], c);
+    return true;
+}
+
+void set_zoom() {
+    static const ProjectionLanes widest = has_eight_lanes() ? ProjectionLanes::eight : ProjectionLanes::one;
+    project_vertices(widest);
     set_face_max_value();
 }

@@ -17,3 +17,9 @@ void set_start_camera();
 
 // Projects every vertex (screen_x, screen_y, depth, shade), then the face extents.
 void set_zoom();
+
+// The vertices projected one at a time, or eight at a time in AVX2 lanes
+// that give the very same bits; set_zoom takes eight where the processor has
+// AVX2. False, and nothing projected, for lanes this build or processor lacks.
+enum class ProjectionLanes { one, eight };
+bool project_vertices(ProjectionLanes lanes);

@@ -1,35 +1,26 @@
-// What a frame keeps from the last one (projected vertices, filled faces,
-// drawn texts) against drawing everything anew: the same pixels, the same
-// state, over a walk through views, zooms, centres, poses, bends, titles and
-// cursor positions.
+// Whole frames against the frame drawn the long way, over a walk through
+// views, zooms, centres, poses, bends, titles and cursor positions, each
+// drawn again and again; and the projection, one vertex at a time and in
+// lanes, against the vertex list as it stands.
 #include <cstdio>
 #include <functional>
 
 #include "body/joints.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
-#include "geometry/fill_lanes.h"
+#include "geometry/literal_fill.h"
 #include "geometry/projection.h"
 #include "geometry_fixture.h"
 #include "poses/pose_file.h"
 #include "test_menu_support.h"
 #include "text/johab.h"
+#include "text/literal_text.h"
 
 using namespace menu_test;
 
 namespace {
 
 const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("frame_reuse"));
-
-// Projects afresh whatever was projected last: the camera is moved away and
-// back, bit for bit, so nothing of the last projection can be kept.
-void project_afresh() {
-    const float kept_rho = rho;
-    rho = kept_rho + 1000;
-    set_zoom();
-    rho = kept_rho;
-    set_zoom();
-}
 
 // Compared bit for bit: a sign of zero or a NaN's payload counts too.
 struct Fields {
@@ -50,25 +41,27 @@ Fields projected_fields() {
     return f;
 }
 
-// The menu panel drawn by the text routine and the boxes themselves.
+// The menu panel drawn by the plain text routine and the boxes themselves.
 void plain_panel() {
     Box(176, 1, 319, 198, 2);
     for (int r = 0; r < 12; ++r)
         if (t_menu + r >= 0 && t_menu + r < MENU_ENTRIES)
-            houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[t_menu + r], 32);
+            literal_text(scrn1, 181, static_cast<int16_t>(4 + 16 * r), moving[t_menu + r], 32);
     const int k = c_menu - t_menu;
     if (k >= 0 && k < 12) Box(178, 4 + 16 * k, 317, 20 + 16 * k, 4);
 }
 
-// The frame draw_frame draws, made the long way: projected afresh, the title
-// and the menu panel drawn by the text routine, the faces filled afresh.
+// The frame draw_frame draws, made the long way: projected one vertex at a
+// time, the title and the menu panel drawn by the plain text routine, the
+// faces filled by the literal filler.
 std::vector<uint8_t> plain_frame() {
-    project_afresh();
+    project_vertices(ProjectionLanes::one);
+    set_face_max_value();
     std::vector<uint8_t> page(64000, 8);
     uint8_t* was = scrn1;
     scrn1 = page.data();
-    houttextxy(3, 3, title, 16);
-    draw_face();
+    literal_text(scrn1, 3, 3, title, 16);
+    literal_draw_face(scrn1);
     plain_panel();
     scrn1 = was;
     return page;
@@ -76,48 +69,10 @@ std::vector<uint8_t> plain_frame() {
 
 }  // namespace
 
-TEST(FrameReuse, ProjectingWithNothingChangedStoresWhatAFreshProjectionStores) {
-    set_start_camera();
-    const std::vector<std::function<void()>> changes = {
-        [] {},
-        [] { rho = 1500; },
-        [] { view_angle_values(30, st, ct); },
-        [] { view_angle_values(50, sp, cp); },
-        [] { zoom = 45; },
-        [] { lx = 0.5f; },
-        [] { ly = 0.25f; },
-        [] { lz = 0.75f; },
-        [] { tx = 130; },
-        [] { ty = 90; },
-        [] { v_address[7]->x += 1.5f; },
-        [] { v_address[200]->y = -v_address[200]->y; },
-        [] { v_address[329]->z += 0.25f; },
-        [] { v_address[12]->screen_x = 999; },  // a stored result overwritten
-        [] { v_address[40]->shade = 0; },
-        [] { FirstFc->y_max = 3; },
-    };
-    // Each path checks what it kept its own way.
-    const FillerPath was = filler_path();
-    for (FillerPath path : {FillerPath::portable, FillerPath::sse2, FillerPath::avx2}) {
-        if (!set_filler_path(path)) continue;
-        for (size_t i = 0; i < changes.size(); ++i) {
-            set_zoom();
-            changes[i]();
-            set_zoom();
-            const Fields kept = projected_fields();
-            project_afresh();
-            EXPECT_EQ(kept, projected_fields()) << "change " << i << ", path " << static_cast<int>(path);
-        }
-        read_pose_data(0, 0, 0, 0, 0);
-        set_start_camera();
-    }
-    set_filler_path(was);
-}
-
-TEST(FrameReuse, ProjectionFollowsTheVertexListAsItIsNow) {
-    // The list is checked link by link against the last walk. After a change
-    // only the vertices on it are projected; after the change is undone, the
-    // ones that come back hold an older projection and are projected again.
+TEST(Frame, ProjectionFollowsTheVertexListAsItIsNow) {
+    // After a change of the list only the vertices on it are projected; after
+    // the change is undone, the ones that come back, holding an older
+    // projection, are projected again.
     Vertex* const first = FirstVx;
     Vertex* const last = v_address[329];
     auto every_vertex = [] {
@@ -165,45 +120,43 @@ TEST(FrameReuse, ProjectionFollowsTheVertexListAsItIsNow) {
         c.undo();
         set_zoom();
         const Fields kept = every_vertex();
-        project_afresh();
+        project_vertices(ProjectionLanes::one);
         EXPECT_EQ(kept, every_vertex()) << c.what << ", undone";
     }
     set_start_camera();
     set_zoom();
 }
 
-TEST(FrameReuse, EveryPathProjectsAsThePlainLoop) {
+TEST(Frame, EightLanesProjectAsThePlainLoop) {
     // Views, zooms, centres (also far off the page, where columns wrap) and
-    // bends; each path's projection is compared with the plain loop's.
+    // bends; the lanes' projection is compared with the plain loop's.
     const CameraView views[] = {{0, 90, 30, 90, 150},      {40, 60, 30, 160, 100},
                                 {135, 120, 55, 90, 150},   {270, 20, 90, 100, 120},
                                 {0, 0, 45, 160, 100},      {200, 170, 400, 160, 100},
                                 {10, 90, 30, -20000, 150}, {95, 33, 3000, 160, 100},
                                 {180, 90, 1.0e-3f, 0, 0},  {30, 70, 30, 2147480000, -2147480000}};
-    const FillerPath was = filler_path();
+    if (!project_vertices(ProjectionLanes::eight)) GTEST_SKIP() << "this processor has no AVX2";
     int compared = 0;
     for (int bend = 0; bend < 3; ++bend) {
         if (bend > 0) joint_list[3 * bend].perform(deg_to_rad(35 * bend));
         for (const CameraView& v : views) {
             set_camera_view(v);
-            ASSERT_TRUE(set_filler_path(FillerPath::portable));
-            project_afresh();
+            ASSERT_TRUE(project_vertices(ProjectionLanes::one));
+            set_face_max_value();
             const Fields plain = projected_fields();
-            for (FillerPath path : {FillerPath::sse2, FillerPath::avx2}) {
-                if (!set_filler_path(path)) continue;
-                project_afresh();
-                EXPECT_EQ(projected_fields(), plain) << "view " << (&v - views) << ", path " << static_cast<int>(path);
-                ++compared;
-            }
+            for (Vertex* w = FirstVx; w != nullptr; w = w->next) w->screen_x = w->screen_y = w->depth = w->shade = -1;
+            ASSERT_TRUE(project_vertices(ProjectionLanes::eight));
+            set_face_max_value();
+            EXPECT_EQ(projected_fields(), plain) << "view " << (&v - views);
+            ++compared;
         }
     }
-    set_filler_path(was);
     read_pose_data(0, 0, 0, 0, 0);
     set_start_camera();
     EXPECT_GT(compared, 0);
 }
 
-TEST(FrameReuse, FramesMatchTheFrameDrawnTheLongWay) {
+TEST(Frame, FramesMatchTheFrameDrawnTheLongWay) {
     set_start_camera();
     t_menu = c_menu = 0;
     const std::vector<std::pair<const char*, std::function<void()>>> walk = {
