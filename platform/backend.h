@@ -30,5 +30,6 @@ const uint8_t* frame_palette();
 std::unique_ptr<Backend> make_headless_backend(std::deque<ScriptToken> keys, std::string frames_dir);
 std::unique_ptr<Backend> make_window_backend(const PlatformOptions& options);
 
-// Saves the visible frame as an indexed PNG with the palette expanded to 8 bits.
-bool save_frame_png(const std::string& path);
+// Saves the visible frame as an indexed PNG with the palette expanded to 8 bits,
+// through write_output; returns why not, or an empty text when it is written.
+std::string save_frame_png(const std::string& path);

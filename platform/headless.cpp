@@ -25,15 +25,15 @@ struct Headless final : Backend {
         char name[32];
         std::snprintf(name, sizeof name, "%06ld.png", ++flips);
         std::string path = (std::filesystem::path(frames_dir) / name).string();
-        if (!save_frame_png(path)) {
-            std::fprintf(stderr, "pose-editor: cannot write %s\n", path.c_str());
+        if (const std::string why = save_frame_png(path); !why.empty()) {
+            std::fprintf(stderr, "pose-editor: cannot write %s: %s\n", path.c_str(), why.c_str());
             failed = true;
         }
     }
 
     void shoot(const std::string& path) {
-        if (!save_frame_png(path)) {
-            std::fprintf(stderr, "pose-editor: cannot write shot %s\n", path.c_str());
+        if (const std::string why = save_frame_png(path); !why.empty()) {
+            std::fprintf(stderr, "pose-editor: cannot write shot %s: %s\n", path.c_str(), why.c_str());
             failed = true;
         }
     }

@@ -3,18 +3,22 @@
 // with no keys stands in.
 #include "platform/platform.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/png.h"
 #include "platform/read_file.h"
 #include "platform/status_record.h"
+#include "platform/write_file.h"
 
 namespace {
 
@@ -42,6 +46,21 @@ bool read_all(std::istream& in, std::string& text) {
     return true;
 }
 
+bool read_all(std::FILE* in, std::string& text) {
+    char block[65536];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
+        text.append(block, got);
+        if (text.size() > MAX_SCRIPT) return false;
+    }
+    return std::ferror(in) == 0;
+}
+
+bool is_folder(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 [[noreturn]] void script_failure(const std::string& why) {
     std::fprintf(stderr, "pose-editor: key script: %s\n", why.c_str());
     std::exit(2);
@@ -59,10 +78,13 @@ std::deque<ScriptToken> parse_or_exit(const std::string& script, const std::stri
 uint8_t* frame_pixels() { return g_frame; }
 const uint8_t* frame_palette() { return g_palette; }
 
-bool save_frame_png(const std::string& path) {
+std::string save_frame_png(const std::string& path) {
     uint8_t rgb[768];
     expand_palette(g_palette, rgb);
-    return write_png_indexed(path, 320, 200, g_frame, rgb);
+    std::vector<uint8_t> png;
+    if (!encode_png_indexed(320, 200, g_frame, rgb, png)) return "cannot encode the frame";
+    const SaveResult result = write_output(path.c_str(), png.data(), png.size());
+    return result == SaveResult::saved ? std::string() : save_failure_text(result, errno);
 }
 
 void platform_init(const PlatformOptions& options) {
@@ -72,15 +94,22 @@ void platform_init(const PlatformOptions& options) {
     }
     std::string script;
     std::string where = options.keys_path.empty() ? "(no keys)" : options.keys_path;
-    if (options.keys_path == "-") {
+    // Standard input, and a pipe the shell hands over as /dev/fd/N, are read
+    // to their end; any other FIFO, socket or device is refused like a folder,
+    // since it may never end (or never begin: a FIFO without a writer keeps
+    // its reader waiting).
+    if (options.keys_path == "-" || options.keys_path == "/dev/stdin") {
         where = "standard input";
         if (!read_all(std::cin, script)) script_failure("standard input is too long");
     } else if (!options.keys_path.empty()) {
-        // A folder opens as a stream that reads as empty: it would pass for a script without keys.
-        if (is_folder(options.keys_path.c_str())) script_failure(options.keys_path + " is a folder, not a key script");
-        std::ifstream in(options.keys_path, std::ios::binary);
-        if (!in) script_failure("cannot open " + options.keys_path);
-        if (!read_all(in, script)) script_failure(options.keys_path + " is too long");
+        const bool handed_over = options.keys_path.rfind("/dev/fd/", 0) == 0 && !is_folder(options.keys_path.c_str());
+        std::FILE* f =
+            handed_over ? std::fopen(options.keys_path.c_str(), "rb") : open_for_reading(options.keys_path.c_str());
+        if (f == nullptr && errno == EISDIR) script_failure(options.keys_path + " is a folder, not a key script");
+        if (f == nullptr) script_failure("cannot open " + options.keys_path + ": " + file_error_text(errno));
+        const bool whole = read_all(f, script);
+        std::fclose(f);
+        if (!whole) script_failure(options.keys_path + " is too long or cannot be read");
     }
     g_backend = make_headless_backend(parse_or_exit(script, where), options.frames_dir);
 }

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/read_file.h"
+#include "platform/write_file.h"
+
 namespace {
 
 struct FileCloser {
@@ -105,10 +108,7 @@ bool write_png_indexed(const std::string& path, int width, int height, const uin
                        const uint8_t* palette_rgb8) {
     std::vector<uint8_t> out;
     if (!encode_png_indexed(width, height, pixels, palette_rgb8, out)) return false;
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
-    return std::fclose(f.release()) == 0 && ok;
+    return write_output(path.c_str(), out.data(), out.size()) == SaveResult::saved;
 }
 
 namespace {
@@ -116,7 +116,7 @@ namespace {
 // Reads an 8-bit PNG of the one colour type asked for (3 indexed, 2 RGB).
 bool decode(const std::string& path, uint8_t colour_type, int channels, int& width_out, int& height_out,
             std::vector<uint8_t>& pixels_out, std::vector<uint8_t>& palette_out) {
-    File f(std::fopen(path.c_str(), "rb"));
+    File f(open_for_reading(path.c_str()));
     if (!f) return false;
     std::vector<uint8_t> data;
     std::array<uint8_t, 65536> block;

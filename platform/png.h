@@ -11,6 +11,7 @@ bool encode_png_indexed(int width, int height, const uint8_t* pixels, const uint
                         std::vector<uint8_t>& out);
 // rgb: width * height pixels of three bytes.
 bool encode_png_rgb(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& out);
+// Written through write_output: whole or not at all, never over a data file.
 bool write_png_indexed(const std::string& path, int width, int height, const uint8_t* pixels,
                        const uint8_t* palette_rgb8);
 

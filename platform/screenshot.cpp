@@ -1,30 +1,17 @@
 #include "platform/screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/png.h"
+#include "platform/read_file.h"
+#include "platform/write_file.h"
 
 namespace {
 constexpr int MOST_SHOTS = 99999;
-
-bool write_all(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
 }  // namespace
 
 std::string save_numbered_screenshot(const std::string& folder, std::string& why) {
@@ -41,22 +28,12 @@ std::string save_numbered_screenshot(const std::string& folder, std::string& why
         char name[32];
         std::snprintf(name, sizeof name, "pose-editor-%04d.png", n);
         std::string path = (std::filesystem::path(folder) / name).string();
-        // O_EXCL claims the name: an existing file, or one another run takes
-        // at the same moment, is never written over.
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            why = path + ": " + std::strerror(errno);
-            return {};
-        }
-        bool ok = write_all(fd, png);
-        ok = close(fd) == 0 && ok;
-        if (!ok) {
-            why = path + ": " + std::strerror(errno);
-            unlink(path.c_str());
-            return {};
-        }
-        return path;
+        // create_whole takes only a free name: an existing file, or one another
+        // run takes at the same moment, is never written over.
+        if (create_whole(path.c_str(), png.data(), png.size()) == SaveResult::saved) return path;
+        if (errno == EEXIST) continue;
+        why = path + ": " + file_error_text(errno);
+        return {};
     }
     why = "every name " + folder + "/pose-editor-NNNN.png is taken";
     return {};

@@ -38,7 +38,8 @@ void put_motion(const char* name) {
     // game's build, so the block lands whole or not at all.
     switch (append_whole(MOTION_FILE, block.data(), block.size())) {
         case SaveResult::saved: break;
-        case SaveResult::cannot_open: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
+        case SaveResult::cannot_open:
+        case SaveResult::refused: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
         case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
     }
 }

@@ -110,7 +110,8 @@ void output_data_to_file(const char* name, short first_vertex, short last_vertex
 
     switch (append_whole(LIBRARY, record.data(), record.size(), POSE_RECORD_SIZE)) {
         case SaveResult::saved: break;
-        case SaveResult::cannot_open: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
+        case SaveResult::cannot_open:
+        case SaveResult::refused: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
         case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
     }
 }
@@ -122,7 +123,7 @@ void build_start_body() {
 }
 
 bool load_start_body(const char* library) {
-    fp_pose = std::fopen(library, "rb");
+    fp_pose = open_for_reading(library);
     if (fp_pose == nullptr) return false;
     build_start_body();
     std::fclose(fp_pose);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/read_file.h"
 #include "poses/file_format.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct FileCloser {
 
 LoadResult load_library(const std::string& path, PoseLibrary& library) {
     library = {};
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(path.c_str()));
     if (!f) return LoadResult::missing;
     // Read in record-sized pieces up to the bound, so that a file growing while
     // it is read, or a device posing as one, cannot make the read unbounded.

@@ -1,13 +1,12 @@
 // The pose sequence: entering it, playing it as motion, and its 40-byte files.
 #include "poses/sequence.h"
 
-#include <strings.h>
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "platform/read_file.h"
 #include "platform/status_record.h"
 #include "poses/file_format.h"
 #include "poses/pose_file.h"
@@ -37,26 +36,6 @@ void show_pose(int32_t number) {
     sequence_hooks.draw_frame();
 }
 
-// The editor's own files. A sequence saved under one of their names would
-// replace it with 40 bytes, and the next start would find no palette, no font
-// or no poses. Names are compared without letter case, as they were typed on
-// the DOS machines these files come from, and a name that leads to one of the
-// files by a link is refused as well.
-constexpr const char* OWN_FILES[] = {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "MOTION.DAT"};
-
-bool is_own_file(const char* name) {
-    const char* slash = std::strrchr(name, '/');
-    const char* base = slash ? slash + 1 : name;
-    struct stat target;
-    const bool exists = stat(name, &target) == 0;
-    for (const char* own : OWN_FILES) {
-        if (strcasecmp(base, own) == 0) return true;
-        struct stat file;
-        if (exists && stat(own, &file) == 0 && file.st_dev == target.st_dev && file.st_ino == target.st_ino)
-            return true;
-    }
-    return false;
-}
 }  // namespace
 
 SequenceHooks sequence_hooks = {empty_line, no_value, no_frame};
@@ -96,9 +75,11 @@ void follow_pose_go() {
 void read_follow_pose() {
     char name[TEXT_SIZE];
     ask_file_name(name);
-    FILE* f = std::fopen(name, "rb");
+    FILE* f = open_for_reading(name);
     if (f == nullptr) {
-        show_message(TXT_FILE_MISSING.c_str(), PROMPT_COLOUR);
+        // A folder, FIFO or device is there but holds no sequence to read.
+        const bool there = errno == EISDIR || errno == ENXIO;
+        show_message(there ? TXT_CANNOT_OPEN.c_str() : TXT_FILE_MISSING.c_str(), PROMPT_COLOUR);
         return;
     }
     SequenceBytes bytes;
@@ -121,7 +102,9 @@ void write_follow_pose() {
     ask_file_name(name);
     // Only the first ten entries go to a file.
     const SequenceBytes bytes = encode_sequence(follow);
-    if (!is_own_file(name) && replace_whole(name, bytes.data(), bytes.size()) == SaveResult::saved)
+    // A name that leads to one of the editor's own files is refused: 40 bytes
+    // there would leave the next start without its poses, palette or fonts.
+    if (write_output(name, bytes.data(), bytes.size()) == SaveResult::saved)
         show_message(TXT_SEQUENCE_SAVED.c_str(), DONE_COLOUR);
     else
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);

@@ -8,6 +8,7 @@
 #include "geometry/draw.h"
 #include "geometry/store.h"
 #include "geometry/transform.h"
+#include "platform/read_file.h"
 #include "poses/pose_file.h"
 
 PLAYER players[2];
@@ -36,7 +37,7 @@ PLAYER standing_fighter(float x, float heading, float dir_x) {
 }  // namespace
 
 bool build_two_body_scene(int records_needed) {
-    std::FILE* f = std::fopen("POSE_NEW.DAT", "rb");
+    std::FILE* f = open_for_reading("POSE_NEW.DAT");
     if (f == nullptr) return false;
     if (whole_records(f) < (records_needed < 1 ? 1 : records_needed)) {
         std::fclose(f);

@@ -255,4 +255,30 @@ TEST_F(FileFormat, ReplaceRefusesAFileTheUserMayNotWrite) {
     EXPECT_EQ(listing(), std::set<std::string>{"RO.SEQ"});
 }
 
+// An output named like one of the editor's data files, in any letter case, or
+// reaching one through a link (dangling too: MOTION.DAT is only made by the
+// first export) or a hard link, is refused and nothing is touched.
+TEST_F(FileFormat, OutputsNeverLandOnTheEditorsDataFiles) {
+    write_bytes("ENGLISH.FNT", Bytes(3, 9));
+    fs::create_directory("sub");
+    ASSERT_EQ(link("ENGLISH.FNT", "sub/font-copy"), 0);
+    fs::create_symlink("MOTION.DAT", "to-motion");
+    fs::create_symlink("to-motion", "to-to-motion");
+    fs::create_symlink("sub/HANGUL.FNT", "to-hangul");
+    fs::create_symlink("sub/out.png", "to-out");
+    for (const char* path : {"POSE_NEW.DAT", "pose_new.dat", "sub/Palette.Dat", "ENGLISH.FNT", "hangul.fnt",
+                             "sub/font-copy", "to-motion", "to-to-motion", "to-hangul", "./MOTION.DAT"}) {
+        EXPECT_TRUE(is_editor_data_file(path)) << path;
+        EXPECT_EQ(write_output(path, NEW.data(), NEW.size()), SaveResult::refused) << path;
+    }
+    EXPECT_EQ(read_bytes("ENGLISH.FNT"), Bytes(3, 9));
+    EXPECT_EQ(listing(),
+              (std::set<std::string>{"ENGLISH.FNT", "sub", "to-hangul", "to-motion", "to-out", "to-to-motion"}));
+    for (const char* path : {"out.png", "to-out", "POSE_NEW.DAT.png", "sub/MOTION"}) {
+        EXPECT_FALSE(is_editor_data_file(path)) << path;
+        EXPECT_EQ(write_output(path, NEW.data(), NEW.size()), SaveResult::saved) << path;
+    }
+    EXPECT_EQ(read_bytes("sub/out.png"), NEW);
+}
+
 }  // namespace

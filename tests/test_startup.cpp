@@ -1,7 +1,9 @@
 // Start-up and shutdown of the real program: the failure exits, which file is
 // opened when, the start state, the command line.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,51 +63,62 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"english_font_folder", {"ENGLISH.FNT"}, "font loading error!", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// PALETTE.DAT as a FIFO: opening it for reading blocks until someone writes,
-// so a program that opened it would hang instead of ending with the pose message.
+// Whether the file watched by `watch` has been opened since.
+bool opened(int watch) {
+    alignas(inotify_event) char events[4096];
+    bool seen = false;
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            seen = seen || (e->mask & IN_OPEN) != 0;
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    return seen;
+}
+
+int watch_opens(const fs::path& file) {
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch >= 0 && inotify_add_watch(watch, file.c_str(), IN_OPEN) < 0) {
+        close(watch);
+        return -1;
+    }
+    return watch;
+}
+
+// Without the library the editor ends with the pose message before it
+// looks at the palette at all.
 TEST(Startup, WithoutThePoseLibraryThePaletteIsNeverOpened) {
     ScratchFolder dir("startup-palette-untouched", ScratchFolder::sample_data);
     fs::remove(dir / "POSE_NEW.DAT");
-    fs::remove(dir / "PALETTE.DAT");
-    ASSERT_EQ(mkfifo((dir / "PALETTE.DAT").c_str(), 0644), 0);
+    const int watch = watch_opens(dir / "PALETTE.DAT");
+    ASSERT_GE(watch, 0);
     Outcome r = run_editor(dir, "--headless", 20);
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, "File open error");
+    EXPECT_FALSE(opened(watch));
+    close(watch);
 }
 
-// The converse, so that the FIFO test above proves something: with the pose
-// library present the palette is opened, and what is written into it is the palette.
+// The converse, so that the test above proves something: with the pose
+// library present the palette is opened, and what it holds is the palette.
 TEST(Startup, ThePaletteIsReadAfterThePoseLibraryOpens) {
-    ScratchFolder dir("startup-palette-fifo", ScratchFolder::sample_data);
+    ScratchFolder dir("startup-palette-read", ScratchFolder::sample_data);
     std::vector<char> palette(768);
     {
         std::ifstream in(dir / "PALETTE.DAT", std::ios::binary);
         in.read(palette.data(), 768);
     }
-    fs::remove(dir / "PALETTE.DAT");
-    ASSERT_EQ(mkfifo((dir / "PALETTE.DAT").c_str(), 0644), 0);
-    write_text(dir / "keys.txt", "shot:start.png End Enter\n");
-    std::thread editor([path = dir.path()] {
-        Outcome r = run_editor(path, "--headless --keys keys.txt", 30);
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
-    });
-    // A non-blocking open for writing succeeds once the editor has opened the FIFO for reading.
-    int fd = -1;
-    for (int tries = 0; tries < 2000 && fd < 0; ++tries) {
-        fd = open((dir / "PALETTE.DAT").c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (fd < 0) {
-        editor.detach();
-        FAIL() << "the editor never opened PALETTE.DAT";
-    }
-    fcntl(fd, F_SETFL, 0);
     // More than 768 bytes: whatever follows the palette is never looked at.
     std::vector<char> longer = palette;
     longer.resize(1000, 0x3F);
-    EXPECT_EQ(write(fd, longer.data(), longer.size()), ssize_t(longer.size()));
-    close(fd);
-    editor.join();
+    write_bytes(dir / "PALETTE.DAT", std::vector<uint8_t>(longer.begin(), longer.end()));
+    write_text(dir / "keys.txt", "shot:start.png End Enter\n");
+    const int watch = watch_opens(dir / "PALETTE.DAT");
+    ASSERT_GE(watch, 0);
+    Outcome r = run_editor(dir, "--headless --keys keys.txt", 30);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(opened(watch));
+    close(watch);
     IndexedImage start = shot(dir / "start.png");
     std::vector<uint8_t> expanded(768);
     expand_palette(reinterpret_cast<const uint8_t*>(palette.data()), expanded.data());

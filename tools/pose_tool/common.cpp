@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/png.h"
+#include "platform/read_file.h"
 #include "poses/file_format.h"
 
 std::string Args::get(const std::string& option, const std::string& otherwise) const {
@@ -97,7 +98,7 @@ bool open_library(const char* subcommand, const std::string& path, PoseLibrary& 
     switch (load_library(path, library)) {
         case LoadResult::loaded: return true;
         case LoadResult::missing:
-            report(EXIT_PROBLEM, subcommand, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+            report(EXIT_PROBLEM, subcommand, "cannot open %s: %s", path.c_str(), file_error_text(errno).c_str());
             return false;
         case LoadResult::unreadable: report(EXIT_PROBLEM, subcommand, "cannot read %s", path.c_str()); return false;
         case LoadResult::too_large:
@@ -146,7 +147,7 @@ struct FileCloser {
 }  // namespace
 
 bool read_head(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, bool& longer) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(path.c_str()));
     if (!f) return false;
     bytes.assign(limit + 1, 0);
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
@@ -161,7 +162,7 @@ bool open_palette(const char* subcommand, const std::string& path, uint8_t (&rgb
     std::vector<uint8_t> raw;
     bool longer = false;
     if (!read_head(path, 768, raw, longer)) {
-        report(EXIT_PROBLEM, subcommand, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+        report(EXIT_PROBLEM, subcommand, "cannot read %s: %s", path.c_str(), file_error_text(errno).c_str());
         return false;
     }
     if (raw.size() != 768 || longer) {
@@ -179,7 +180,7 @@ bool open_sequence(const char* subcommand, const std::string& path, const std::s
     std::vector<uint8_t> raw;
     bool longer = false;
     if (!read_head(path, SEQUENCE_FILE_BYTES, raw, longer)) {
-        report(EXIT_PROBLEM, subcommand, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+        report(EXIT_PROBLEM, subcommand, "cannot read %s: %s", path.c_str(), file_error_text(errno).c_str());
         return false;
     }
     int32_t entries[SEQUENCE_FILE_ENTRIES];
@@ -207,23 +208,41 @@ std::vector<std::string> inputs;
 
 void remember_input(const std::string& path) { inputs.push_back(path); }
 
-bool write_whole(const char* subcommand, const std::string& path, const std::vector<uint8_t>& bytes,
-                 bool replaces_input) {
+bool may_write(const char* subcommand, const std::string& path) {
     for (const std::string& input : inputs) {
         std::error_code ec;
-        if (!replaces_input && std::filesystem::equivalent(path, input, ec) && !ec) {
+        if (std::filesystem::equivalent(path, input, ec) && !ec) {
             report(EXIT_PROBLEM, subcommand, "will not write over %s, which it reads; nothing written", path.c_str());
             return false;
         }
     }
-    switch (replace_whole(path.c_str(), bytes.data(), bytes.size())) {
+    if (is_editor_data_file(path.c_str())) {
+        report(EXIT_PROBLEM, subcommand, "will not write over %s: %s; nothing written", path.c_str(),
+               save_failure_text(SaveResult::refused, 0).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool report_save(const char* subcommand, const std::string& path, SaveResult result) {
+    const int error = errno;
+    switch (result) {
         case SaveResult::saved: return true;
         case SaveResult::cannot_open:
-            report(EXIT_PROBLEM, subcommand, "cannot write %s: %s", path.c_str(), std::strerror(errno));
+        case SaveResult::refused:
+            report(EXIT_PROBLEM, subcommand, "cannot write %s: %s", path.c_str(),
+                   save_failure_text(result, error).c_str());
             return false;
         case SaveResult::write_failed:
-            report(EXIT_PROBLEM, subcommand, "writing %s failed; the file is as it was", path.c_str());
+            report(EXIT_PROBLEM, subcommand, "writing %s failed (%s); the file is as it was", path.c_str(),
+                   file_error_text(error).c_str());
             return false;
     }
     return false;
+}
+
+bool write_whole(const char* subcommand, const std::string& path, const std::vector<uint8_t>& bytes,
+                 bool replaces_input) {
+    if (!replaces_input && !may_write(subcommand, path)) return false;
+    return report_save(subcommand, path, replace_whole(path.c_str(), bytes.data(), bytes.size()));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/write_file.h"
 #include "poses/pose_records.h"
 
 // Exit statuses: a problem with the files or records, and a command line that
@@ -75,8 +76,18 @@ bool open_sequence(const char* subcommand, const std::string& path, const std::s
 // output named like it by mistake cannot replace it.
 void remember_input(const std::string& path);
 
-// Writes a file whole (new file renamed over the target) or reports why not.
-// A file the subcommand has read is refused unless `replaces_input` (the
-// library maintenance, which rewrites the library on purpose).
+// Whether the subcommand may write an output at path: not over a file it has
+// read, nor over one of the editor's data files (any letter case, through any
+// link). Reports why not. A subcommand that writes several files (OBJ + MTL,
+// a folder of pictures) asks for every one before it writes the first, so a
+// refusal leaves them all as they were.
+bool may_write(const char* subcommand, const std::string& path);
+
+// Writes a file whole (new file renamed over the target, under its WriteLock)
+// or reports why not. An output is checked with may_write first; the library
+// maintenance, which rewrites the library on purpose, says `replaces_input`.
 bool write_whole(const char* subcommand, const std::string& path, const std::vector<uint8_t>& bytes,
                  bool replaces_input = false);
+
+// Reports a save that did not land (with the reason errno gives); true when it did.
+bool report_save(const char* subcommand, const std::string& path, SaveResult result);

@@ -2,12 +2,15 @@
 // reads the library whole, changes what it is asked to and writes the result
 // whole, so every other record keeps its bytes and a failed write leaves the
 // file as it was.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "body/mirror.h"
-#include "poses/file_format.h"
+#include "platform/read_file.h"
+#include "platform/write_file.h"
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
 
@@ -57,10 +60,13 @@ void copy_usage(std::FILE* to) {
                  LIB_HELP);
 }
 
-// The common start: help, the expected count of positional arguments, the library.
+// The common start: help, the expected count of positional arguments, the
+// library, read under its lock and held until the change is written, so that
+// a save of another program in between is neither lost nor renumbered.
 struct Start {
     Args args;
     std::string lib;
+    std::unique_ptr<WriteLock> lock;
     PoseLibrary library;
     int status = -1;  // set when the subcommand is over before it starts
 };
@@ -81,6 +87,13 @@ Start start(int argc, char** argv, const char* sub, size_t positional, void (*us
         return s;
     }
     s.lib = s.args.get("--lib", "POSE_NEW.DAT");
+    s.lock = std::make_unique<WriteLock>(s.lib.c_str());
+    // Any other reason the lock cannot be had, the load or the write reports.
+    if (!s.lock->held() && errno == EWOULDBLOCK) {
+        report(EXIT_PROBLEM, sub, "cannot write %s: %s", s.lib.c_str(), file_error_text(errno).c_str());
+        s.status = EXIT_PROBLEM;
+        return s;
+    }
     const LoadResult loaded = load_library(s.lib, s.library);
     if (loaded == LoadResult::missing && !library_must_exist) return s;
     if (loaded != LoadResult::loaded) {
@@ -100,16 +113,10 @@ bool name_fits(const char* sub, const std::string& name) {
 int append(const char* sub, const std::string& lib, const PoseLibrary& library, const PoseRecord& record,
            const std::string& what) {
     if (refuse_partial(sub, lib, library)) return EXIT_PROBLEM;
-    switch (append_whole(lib.c_str(), record.data(), record.size())) {
-        case SaveResult::saved:
-            std::printf("%s: record %zu %s appended, %s\n", lib.c_str(), library.records.size(),
-                        quoted(record_name(record)).c_str(), what.c_str());
-            return 0;
-        case SaveResult::cannot_open: return report(EXIT_PROBLEM, sub, "cannot open %s for appending", lib.c_str());
-        case SaveResult::write_failed:
-            return report(EXIT_PROBLEM, sub, "appending to %s failed; the file is as it was", lib.c_str());
-    }
-    return EXIT_PROBLEM;
+    if (!report_save(sub, lib, append_whole(lib.c_str(), record.data(), record.size()))) return EXIT_PROBLEM;
+    std::printf("%s: record %zu %s appended, %s\n", lib.c_str(), library.records.size(),
+                quoted(record_name(record)).c_str(), what.c_str());
+    return 0;
 }
 
 int rewrite(const char* sub, const std::string& lib, const PoseLibrary& library, const std::string& what,

@@ -20,12 +20,15 @@
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "platform/png.h"
+#include "platform/read_file.h"
 #include "poses/motion_library.h"
 #include "poses/two_body.h"
 #include "tools/pose_tool/commands.h"
+#include "tools/pose_tool/common.h"
 
 namespace {
 
+constexpr const char* SUB = "motion";
 constexpr int W = 320, H = 200, PAGE = W * H;
 constexpr int MAX_STEPS = 16;  // every motion the tool offers ends well before this
 constexpr int SCENE_VERTICES = 2 * BODY_VERTICES;
@@ -58,7 +61,7 @@ void usage(std::FILE* to) {
 }
 
 bool read_file(const char* name, uint8_t* into, size_t size) {
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = open_for_reading(name);
     if (f == nullptr) return false;
     const size_t got = std::fread(into, 1, size, f);
     std::fclose(f);
@@ -228,10 +231,18 @@ Picture sheet_of(const std::vector<Picture>& frames) {
 
 bool gif_ok(int status) { return status == GIF_OK; }
 
+// giflib's writer hands its bytes here, so that the whole file is made in
+// memory and written whole like every other output.
+int gif_to_memory(GifFileType* gif, const GifByteType* bytes, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + size);
+    return size;
+}
+
 // Loops forever; the last frame is held twice as long.
-bool write_gif(const std::string& path, const std::vector<Picture>& frames, const uint8_t* rgb8, int pace_ms) {
+bool encode_gif(const std::vector<Picture>& frames, const uint8_t* rgb8, int pace_ms, std::vector<uint8_t>& out) {
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    GifFileType* gif = EGifOpen(&out, gif_to_memory, &error);
     if (gif == nullptr) return false;
     GifColorType colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = {rgb8[3 * i], rgb8[3 * i + 1], rgb8[3 * i + 2]};
@@ -265,8 +276,9 @@ bool write_gif(const std::string& path, const std::vector<Picture>& frames, cons
 }
 
 bool write_picture(const std::string& path, const Picture& p, const uint8_t* rgb8) {
-    if (write_png_indexed(path, p.width, p.height, p.pixels.data(), rgb8)) return true;
-    std::fprintf(stderr, "pose-tool: cannot write %s\n", path.c_str());
+    std::vector<uint8_t> png;
+    if (encode_png_indexed(p.width, p.height, p.pixels.data(), rgb8, png)) return write_whole(SUB, path, png);
+    std::fprintf(stderr, "pose-tool: cannot encode %s\n", path.c_str());
     return false;
 }
 
@@ -311,19 +323,31 @@ int run(const Options& o) {
     for (size_t i = 0; i < frames.size(); ++i)
         drawn.push_back(render_frame(frames[i], i, crop, o.scale, have_font ? font : nullptr));
 
+    // Every output is checked before the first is written, so that one named
+    // like a data file by mistake leaves all of them as they were.
+    std::vector<std::string> pictures_out;
+    for (size_t i = 0; !o.out_dir.empty() && i < drawn.size(); ++i) {
+        char file[64];
+        std::snprintf(file, sizeof file, "%s_%02zu.png", o.name.c_str(), i);
+        pictures_out.push_back((std::filesystem::path(o.out_dir) / file).string());
+    }
+    for (const std::string& path : pictures_out)
+        if (!may_write(SUB, path)) return 1;
+    if ((!o.sheet.empty() && !may_write(SUB, o.sheet)) || (!o.gif.empty() && !may_write(SUB, o.gif))) return 1;
     if (!o.out_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.out_dir, ec);
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            char file[64];
-            std::snprintf(file, sizeof file, "%s_%02zu.png", o.name.c_str(), i);
-            if (!write_picture((std::filesystem::path(o.out_dir) / file).string(), drawn[i], palette)) return 1;
-        }
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (!write_picture(pictures_out[i], drawn[i], palette)) return 1;
     }
     if (!o.sheet.empty() && !write_picture(o.sheet, sheet_of(drawn), palette)) return 1;
-    if (!o.gif.empty() && !write_gif(o.gif, drawn, palette, o.pace_ms)) {
-        std::fprintf(stderr, "pose-tool: cannot write %s\n", o.gif.c_str());
-        return 1;
+    if (!o.gif.empty()) {
+        std::vector<uint8_t> gif;
+        if (!encode_gif(drawn, palette, o.pace_ms, gif)) {
+            std::fprintf(stderr, "pose-tool: cannot encode %s\n", o.gif.c_str());
+            return 1;
+        }
+        if (!write_whole(SUB, o.gif, gif)) return 1;
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "geometry/draw.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"
+#include "platform/read_file.h"
 #include "text/hangul.h"
 
 namespace {
@@ -172,7 +173,7 @@ struct FileCloser {
 };
 
 bool read_exact(const std::string& path, uint8_t* into, size_t size) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(path.c_str()));
     return f && std::fread(into, 1, size, f.get()) == size;
 }
 

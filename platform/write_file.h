@@ -1,0 +1,86 @@
+// Every file either program writes lands whole or not at all, one writer at a
+// time per name, and never on one of the editor's own data files by mistake.
+#pragma once
+#include <cstddef>
+#include <string>
+
+enum class SaveResult { saved, cannot_open, write_failed, refused };
+
+// Both saves write the new version of the file beside it and rename it over
+// the target, so that whenever the program is stopped (killed, or cut off by a
+// file-size limit or a full disk) the file is the old one whole or the new one
+// whole. A symlink is written through (its target is replaced, the link
+// stays); the target keeps its permissions and, as far as the user may, its
+// owner; a target without write permission in its mode bits (for root too),
+// one the user may not write, or one that is no plain file is refused with
+// cannot_open. A failed save leaves no file behind, and each save first
+// removes the ones a killed save of the same file left beside it. In a folder
+// the user may not write (so no new file can be made there) an append to a
+// file the user may write is done in place and cut back on failure.
+//
+// Each save holds the file's WriteLock from reading the old version to the
+// rename, so two programs saving into one file both land, one after the
+// other. A lock that stays taken for LOCK_WAIT_MS fails the save with
+// write_failed and errno EWOULDBLOCK. Whenever a save fails, errno says why
+// (file_error_text in platform/read_file.h words it).
+
+// Appends the bytes to the end of path (made if missing): the libraries are
+// read by record offset and pasted into source, so half a record or half a
+// function would spoil the rest. With record_size, a file whose length is no
+// whole number of records has its torn last record filled up with zero bytes
+// first, so that the new bytes start on a record boundary and every record
+// after them stays aligned; the torn bytes themselves are kept.
+SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size = 1);
+
+// Makes path hold exactly the bytes.
+SaveResult replace_whole(const char* path, const void* bytes, size_t size);
+
+// Makes path hold exactly the bytes only if nothing has that name yet (not even
+// a dangling link): cannot_open with errno EEXIST otherwise. For numbered
+// pictures, which never write over an earlier one.
+SaveResult create_whole(const char* path, const void* bytes, size_t size);
+
+// The editor's own data files. An output written over one of them by mistake
+// (a picture, a sequence, an export) would leave the editor without its poses,
+// palette or fonts at the next start.
+constexpr const char* EDITOR_DATA_FILES[] = {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "MOTION.DAT"};
+
+// Whether a write to path would land on one of the editor's data files: path or
+// any link on the way to its target (dangling or not) has one of their names
+// in any letter case, as they were typed on the DOS machines these files come
+// from, or the target is the same file as one of them in the current folder
+// or in its own folder.
+bool is_editor_data_file(const char* path);
+
+// The way every output (pictures, exports, sequences) is written: refused
+// without touching anything when is_editor_data_file, else replace_whole.
+SaveResult write_output(const char* path, const void* bytes, size_t size);
+
+// Why a save failed, for a message: for `refused` that the file is one of the
+// editor's data files, else file_error_text(error).
+std::string save_failure_text(SaveResult result, int error);
+
+// Serialises the writers of one file name across processes: an exclusive
+// flock on a lock file beside the target (its name, not its inode, which
+// every rename replaces), made when it is taken and removed when it is let go.
+// Taking it again while this process holds it is free, so a caller can hold
+// it around its own read-modify-write and still save through the functions
+// above. In a folder where no lock file can be made, the target itself is
+// locked (nothing can be renamed over it there either).
+class WriteLock {
+public:
+    static constexpr int LOCK_WAIT_MS = 5000;
+    explicit WriteLock(const char* path);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    // False when it could not be had: errno says why (EWOULDBLOCK: another
+    // program held it all the time).
+    bool held() const { return held_; }
+
+private:
+    std::string key_;  // the lock file, or the target when it stands in
+    int fd_ = -1;      // -1 for a nested hold
+    bool remove_ = false;
+    bool held_ = false;
+};
