@@ -315,7 +315,8 @@ TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
         const std::string seq = read_text(dir / "K.SEQ");
         ASSERT_TRUE(seq == sequence || seq == std::string(40, 'k'));
         const size_t left = strays(dir, known).size();
-        ASSERT_LE(left, 3u) << "at most one per file: the next save of a file removes what the last one left";
+        ASSERT_LE(left, 6u) << "at most a new version and a lock file per file: the next save of a file removes "
+                               "what the last one left";
         left_behind += int(left);
         records += int((now.size() - library.size()) / record.size());
     }
