@@ -18,12 +18,23 @@ std::string Args::get(const std::string& option, const std::string& otherwise) c
     return it == values.end() ? otherwise : it->second;
 }
 
-Args parse_args(int argc, char** argv, std::initializer_list<const char*> options) {
+Args parse_args(int argc, char** argv, std::initializer_list<const char*> options,
+                std::initializer_list<const char*> flags) {
     Args args;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             args.help = true;
+            continue;
+        }
+        bool flag = false;
+        for (const char* f : flags) flag |= a == f;
+        if (flag) {
+            if (args.has(a)) {
+                args.error = a + " given twice";
+                return args;
+            }
+            args.values[a] = "";
             continue;
         }
         bool known = false;

@@ -31,9 +31,11 @@ struct Args {
     std::string library_path() const { return positional.empty() ? get("--lib", "POSE_NEW.DAT") : positional[0]; }
 };
 
-// Parses argv[2...]: every option takes one value and is one of `options`;
-// "--help"/"-h" anywhere asks for help; anything else is positional.
-Args parse_args(int argc, char** argv, std::initializer_list<const char*> options);
+// Parses argv[2...]: every option is one of `options`, which take one value,
+// or of `flags`, which take none (has() tells them); "--help"/"-h" anywhere
+// asks for help; anything else is positional.
+Args parse_args(int argc, char** argv, std::initializer_list<const char*> options,
+                std::initializer_list<const char*> flags = {});
 
 // "pose-tool SUB: message" on stderr; return the status given.
 [[gnu::format(printf, 3, 4)]] int report(int status, const char* subcommand, const char* format, ...);

@@ -1,12 +1,17 @@
-// pose-tool export: the posed fighter as OBJ (with its .mtl) or glTF binary,
-// and a sequence as a glTF animation of morph targets.
+// pose-tool export: the posed fighter as OBJ (with its .mtl) or glTF binary:
+// one record, a rig of bones posed and played by the library's records, or a
+// sequence as morph targets.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
+#include "tools/pose_tool/gltf_write.h"
 #include "tools/pose_tool/mesh_files.h"
+#include "tools/pose_tool/names.h"
+#include "tools/pose_tool/winding.h"
 
 namespace {
 
@@ -14,50 +19,98 @@ constexpr float MAX_FPS = 1000;
 
 void usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: pose-tool export N [--lib LIB] -o FILE.obj\n"
-                 "       pose-tool export N [--lib LIB] -o FILE.glb\n"
-                 "       pose-tool export --sequence FILE.SEQ [--lib LIB] [--fps F] -o FILE.glb\n\n"
+                 "usage: pose-tool export N [--lib LIB] [--ground] -o FILE.obj\n"
+                 "       pose-tool export N [--lib LIB] [--ground] [--rig [--rest M]] -o FILE.glb\n"
+                 "       pose-tool export --sequence FILE.SEQ [--lib LIB] [--fps F] [--ground]\n"
+                 "                        [--rig [--rest M] [--step]] -o FILE.glb\n"
+                 "       pose-tool export --all --rig [--rest M] [--lib LIB] [--ground] -o FILE.glb\n\n"
                  "Writes record N of the pose library (default ./POSE_NEW.DAT) for other 3D tools,\n"
                  "in metres (%g model units to the metre, so the fighter stands about 1.8 m),\n"
-                 "y up, the fighter's front towards +z, coloured as each face shows at full\n"
-                 "light in PALETTE.DAT (read from beside the library):\n"
-                 "  FILE.obj  the 330 vertices and the 288 faces as the body draws them, and\n"
-                 "            FILE.mtl beside it with one material per face colour\n"
-                 "  FILE.glb  glTF 2.0 binary: the 330 vertices, the faces cut into triangles\n"
-                 "            in face order (one primitive per run of faces of one colour)\n"
-                 "With --sequence, FILE.glb holds the sequence's poses (entries up to the first\n"
-                 "negative one) as morph targets, one per pose, and an animation that shows\n"
-                 "them in order, F per second (default 8), and returns to the first.\n",
+                 "y up, the fighter's front towards +z, every face wound to face outward,\n"
+                 "coloured as each face shows at full light in PALETTE.DAT (read from beside\n"
+                 "the library):\n"
+                 "  FILE.obj  the 330 vertices and the 288 faces, and FILE.mtl beside it with\n"
+                 "            one material per face colour (in linear colour, as renderers read it)\n"
+                 "  FILE.glb  glTF 2.0 binary: the 330 vertices, one primitive per colour\n"
+                 "--rig       a skeleton of one bone per body part (head, torso, pelvis, upper\n"
+                 "            arm, forearm, hand, the fingers' two segments, thigh, shin, foot),\n"
+                 "            each on the hinge its joints turn it about, every vertex on its\n"
+                 "            part's bone; the mesh is bound in record M (default 0) and the\n"
+                 "            bones pose it as record N. Each record's parts are fitted as rigid\n"
+                 "            pieces; a record whose part has changed shape is refused\n"
+                 "--sequence  the sequence's poses (entries up to the first negative one) in\n"
+                 "            order, F per second (default 8), and back to the first: with --rig\n"
+                 "            one animation of the bones, blended between poses (--step holds\n"
+                 "            each pose, as the editor plays it); without, morph targets\n"
+                 "--all       every record as its own clip of one key, named after the record\n"
+                 "--ground    puts the lowest point of each pose on the floor\n"
+                 "Names are written as UTF-8 (a name the editor's files hold in Johab as its\n"
+                 "Hangul); the file's objects are named after the record, the sequence file or\n"
+                 "the library.\n",
                  UNITS_PER_METRE);
 }
 
-MeshPose mesh_pose(const PoseLibrary& library, int n) {
-    MeshPose pose{record_name(library.records[n]), {}};
-    for (const BodyPoint& p : record_positions(library.records[n])) pose.points.push_back(exchange_axes(p));
-    return pose;
+std::string extension(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+std::string stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+// The record's points in exchange axes; with `ground`, lifted or lowered so
+// that the lowest one is on the floor.
+std::vector<Point3> points_of(const PoseRecord& record, bool ground) {
+    std::vector<Point3> out;
+    for (const BodyPoint& p : record_positions(record)) out.push_back(exchange_axes(p));
+    if (ground) {
+        float low = out[0][1];
+        for (const Point3& p : out) low = std::min(low, p[1]);
+        for (Point3& p : out) p[1] = static_cast<float>(double(p[1]) - low);
+    }
+    return out;
 }
 
-std::string extension(const std::string& path) { return std::filesystem::path(path).extension().string(); }
+// A record with a coordinate that is not a finite number cannot be drawn or
+// fitted: 0, or the status after naming the record and its first such vertex.
+int refuse_unfinite(const char* sub, const std::string& lib, const PoseLibrary& library, int n) {
+    const BodyPositions points = record_positions(library.records[n]);
+    for (int v = 0; v < BODY_VERTICES; ++v)
+        if (!std::isfinite(points[v].x) || !std::isfinite(points[v].y) || !std::isfinite(points[v].z))
+            return report(EXIT_PROBLEM, sub, "%s: record %d, vertex %d is not a finite position; nothing written",
+                          lib.c_str(), n, v);
+    return 0;
+}
+
+std::string shown_name(const PoseLibrary& library, int n) {
+    const std::string name = utf8_name(record_name(library.records[n]));
+    return name.empty() ? "pose " + std::to_string(n) : name;
+}
 
 }  // namespace
 
 int cmd_export(int argc, char** argv) {
     const char* sub = "export";
-    const Args args = parse_args(argc, argv, {"--lib", "--sequence", "--fps", "-o"});
+    const Args args = parse_args(argc, argv, {"--lib", "--sequence", "--fps", "-o", "--rest"},
+                                 {"--rig", "--all", "--step", "--ground"});
     if (args.help) return usage(stdout), 0;
-    const bool sequence = args.has("--sequence");
+    const bool sequence = args.has("--sequence"), all = args.has("--all"), rigged = args.has("--rig");
+    const bool ground = args.has("--ground");
     const std::string out = args.get("-o");
     const std::string ext = extension(out);
     std::string problem = args.error;
-    if (problem.empty() && !args.has("-o")) problem = "wants -o FILE.obj or -o FILE.glb";
-    if (problem.empty() && args.positional.size() != (sequence ? 0u : 1u))
-        problem = sequence ? "takes no record number with --sequence" : "wants one record number";
-    if (problem.empty() && ext != ".glb" && (sequence || ext != ".obj"))
-        problem = sequence ? "writes a sequence only as .glb" : "writes .obj or .glb files, not \"" + ext + "\"";
-    if (problem.empty() && args.has("--fps") && !sequence) problem = "--fps goes with --sequence";
+    auto unless = [&](bool fine, const std::string& why) {
+        if (problem.empty() && !fine) problem = why;
+    };
+    unless(args.has("-o"), "wants -o FILE.obj or -o FILE.glb");
+    unless(!(sequence && all), "takes --sequence or --all, not both");
+    unless(args.positional.size() == (sequence || all ? 0u : 1u),
+           sequence || all ? "takes no record number with --sequence or --all" : "wants one record number");
+    unless(ext == ".glb" || (ext == ".obj" && !sequence && !all && !rigged),
+           sequence || all || rigged ? "writes a sequence, a library or a rig only as .glb"
+                                     : "writes .obj or .glb files, not \"" + ext + "\"");
+    unless(!args.has("--fps") || sequence, "--fps goes with --sequence");
+    unless(!all || rigged, "--all goes with --rig");
+    unless(!args.has("--rest") || rigged, "--rest goes with --rig");
+    unless(!args.has("--step") || (rigged && sequence), "--step goes with --rig --sequence");
     float fps = 8;
-    if (problem.empty() && args.has("--fps") && (!parse_float(args.get("--fps"), fps) || fps <= 0 || fps > MAX_FPS))
-        problem = "--fps wants a number above 0 and at most 1000";
+    unless(!args.has("--fps") || (parse_float(args.get("--fps"), fps) && fps > 0 && fps <= MAX_FPS),
+           "--fps wants a number above 0 and at most 1000");
     if (!problem.empty()) {
         report(EXIT_USAGE, sub, "%s", problem.c_str());
         return usage(stderr), EXIT_USAGE;
@@ -70,44 +123,102 @@ int cmd_export(int argc, char** argv) {
     std::vector<int> numbers;
     if (sequence) {
         if (!open_sequence(sub, args.get("--sequence"), lib, library, numbers)) return EXIT_PROBLEM;
+    } else if (all) {
+        for (int n = 0; n < static_cast<int>(library.records.size()); ++n) numbers.push_back(n);
+        if (numbers.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
     } else {
         int n;
         if (const int rc = pick_record(sub, lib, library, args.positional[0], n)) return rc;
         numbers.push_back(n);
     }
+    int rest = 0;
+    if (args.has("--rest"))
+        if (const int rc = pick_record(sub, lib, library, args.get("--rest"), rest)) return rc;
+    for (const int n : numbers)
+        if (const int rc = refuse_unfinite(sub, lib, library, n)) return rc;
+    if (rigged)
+        if (const int rc = refuse_unfinite(sub, lib, library, rest)) return rc;
     if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
 
     pose_body(record_positions(library.records[numbers[0]]));
-    const std::vector<BodyFace> faces = body_faces();
+    const std::vector<BodyFace> drawn = body_faces();
+    const std::string name = sequence ? stem(args.get("--sequence"))
+                             : all    ? stem(lib)
+                                      : shown_name(library, numbers[0]);
 
     if (ext == ".obj") {
+        const MeshPose pose{name, points_of(library.records[numbers[0]], ground)};
         const std::string mtl = std::filesystem::path(out).replace_extension(".mtl").string();
         const std::string obj =
-            obj_text(mesh_pose(library, numbers[0]), faces, std::filesystem::path(mtl).filename().string(),
+            obj_text(pose, outward_faces(drawn, pose.points), std::filesystem::path(mtl).filename().string(),
                      "pose-tool export: record " + std::to_string(numbers[0]) + " of " + lib);
-        const std::string materials = mtl_text(faces, palette);
-        const bool ok = write_whole(sub, mtl, {materials.begin(), materials.end()}) &&
-                        write_whole(sub, out, {obj.begin(), obj.end()});
+        const std::string materials = mtl_text(drawn, palette);
+        // The .obj first: a failure after it leaves an .obj whose colours are
+        // missing, never colours beside an old .obj.
+        const bool ok = write_whole(sub, out, {obj.begin(), obj.end()}) &&
+                        write_whole(sub, mtl, {materials.begin(), materials.end()});
         return ok ? 0 : EXIT_PROBLEM;
     }
 
-    // One morph target per distinct pose, keyed in the sequence's order.
-    std::vector<MeshPose> poses;
-    std::vector<int> target_of(library.records.size(), -1), keys;
-    for (const int n : numbers) {
-        if (target_of[n] < 0) {
-            target_of[n] = static_cast<int>(poses.size());
-            poses.push_back(mesh_pose(library, n));
-            poses.back().name = std::to_string(n) + " " + poses.back().name;
+    if (!rigged) {
+        const MeshPose base{name, points_of(library.records[numbers[0]], ground)};
+        const std::vector<BodyFace> faces = outward_faces(drawn, base.points);
+        if (!sequence) return write_whole(sub, out, glb_bytes(name, base, faces, palette, nullptr, nullptr)) ? 0 : 1;
+        // One morph target per pose other than the first, keyed in the
+        // sequence's order (-1: the base itself).
+        GlbMorphs morphs;
+        morphs.fps = fps;
+        morphs.animation = name;
+        std::vector<int> target_of(library.records.size(), -1);
+        for (const int n : numbers) {
+            if (n != numbers[0] && target_of[n] < 0) {
+                target_of[n] = static_cast<int>(morphs.targets.size());
+                morphs.targets.push_back(
+                    {std::to_string(n) + " " + shown_name(library, n), points_of(library.records[n], ground)});
+            }
+            morphs.keys.push_back(target_of[n]);
         }
-        keys.push_back(target_of[n]);
+        morphs.keys.push_back(-1);
+        return write_whole(sub, out, glb_bytes(name, base, faces, palette, nullptr, &morphs)) ? 0 : EXIT_PROBLEM;
     }
-    if (!sequence) {
-        keys.clear();
-        poses[0].name = record_name(library.records[numbers[0]]);
-    } else {
-        keys.push_back(keys.front());
+
+    // The rig: bound in the rest record, each record a rigid motion per part.
+    const std::vector<Point3> rest_points = points_of(library.records[rest], ground);
+    GlbRig rig;
+    rig.origins = bone_origins(rest_points);
+    std::vector<std::array<Rigid, PART_COUNT>> locals(library.records.size());
+    std::vector<bool> fitted(library.records.size(), false);
+    double worst = 0;
+    int worst_record = rest, worst_part = 0;
+    for (const int n : numbers) {
+        if (fitted[n]) continue;
+        const PosedRig posed = pose_rig(rest_points, points_of(library.records[n], ground));
+        if (posed.residual > RIGID_TOLERANCE)
+            return report(EXIT_PROBLEM, sub,
+                          "%s: record %d is not the rest record %d moved part by part: its %s is %.3g mm out of "
+                          "shape (more than %.3g); nothing written",
+                          lib.c_str(), n, rest, body_parts[posed.worst_part].name, posed.residual * 1000,
+                          RIGID_TOLERANCE * 1000);
+        if (posed.residual >= worst) worst = posed.residual, worst_record = n, worst_part = posed.worst_part;
+        locals[n] = local_transforms(rig.origins, posed.motion);
+        fitted[n] = true;
     }
-    const std::string name = std::filesystem::path(args.get("--sequence")).stem().string();
-    return write_whole(sub, out, glb_bytes(poses, faces, palette, keys, fps, name)) ? 0 : EXIT_PROBLEM;
+    if (sequence) {
+        GlbClip clip{name, {}, {}, args.has("--step")};
+        for (size_t k = 0; k <= numbers.size(); ++k) {
+            clip.times.push_back(double(k) / fps);
+            clip.locals.push_back(locals[numbers[k % numbers.size()]]);
+        }
+        rig.clips.push_back(clip);
+    } else if (all) {
+        for (const int n : numbers) rig.clips.push_back({shown_name(library, n), {0.0}, {locals[n]}, false});
+    }
+    rig.shown = all ? local_transforms(rig.origins, {}) : locals[numbers[0]];
+    const MeshPose bind{name, rest_points};
+    if (!write_whole(sub, out, glb_bytes(name, bind, outward_faces(drawn, rest_points), palette, &rig, nullptr)))
+        return EXIT_PROBLEM;
+    std::printf("%s: %zu record%s as rigid parts; largest residual %.3g mm (record %d, %s)\n", out.c_str(),
+                numbers.size(), numbers.size() == 1 ? "" : "s", worst * 1000, worst_record,
+                body_parts[worst_part].name);
+    return 0;
 }

@@ -1,6 +1,5 @@
-// The posed body as files for other 3D tools: Wavefront OBJ with its material
-// library, and glTF 2.0 binary, either one pose or a sequence of poses as morph
-// targets with keyed weights.
+// The posed body as Wavefront OBJ with its material library, and what every
+// exported file shares: the axes, the units and the colours.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -30,11 +29,7 @@ constexpr int full_light(int color) { return color + 15; }
 
 std::string obj_text(const MeshPose& pose, const std::vector<BodyFace>& faces, const std::string& mtl_name,
                      const std::string& source);
-std::string mtl_text(const std::vector<BodyFace>& faces, const uint8_t* palette_rgb8);
+// The palette's screen colour (sRGB) as the linear value renderers expect.
+double linear(uint8_t srgb8);
 
-// One pose when `poses` has one entry and `keys` is empty; otherwise poses[0]
-// is the base and every pose a morph target, and `keys` lists, one per frame
-// at `fps`, the pose shown (an index into poses).
-std::vector<uint8_t> glb_bytes(const std::vector<MeshPose>& poses, const std::vector<BodyFace>& faces,
-                               const uint8_t* palette_rgb8, const std::vector<int>& keys, double fps,
-                               const std::string& animation_name);
+std::string mtl_text(const std::vector<BodyFace>& faces, const uint8_t* palette_rgb8);
