@@ -8,6 +8,7 @@ int cmd_render(int argc, char** argv);
 int cmd_sheet(int argc, char** argv);
 int cmd_onion(int argc, char** argv);
 int cmd_export(int argc, char** argv);
+int cmd_import(int argc, char** argv);
 int cmd_mirror(int argc, char** argv);
 int cmd_delete(int argc, char** argv);
 int cmd_rename(int argc, char** argv);

@@ -25,6 +25,7 @@ constexpr Command COMMANDS[] = {
     {"move", cmd_move, "move a record to another number"},
     {"copy", cmd_copy, "append a record of another library"},
     {"export", cmd_export, "write a record as OBJ or glTF binary, or a sequence as a glTF animation"},
+    {"import", cmd_import, "append a pose from a rig or a body mesh made in another tool (glTF, OBJ)"},
     {"onion", cmd_onion, "draw the poses of a sequence over each other, older ones fainter"},
     {"check", cmd_check, "check a folder's library, palette, fonts and sequences"},
     {"text-sheet", cmd_text_sheet, "draw the editor's texts and syllables beside Unifont's, enlarged"},
