@@ -1,0 +1,62 @@
+# blender -b --factory-startup --python blender_rig.py -- MODE ARGS...
+# What Blender makes of pose-tool's rig, for test_pose_tool_rig:
+#   shapes FILE.glb T1,T2,...   prints "at T" and then one line per body vertex
+#                               "V x y z" (glTF axes, metres): where Blender's
+#                               skinning puts it at T seconds of the file's clip
+#   turn FILE.glb BONE PX PY PZ AX AY AZ DEGREES OUT.glb
+#                               turns BONE about the line through P along A
+#                               (glTF axes), right-handed, and exports OUT.glb
+import sys
+
+import bpy
+from mathutils import Matrix, Vector
+
+args = sys.argv[sys.argv.index('--') + 1:]
+mode, path = args[0], args[1]
+bpy.ops.wm.read_factory_settings(use_empty=True)
+bpy.ops.import_scene.gltf(filepath=path, import_shading='FLAT')
+scene = bpy.context.scene
+armature = next(o for o in scene.objects if o.type == 'ARMATURE')
+mesh = next(o for o in scene.objects if o.type == 'MESH')
+
+
+def to_blender(x, y, z):
+    return Vector((x, -z, y))
+
+
+def from_blender(v):
+    return (v.x, v.z, -v.y)
+
+
+if mode == 'shapes':
+    # Body vertex of each Blender vertex: the nearest rest position among the
+    # vertices of its bone's part (the importer may split a body vertex
+    # where faces of two colours meet, but never moves it).
+    rest = [from_blender(mesh.matrix_world @ v.co) for v in mesh.data.vertices]
+    groups = {g.index: g.name for g in mesh.vertex_groups}
+    bone_of = [groups[v.groups[0].group] for v in mesh.data.vertices]
+    fps = scene.render.fps / scene.render.fps_base
+    for t in [float(a) for a in args[2].split(',')]:
+        frame = t * fps
+        scene.frame_set(int(frame), subframe=frame - int(frame))
+        depsgraph = bpy.context.evaluated_depsgraph_get()
+        evaluated = mesh.evaluated_get(depsgraph).to_mesh()
+        print('at', t)
+        for i, v in enumerate(evaluated.vertices):
+            p = from_blender(mesh.matrix_world @ v.co)
+            print('V', bone_of[i], ' '.join(repr(c) for c in rest[i]), ' '.join(repr(c) for c in p))
+        mesh.evaluated_get(depsgraph).to_mesh_clear()
+elif mode == 'turn':
+    bone, pivot, axis = args[2], to_blender(*map(float, args[3:6])), to_blender(*map(float, args[6:9]))
+    degrees, out = float(args[9]), args[10]
+    scene.frame_set(0)
+    pose_bone = armature.pose.bones[bone]
+    # The bone's pose in armature space, turned about the line.
+    local_pivot = armature.matrix_world.inverted() @ pivot
+    local_axis = (armature.matrix_world.inverted().to_3x3() @ axis).normalized()
+    import math
+    turn = (Matrix.Translation(local_pivot) @ Matrix.Rotation(math.radians(degrees), 4, local_axis) @
+            Matrix.Translation(-local_pivot))
+    pose_bone.matrix = turn @ pose_bone.matrix
+    bpy.context.view_layer.update()
+    bpy.ops.export_scene.gltf(filepath=out, export_format='GLB', export_animations=False, export_current_frame=True)

@@ -1,0 +1,491 @@
+// The rigged exports and the import, checked by reading the files ourselves
+// and by tools we did not write: the Khronos validator, assimp, and Blender,
+// which evaluates the skin and the animation itself.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "body/joints.h"
+#include "body/skeleton.h"
+#include "geometry/arith.h"
+#include "geometry/store.h"
+#include "pose_tool_fixture.h"
+#include "poses/file_format.h"
+#include "poses/pose_file.h"
+#include "text/johab.h"
+
+using namespace pose_tool_test;
+using nlohmann::json;
+
+namespace {
+
+const std::string VALIDATOR = POSE_SOURCE_DIR "/build/tools/node_modules/gltf-validator";
+
+std::string output_of(const std::string& cmd) {
+    std::string out;
+    if (std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
+        char buf[4096];
+        size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+        ::pclose(p);
+    }
+    return out;
+}
+
+using Point = std::array<double, 3>;
+
+double distance(const Point& a, const Point& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+
+// Record n of library bytes in model units.
+std::vector<Point> model_points(const Bytes& library, size_t n) {
+    std::vector<Point> out;
+    for (int v = 0; v < BODY_VERTICES; ++v) {
+        const uint8_t* p = &library[n * RECORD + POSE_NAME_SIZE + POSE_POSITION_BYTES * v];
+        out.push_back({get_le_float(p), get_le_float(p + 4), get_le_float(p + 8)});
+    }
+    return out;
+}
+
+// The same in the export's axes and metres.
+std::vector<Point> exported(const std::vector<Point>& model) {
+    std::vector<Point> out;
+    for (const Point& p : model) out.push_back({p[1] / 61.0, p[2] / 61.0, p[0] / 61.0});
+    return out;
+}
+
+std::string name_of(const Bytes& library, size_t n) {
+    const char* p = reinterpret_cast<const char*>(&library[n * RECORD]);
+    return std::string(p, strnlen(p, POSE_NAME_SIZE));
+}
+
+// A glb's JSON and binary chunk, and its accessors read as numbers.
+struct Glb {
+    json doc;
+    Bytes bin;
+    explicit Glb(const Bytes& bytes) {
+        const uint32_t length = get_le32(&bytes[12]);
+        doc = json::parse(std::string(bytes.begin() + 20, bytes.begin() + 20 + length));
+        bin.assign(bytes.begin() + 28 + length, bytes.end());
+    }
+    std::vector<double> numbers(int accessor) const {
+        const json& a = doc["accessors"][accessor];
+        const json& v = doc["bufferViews"][a["bufferView"].get<int>()];
+        const size_t at = v.value("byteOffset", 0) + a.value("byteOffset", 0);
+        const int width =
+            std::map<std::string, int>{{"SCALAR", 1}, {"VEC3", 3}, {"VEC4", 4}, {"MAT4", 16}}.at(a["type"]);
+        std::vector<double> out;
+        for (size_t i = 0; i < a["count"].get<size_t>() * width; ++i) {
+            const int type = a["componentType"];
+            out.push_back(type == 5126   ? get_le_float(&bin[at + 4 * i])
+                          : type == 5123 ? get_le16(&bin[at + 2 * i])
+                                         : bin[at + i]);
+        }
+        return out;
+    }
+};
+
+// Every edge of the faces is run once each way, and each block (the faces
+// joined by edges) encloses a positive volume: every face faces outward.
+void expect_outward(const std::vector<std::vector<int>>& faces, const std::vector<Point>& points) {
+    std::map<std::pair<int, int>, int> runs;
+    for (const auto& f : faces)
+        for (size_t k = 0; k < f.size(); ++k) ++runs[{f[k], f[(k + 1) % f.size()]}];
+    for (const auto& [edge, n] : runs) {
+        ASSERT_EQ(n, 1) << "edge " << edge.first << "-" << edge.second << " run " << n << " times one way";
+        ASSERT_EQ(runs.count({edge.second, edge.first}), 1u) << "edge " << edge.first << "-" << edge.second;
+    }
+    // Each part's faces (those that start at one of its vertices) close a
+    // solid of positive volume.
+    for (const BodyPart& part : body_parts) {
+        double volume = 0;
+        for (const auto& f : faces) {
+            if (f[0] < part.first || f[0] > part.last) continue;
+            for (size_t k = 1; k + 1 < f.size(); ++k) {
+                const Point &a = points[f[0]], &b = points[f[k]], &c = points[f[k + 1]];
+                volume += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                          a[2] * (b[0] * c[1] - b[1] * c[0]);
+            }
+        }
+        EXPECT_GT(volume, 0) << part.name;
+    }
+}
+
+class Rig : public ToolFolder {
+protected:
+    std::string validate(const std::string& glb) {
+        return output_of("node '" POSE_SOURCE_DIR "/tests/gltf_validate.js' '" + VALIDATOR + "' '" +
+                         (dir_ / glb).string() + "'");
+    }
+    // The record appended last.
+    std::vector<Point> last_record() {
+        const Bytes now = lib();
+        return model_points(now, now.size() / RECORD - 1);
+    }
+    void expect_record(const std::vector<Point>& got, const std::vector<Point>& want, double within,
+                       const std::string& what) {
+        ASSERT_EQ(got.size(), want.size());
+        double worst = 0;
+        int at = 0;
+        for (size_t v = 0; v < got.size(); ++v)
+            if (distance(got[v], want[v]) > worst) worst = distance(got[v], want[v]), at = int(v);
+        EXPECT_LT(worst, within) << what << ": vertex " << at;
+    }
+};
+
+TEST_F(Rig, EveryKindOfGlbPassesTheValidator) {
+    ASSERT_TRUE(fs::exists(VALIDATOR + "/package.json")) << "run .ci/install-gltf-validator (./test.sh does)";
+    const struct {
+        const char* args;
+        const char* counts;
+    } cases[] = {
+        {"export 3", "animations=0 morph=false"},
+        {"export 3 --ground", "animations=0 morph=false"},
+        {"export 3 --rig", "animations=0 morph=false"},
+        {"export 3 --rig --rest 1", "animations=0 morph=false"},
+        {"export --sequence WALK.SEQ --rig", "animations=1 morph=false"},
+        {"export --sequence FIGHT.SEQ --rig --step --fps 4", "animations=1 morph=false"},
+        {"export --all --rig --ground", "animations=11 morph=false"},
+        {"export --sequence FIGHT.SEQ", "animations=1 morph=true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(tool(std::string(c.args) + " -o x.glb"), 0) << err_;
+        const std::string report = validate("x.glb");
+        EXPECT_EQ(report.rfind(std::string("errors=0 warnings=0 infos=0 vertices=990 triangles=560 drawcalls=3 "
+                                           "materials=3 ") +
+                                   c.counts + "\n",
+                               0),
+                  0u)
+            << report;
+    }
+}
+
+TEST_F(Rig, TheSkinIsABonePerPartAndEveryVertexOnItsPart) {
+    ASSERT_EQ(tool("export 8 --rig -o x.glb"), 0) << err_;
+    EXPECT_NE(out_.find("x.glb: 1 record as rigid parts; largest residual"), std::string::npos) << out_;
+    const Glb glb(read_bytes(dir_ / "x.glb"));
+    const json& skin = glb.doc["skins"][0];
+    ASSERT_EQ(skin["joints"].size(), size_t(PART_COUNT));
+    for (int p = 0; p < PART_COUNT; ++p) {
+        const json& node = glb.doc["nodes"][skin["joints"][p].get<int>()];
+        EXPECT_EQ(node["name"], body_parts[p].name);
+        // Parents as the skeleton nests them.
+        for (const json& child : node.value("children", json::array()))
+            EXPECT_EQ(part_parent[child.get<int>()], p) << body_parts[child.get<int>()].name;
+    }
+    const json& primitive = glb.doc["meshes"][0]["primitives"][0];
+    const std::vector<double> joints = glb.numbers(primitive["attributes"]["JOINTS_0"]);
+    const std::vector<double> weights = glb.numbers(primitive["attributes"]["WEIGHTS_0"]);
+    for (int v = 0; v < BODY_VERTICES; ++v) {
+        EXPECT_EQ(joints[4 * v], part_of_vertex(v)) << v;
+        EXPECT_EQ(weights[4 * v], 1.0) << v;
+        EXPECT_EQ(weights[4 * v + 1] + weights[4 * v + 2] + weights[4 * v + 3], 0.0) << v;
+    }
+    // No material needs both sides: the faces face out.
+    for (const json& m : glb.doc["materials"]) EXPECT_FALSE(m.value("doubleSided", false));
+
+    // assimp reads 35 bones on each of the three meshes, nested 8 deep under
+    // the scene's root (pelvis, torso, upper arm, forearm, hand, two finger
+    // segments).
+    const std::string info = output_of("assimp info '" + (dir_ / "x.glb").string() + "' -r");
+    EXPECT_NE(info.find("Bones:              105"), std::string::npos) << info;
+    EXPECT_NE(info.find("Maximum depth       8"), std::string::npos) << info;
+    EXPECT_NE(info.find("[330 / 35 / "), std::string::npos) << info;
+}
+
+// Every record comes back from each kind of file within 1e-4 model units,
+// named as it was.
+TEST_F(Rig, ExportAndImportGiveEveryRecordBack) {
+    const size_t n = records();
+    for (size_t r = 0; r < n; ++r) {
+        const std::vector<Point> want = model_points(library_, r);
+        for (const std::string& kind : {std::string("x.obj"), std::string("x.glb"), std::string("x.glb --rig")}) {
+            SCOPED_TRACE(std::to_string(r) + " " + kind);
+            ASSERT_EQ(tool("export " + std::to_string(r) + " -o " + kind), 0) << err_;
+            ASSERT_EQ(tool(std::string("import ") + kind.substr(0, 5)), 0) << err_;
+            expect_record(last_record(), want, 1e-4, kind);
+            EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), name_of(library_, r));
+        }
+    }
+    // Every clip of --all by name, and a sequence's keys by time.
+    ASSERT_EQ(tool("export --all --rig -o all.glb"), 0) << err_;
+    for (const size_t r : {size_t(2), size_t(10)}) {
+        ASSERT_EQ(tool("import all.glb --clip " + name_of(library_, r)), 0) << err_;
+        expect_record(last_record(), model_points(library_, r), 1e-4, "clip " + name_of(library_, r));
+    }
+    ASSERT_EQ(tool("export --sequence FIGHT.SEQ --rig --fps 4 -o fight.glb"), 0) << err_;
+    const struct {
+        const char* time;
+        size_t record;
+    } keys[] = {{"0", 1}, {"0.25", 8}, {"0.75", 10}, {"1", 1}};
+    for (const auto& k : keys) {
+        ASSERT_EQ(tool(std::string("import fight.glb --clip FIGHT --time ") + k.time + " --name k"), 0) << err_;
+        expect_record(last_record(), model_points(library_, k.record), 1e-4, k.time);
+        EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), "k");
+    }
+}
+
+TEST_F(Rig, RecordsThatAreNotRigidOrNotFiniteAreRefused) {
+    Bytes edited = library_;
+    // Records 4's left shin and 8's right hand stretched: a vertex pulled
+    // 1 unit down, and one 0.01 units (0.16 mm) aside.
+    uint8_t* z = &edited[4 * RECORD + POSE_NAME_SIZE + POSE_POSITION_BYTES * 306 + 8];
+    put_le_float(z, get_le_float(z) - 1.0f);
+    uint8_t* y = &edited[8 * RECORD + POSE_NAME_SIZE + POSE_POSITION_BYTES * 66 + 4];
+    put_le_float(y, get_le_float(y) + 0.01f);
+    // Record 2's vertex 100 is not a number.
+    put_le_float(&edited[2 * RECORD + POSE_NAME_SIZE + POSE_POSITION_BYTES * 100], NAN);
+    write_bytes(dir_ / "POSE_NEW.DAT", edited);
+    const Refusal cases[] = {
+        {"export --sequence WALK.SEQ --rig -o x.glb", 1,
+         "record 4 is not the rest record 0 moved part by part: its l_shin"},
+        {"export 4 --rig --rest 5 -o x.glb", 1, "record 4 is not the rest record 5 moved part by part: its l_shin"},
+        {"export 2 -o x.obj", 1, "record 2, vertex 100 is not a finite position; nothing written"},
+        {"export --all --rig -o x.glb", 1, "record 2, vertex 100 is not a finite position"},
+        {"export 3 --rig --rest 2 -o x.glb", 1, "record 2, vertex 100 is not a finite position"},
+        {"export --sequence FIGHT.SEQ --rig -o x.glb", 1, "record 8 is not the rest record 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        expect_refused(c);
+        for (const char* f : {"x.glb", "x.obj", "x.mtl"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
+    }
+    // Without the rig, the edited record is just a mesh.
+    EXPECT_EQ(tool("export 4 -o x.glb"), 0) << err_;
+}
+
+TEST_F(Rig, ImportRefusesWithTheReasonAndWritesNothing) {
+    ASSERT_EQ(tool("export 3 --rig -o rig.glb"), 0) << err_;
+    ASSERT_EQ(tool("export 3 -o mesh.obj"), 0) << err_;
+    // A rig missing a bone: the left foot renamed.
+    Bytes rig = read_bytes(dir_ / "rig.glb");
+    const std::string from = "\"l_foot\"", to = "\"l_feet\"";
+    const std::string text(rig.begin(), rig.end());
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    std::copy(to.begin(), to.end(), rig.begin() + long(at));
+    write_bytes(dir_ / "renamed.glb", rig);
+    // An OBJ a vertex short.
+    std::string obj = read_text(dir_ / "mesh.obj");
+    obj.erase(obj.find("\nv "), obj.find('\n', obj.find("\nv ") + 1) - obj.find("\nv "));
+    write_bytes(dir_ / "short.obj", Bytes(obj.begin(), obj.end()));
+    write_bytes(dir_ / "junk.gltf", Bytes{'{', 'x'});
+    const Refusal cases[] = {
+        {"import renamed.glb", 1, "its skeleton is not the body's: it has no bone l_foot; nothing written"},
+        {"import short.obj", 1, "it holds 329 vertices, not the body's 330; nothing written"},
+        {"import rig.glb --clip walk", 1, "it has no clip named \"walk\""},
+        {"import rig.glb --rest 2", 1, "from where record 2 of POSE_NEW.DAT puts it"},
+        {"import junk.gltf", 1, "is not glTF"},
+        {"import missing.glb", 1, "cannot read missing.glb"},
+        {"import mesh.stl", 2, "reads .glb, .gltf or .obj files"},
+        {"import rig.glb --time 1", 2, "--time goes with --clip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        expect_refused(c);
+        EXPECT_EQ(lib(), library_);
+    }
+}
+
+TEST_F(Rig, FacesFaceOutwardInEveryFileAndMirroredPoses) {
+    // Records 11 and 12: r_punch and the rest pose mirrored. A mirrored pose
+    // is no rigid motion of the rest record (the limbs' rings run the other
+    // way round), but it is one of the mirrored rest.
+    ASSERT_EQ(tool("mirror 9"), 0) << err_;
+    ASSERT_EQ(tool("mirror 0"), 0) << err_;
+    const Bytes now = lib();
+    for (const size_t r : {size_t(0), size_t(9), size_t(10), size_t(11)}) {
+        const size_t rest = r == 11 ? 12 : 0;
+        SCOPED_TRACE(r);
+        const std::vector<Point> points = exported(model_points(now, r));
+        ASSERT_EQ(tool("export " + std::to_string(r) + " -o x.obj"), 0) << err_;
+        std::vector<std::vector<int>> faces;
+        std::istringstream in(read_text(dir_ / "x.obj"));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("f ", 0) != 0) continue;
+            std::istringstream f(line.substr(2));
+            faces.emplace_back();
+            for (int v; f >> v;) faces.back().push_back(v - 1);
+        }
+        ASSERT_EQ(faces.size(), size_t(BODY_FACES));
+        expect_outward(faces, points);
+        for (const std::string& rig : std::vector<std::string>{"", " --rig --rest " + std::to_string(rest)}) {
+            ASSERT_EQ(tool("export " + std::to_string(r) + rig + " -o x.glb"), 0) << err_;
+            const Glb glb(read_bytes(dir_ / "x.glb"));
+            std::vector<std::vector<int>> triangles;
+            for (const json& p : glb.doc["meshes"][0]["primitives"]) {
+                const std::vector<double> i = glb.numbers(p["indices"]);
+                for (size_t k = 0; k + 2 < i.size(); k += 3)
+                    triangles.push_back({int(i[k]), int(i[k + 1]), int(i[k + 2])});
+            }
+            // A rig is wound for its rest pose, which the bones move rigidly.
+            expect_outward(triangles, rig.empty() ? points : exported(model_points(now, rest)));
+        }
+    }
+}
+
+TEST_F(Rig, NamesAreUtf8AndObjectsAreNamedAfterTheirFile) {
+    Bytes named = library_;
+    // Record 2 named in Johab, as the editor's texts are: 한글.
+    const uint16_t han = johab_of_syllable(U'한'), geul = johab_of_syllable(U'글');
+    std::memset(&named[2 * RECORD], 0, POSE_NAME_SIZE);
+    named[2 * RECORD] = uint8_t(han >> 8), named[2 * RECORD + 1] = uint8_t(han);
+    named[2 * RECORD + 2] = uint8_t(geul >> 8), named[2 * RECORD + 3] = uint8_t(geul);
+    write_bytes(dir_ / "POSE_NEW.DAT", named);
+    ASSERT_EQ(tool("rename 3 héros"), 0) << err_;
+    const struct {
+        const char* args;
+        const char* name;
+    } cases[] = {{"export 2", "한글"},
+                 {"export 3", "héros"},
+                 {"export 3 --rig", "héros"},
+                 {"export --sequence WALK.SEQ --rig", "WALK"},
+                 {"export --sequence FIGHT.SEQ", "FIGHT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(tool(std::string(c.args) + " -o x.glb"), 0) << err_;
+        const Glb glb(read_bytes(dir_ / "x.glb"));
+        EXPECT_EQ(glb.doc["meshes"][0]["name"], c.name);
+        EXPECT_EQ(glb.doc["scenes"][0]["name"], c.name);
+    }
+    // The morph sequence: FIGHT is 1 8 9 10 1, so the base is record 1 and
+    // the targets are the three others, none of them the base again.
+    const Glb glb(read_bytes(dir_ / "x.glb"));
+    EXPECT_EQ(glb.doc["meshes"][0]["extras"]["targetNames"], json({"8 l_punch", "9 r_punch", "10 kick"}));
+    EXPECT_EQ(glb.doc["animations"][0]["name"], "FIGHT");
+    // --all names each clip after its record; a UTF-8 name comes back as given.
+    ASSERT_EQ(tool("export --all --rig -o x.glb"), 0) << err_;
+    const Glb all(read_bytes(dir_ / "x.glb"));
+    EXPECT_EQ(all.doc["animations"][2]["name"], "한글");
+    EXPECT_EQ(all.doc["animations"][3]["name"], "héros");
+    ASSERT_EQ(tool("export 2 -o x.obj"), 0) << err_;
+    EXPECT_NE(read_text(dir_ / "x.obj").find("\no 한글\n"), std::string::npos);
+    ASSERT_EQ(tool("import x.glb --clip héros"), 0) << err_;
+    EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), "héros");
+}
+
+TEST_F(Rig, GroundPutsEachPosesLowestPointOnTheFloor) {
+    // Record 10 (kick) reaches 16 units below its sole corner.
+    for (const char* args : {"export 10 --ground -o x.glb", "export 10 --ground --rig -o x.glb"}) {
+        ASSERT_EQ(tool(args), 0) << err_;
+        const Glb glb(read_bytes(dir_ / "x.glb"));
+        const json& position =
+            glb.doc["accessors"][glb.doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"].get<int>()];
+        if (std::string(args).find("--rig") == std::string::npos) {
+            EXPECT_EQ(position["min"][1], 0.0) << args;
+        }
+    }
+    ASSERT_EQ(tool("export 10 --ground -o x.obj"), 0) << err_;
+    double low = 1e9;
+    std::istringstream in(read_text(dir_ / "x.obj"));
+    for (std::string line; std::getline(in, line);) {
+        double x, y, z;
+        if (std::sscanf(line.c_str(), "v %lf %lf %lf", &x, &y, &z) == 3) low = std::min(low, y);
+    }
+    EXPECT_EQ(low, 0.0);
+}
+
+// ---- Blender ----------------------------------------------------------------
+
+struct BlenderVertex {
+    std::string bone;
+    Point rest, posed;
+};
+
+// What Blender's skinning makes of a rig at the given times.
+std::map<std::string, std::vector<BlenderVertex>> blender_shapes(const fs::path& glb, const std::string& times) {
+    std::map<std::string, std::vector<BlenderVertex>> out;
+    std::istringstream in(output_of("blender -b --factory-startup -noaudio --python '" POSE_SOURCE_DIR
+                                    "/tests/blender_rig.py' -- shapes '" +
+                                    glb.string() + "' " + times));
+    std::string at;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        std::string tag;
+        f >> tag;
+        if (tag == "at") f >> at;
+        BlenderVertex v;
+        if (tag == "V" && f >> v.bone >> v.rest[0] >> v.rest[1] >> v.rest[2] >> v.posed[0] >> v.posed[1] >> v.posed[2])
+            out[at].push_back(v);
+    }
+    return out;
+}
+
+// The body vertex a Blender vertex is: its part's vertex nearest at rest.
+int body_vertex(const BlenderVertex& v, const std::vector<Point>& rest) {
+    int part = -1;
+    for (int p = 0; p < PART_COUNT; ++p)
+        if (v.bone == body_parts[p].name) part = p;
+    if (part < 0) return -1;
+    int best = body_parts[part].first;
+    for (int i = body_parts[part].first; i <= body_parts[part].last; ++i)
+        if (distance(rest[i], v.rest) < distance(rest[best], v.rest)) best = i;
+    return distance(rest[best], v.rest) < 1e-5 ? best : -1;
+}
+
+TEST_F(Rig, BlenderPlaysTheRigAsTheRecordsAndTurnsABoneAsTheEditorDoes) {
+    ASSERT_NE(output_of("blender --version").find("Blender"), std::string::npos)
+        << "Blender is missing: install blender and python3-numpy (./test.sh does)";
+    const std::vector<Point> rest = exported(model_points(library_, 0));
+
+    // FIGHT (1 8 9 10 1) at 4 per second: at the keys Blender shows the
+    // records; half way between two keys every part keeps its shape.
+    ASSERT_EQ(tool("export --sequence FIGHT.SEQ --rig --fps 4 -o fight.glb"), 0) << err_;
+    const auto shapes = blender_shapes(dir_ / "fight.glb", "0.25,0.375,0.75");
+    ASSERT_EQ(shapes.size(), 3u);
+    for (const auto& [time, record] : {std::pair{"0.25", 8}, std::pair{"0.75", 10}}) {
+        const std::vector<Point> want = exported(model_points(library_, record));
+        const auto& shown = shapes.at(time);
+        ASSERT_GE(shown.size(), size_t(BODY_VERTICES)) << time;
+        double worst = 0;
+        for (const BlenderVertex& v : shown) {
+            const int b = body_vertex(v, rest);
+            ASSERT_GE(b, 0) << v.bone;
+            worst = std::max(worst, distance(v.posed, want[b]));
+        }
+        EXPECT_LT(worst, 1e-5) << "at " << time;
+    }
+    std::vector<Point> between(BODY_VERTICES, Point{NAN, NAN, NAN});
+    for (const BlenderVertex& v : shapes.at("0.375")) between[body_vertex(v, rest)] = v.posed;
+    double stretch = 0;
+    for (const BodyPart& part : body_parts)
+        for (int a = part.first; a <= part.last; ++a)
+            for (int b = part.first; b < a; ++b)
+                stretch = std::max(stretch, std::fabs(distance(between[a], between[b]) - distance(rest[a], rest[b])));
+    EXPECT_LT(stretch, 1e-5);
+
+    // r_elbow by 40 degrees in Blender, as a turn of the forearm's bone about
+    // the joint's line, saved by Blender and imported: the editor's pose.
+    ASSERT_EQ(tool("export 0 --rig -o rest.glb"), 0) << err_;
+    PP = 0;
+    reset_store();
+    const std::vector<Point> model = model_points(library_, 0);
+    for (const Point& p : model) new_vertex(float(p[0]), float(p[1]), float(p[2]));
+    set_vertex_address();
+    const JointRow& row = rows_of(J_r_elbow)[0];
+    // The editor turns about the line with its height part taken as upwards.
+    const Point from = model[row.from], to = model[row.to];
+    const Point axis{to[0] - from[0], to[1] - from[1], std::fabs(to[2] - from[2])};
+    r_elbow(deg_to_rad(40));
+    std::vector<Point> editor;
+    for (int v = 0; v < BODY_VERTICES; ++v) editor.push_back({v_address[v]->x, v_address[v]->y, v_address[v]->z});
+    char command[512];
+    std::snprintf(command, sizeof command, " turn '%s' r_forearm %.9g %.9g %.9g %.9g %.9g %.9g 40 '%s'",
+                  (dir_ / "rest.glb").c_str(), from[1] / 61, from[2] / 61, from[0] / 61, axis[1], axis[2], axis[0],
+                  (dir_ / "turned.glb").c_str());
+    output_of("blender -b --factory-startup -noaudio --python '" POSE_SOURCE_DIR "/tests/blender_rig.py' --" +
+              std::string(command));
+    ASSERT_TRUE(fs::exists(dir_ / "turned.glb"));
+    ASSERT_EQ(tool("import turned.glb --name turned"), 0) << err_;
+    // Stored as the editor stores it: relative to the pelvis apex and sole.
+    std::vector<Point> want = editor;
+    for (Point& p : want)
+        p = {p[0] - editor[PELVIS_APEX][0], p[1] - editor[PELVIS_APEX][1], p[2] - editor[LAST_BODY_VERTEX][2]};
+    expect_record(last_record(), want, 2e-3, "turned in Blender");
+}
+
+}  // namespace
