@@ -2,6 +2,7 @@
 // the glTF files with the body's vertices and faces, and the Khronos glTF
 // validator finds nothing wrong with them.
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,15 +142,22 @@ TEST_F(Export, ObjHoldsTheBodysVerticesFacesAndColours) {
     EXPECT_EQ(lines_starting(obj, "f "), 288);
     EXPECT_EQ(lines_starting(obj, "usemtl "), 17);  // the runs of one colour in face order
     EXPECT_NE(obj.find("mtllib body.mtl\n"), std::string::npos);
-    // The first face is the head's crown 0 1 2 3, the last the left sole.
-    EXPECT_NE(obj.find("\nf 1 2 3 4\n"), std::string::npos);
-    EXPECT_NE(obj.find("\nf 325 326 327 328 329 330\n"), std::string::npos);
-    // Materials: the full-light end of each ramp of PALETTE.DAT.
+    // The first face is the head's crown 0 1 2 3, the last the left sole,
+    // both run the other way round so that they face out of the body (every
+    // face's winding is checked in test_pose_tool_rig).
+    EXPECT_NE(obj.find("\nf 1 4 3 2\n"), std::string::npos);
+    EXPECT_NE(obj.find("\nf 325 330 329 328 327 326\n"), std::string::npos);
+    // Materials: the full-light end of each ramp of PALETTE.DAT, in the
+    // linear values renderers read (the shirt's screen 134 174 255 would
+    // otherwise show as about 192 215 255).
     const Bytes pal = read_bytes(dir_ / "PALETTE.DAT");
     for (int ramp : {16, 48, 64}) {
         const int c = ramp + 15;
         char kd[96];
-        auto eight = [&](int k) { return ((pal[3 * c + k] << 2) | (pal[3 * c + k] >> 4)) / 255.0; };
+        auto eight = [&](int k) {
+            const double screen = ((pal[3 * c + k] << 2) | (pal[3 * c + k] >> 4)) / 255.0;
+            return screen <= 0.04045 ? screen / 12.92 : std::pow((screen + 0.055) / 1.055, 2.4);
+        };
         std::snprintf(kd, sizeof kd, "newmtl colour_%d\nKd %.6f %.6f %.6f\n", c, eight(0), eight(1), eight(2));
         EXPECT_NE(mtl.find(kd), std::string::npos) << kd << mtl;
     }
@@ -175,17 +183,17 @@ TEST_F(Export, GlbPassesTheValidatorAndLoadsInAssimp) {
     for (int n : {0, 3, 10}) {
         SCOPED_TRACE(n);
         ASSERT_EQ(tool("export " + std::to_string(n) + " -o body.glb"), 0) << err_;
-        // One draw per run of faces of one colour, each over the body's 330
-        // vertices: 17 x 330; 560 triangles in all.
+        // One draw per colour, each over the body's 330 vertices: 3 x 330;
+        // 560 triangles in all.
         const std::string report = validate(dir_ / "body.glb");
-        EXPECT_EQ(report.rfind("errors=0 warnings=0 infos=0 vertices=5610 triangles=560 drawcalls=17 materials=3 "
+        EXPECT_EQ(report.rfind("errors=0 warnings=0 infos=0 vertices=990 triangles=560 drawcalls=3 materials=3 "
                                "animations=0 morph=false\n",
                                0),
                   0u)
             << report;
         const Assimp raw(dir_ / "body.glb", true), cooked(dir_ / "body.glb", false);
         const auto meshes = raw.meshes();
-        ASSERT_EQ(meshes.size(), 17u) << raw.text;
+        ASSERT_EQ(meshes.size(), 3u) << raw.text;
         long faces = 0;
         for (const auto& [vertices, f] : meshes) {
             EXPECT_EQ(vertices, 330);
@@ -214,7 +222,7 @@ TEST_F(Export, ASequenceIsAnAnimationOfMorphTargets) {
         SCOPED_TRACE(seq);
         ASSERT_EQ(tool(std::string("export --sequence ") + seq + " --fps 8 -o seq.glb"), 0) << err_;
         const std::string report = validate(dir_ / "seq.glb");
-        EXPECT_EQ(report.rfind("errors=0 warnings=0 infos=0 vertices=5610 triangles=560 drawcalls=17 materials=3 "
+        EXPECT_EQ(report.rfind("errors=0 warnings=0 infos=0 vertices=990 triangles=560 drawcalls=3 materials=3 "
                                "animations=1 morph=true\n",
                                0),
                   0u)
@@ -223,20 +231,21 @@ TEST_F(Export, ASequenceIsAnAnimationOfMorphTargets) {
         EXPECT_EQ(cooked.count("Animations"), 1) << cooked.text;
         EXPECT_EQ(cooked.count("Faces"), 560) << cooked.text;
     }
-    // FIGHT.SEQ is 1 8 9 10 1: four poses, each target at full weight showing
-    // its record, keyed in order at 8 per second and back to the first.
+    // FIGHT.SEQ is 1 8 9 10 1: the first pose is the base, the three others
+    // targets, each at full weight showing its record, keyed in order at 8
+    // per second and back to the base (-1: no target).
     const Shown shown = probe(dir_ / "seq.glb");
-    ASSERT_EQ(shown.poses.size(), 5u);
+    ASSERT_EQ(shown.poses.size(), 4u);
     const struct {
         const char* name;
         size_t record;
-    } poses[] = {{"base", 1}, {"1 guard", 1}, {"8 l_punch", 8}, {"9 r_punch", 9}, {"10 kick", 10}};
+    } poses[] = {{"base", 1}, {"8 l_punch", 8}, {"9 r_punch", 9}, {"10 kick", 10}};
     for (size_t k = 0; k < std::size(poses); ++k) {
         SCOPED_TRACE(poses[k].name);
         EXPECT_EQ(shown.poses[k].first, poses[k].name);
         expect_points(shown.poses[k].second, exported_points(library_, poses[k].record));
     }
-    EXPECT_EQ(shown.keys, "0:0 0.125:1 0.25:2 0.375:3 0.5:0 0.625:0");
+    EXPECT_EQ(shown.keys, "0:-1 0.125:0 0.25:1 0.375:2 0.5:-1 0.625:-1");
 }
 
 TEST_F(Export, RefusesWhatItCannotWrite) {
@@ -244,7 +253,14 @@ TEST_F(Export, RefusesWhatItCannotWrite) {
         {"export 0 -o x.stl", 2, "writes .obj or .glb files, not \".stl\""},
         {"export 0", 2, "wants -o FILE.obj or -o FILE.glb"},
         {"export 0 --fps 5 -o x.glb", 2, "--fps goes with --sequence"},
-        {"export --sequence WALK.SEQ -o x.obj", 2, "writes a sequence only as .glb"},
+        {"export --sequence WALK.SEQ -o x.obj", 2, "writes a sequence, a library or a rig only as .glb"},
+        {"export 0 --rig -o x.obj", 2, "writes a sequence, a library or a rig only as .glb"},
+        {"export --all -o x.glb", 2, "--all goes with --rig"},
+        {"export 0 --rest 1 -o x.glb", 2, "--rest goes with --rig"},
+        {"export 0 --rig --step -o x.glb", 2, "--step goes with --rig --sequence"},
+        {"export --all --sequence WALK.SEQ --rig -o x.glb", 2, "takes --sequence or --all, not both"},
+        {"export 0 --rig --rig -o x.glb", 2, "--rig given twice"},
+        {"export 0 --rig --rest 11 -o x.glb", 1, "POSE_NEW.DAT: no record 11"},
         {"export --sequence WALK.SEQ --fps 0 -o x.glb", 2, "--fps wants a number above 0"},
         {"export 3 --sequence WALK.SEQ -o x.glb", 2, "takes no record number with --sequence"},
         {"export 12 -o x.glb", 1, "POSE_NEW.DAT: no record 12"},
