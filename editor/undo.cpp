@@ -59,24 +59,26 @@ void restore(const Snapshot& s) {
     std::memcpy(title, s.heading.data(), sizeof title);
 }
 
-// Last in, first out; when full the oldest step gives way.
+// Last in, first out; when full the oldest step gives way. Every field starts
+// at zero, so the rings (2 MB each) take zero-initialised storage, not room
+// in the program file.
 struct Ring {
     std::array<Snapshot, UNDO_DEPTH> at;
-    int newest = -1, count = 0;
+    int next = 0, count = 0;  // next: the slot the next step takes
 
     void push(const Snapshot& s) {
-        newest = (newest + 1) % UNDO_DEPTH;
-        at[newest] = s;
+        at[next] = s;
+        next = (next + 1) % UNDO_DEPTH;
         if (count < UNDO_DEPTH) ++count;
     }
     bool pop(Snapshot& s) {
         if (count == 0) return false;
-        s = at[newest];
-        newest = (newest + UNDO_DEPTH - 1) % UNDO_DEPTH;
+        next = (next + UNDO_DEPTH - 1) % UNDO_DEPTH;
+        s = at[next];
         --count;
         return true;
     }
-    void clear() { newest = -1, count = 0; }
+    void clear() { next = 0, count = 0; }
 };
 
 Ring undo_steps, redo_steps;
