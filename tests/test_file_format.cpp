@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "poses/file_format.h"
@@ -279,6 +282,88 @@ TEST_F(FileFormat, OutputsNeverLandOnTheEditorsDataFiles) {
         EXPECT_EQ(write_output(path, NEW.data(), NEW.size()), SaveResult::saved) << path;
     }
     EXPECT_EQ(read_bytes("sub/out.png"), NEW);
+}
+
+// Another program holding the file's lock makes a save wait; one that keeps it
+// longer than the wait fails the save as a failed write, file untouched.
+TEST_F(FileFormat, ASaveWaitsForTheLockAndFailsWhenItStaysTaken) {
+    write_bytes("A.DAT", Bytes(3, 9));
+    const int other = open("A.DAT.lock", O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    std::thread lets_go([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        unlink("A.DAT.lock");  // as a holder does
+        close(other);
+    });
+    EXPECT_EQ(append_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved);
+    lets_go.join();
+    EXPECT_EQ(read_bytes("A.DAT"), (Bytes{9, 9, 9, 1, 2, 3, 4, 5}));
+
+    const int keeps = open("A.DAT.lock", O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(keeps, 0);
+    ASSERT_EQ(flock(keeps, LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
+    errno = 0;
+    EXPECT_EQ(replace_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::write_failed);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(WriteLock::LOCK_WAIT_MS));
+    EXPECT_EQ(read_bytes("A.DAT"), (Bytes{9, 9, 9, 1, 2, 3, 4, 5}));
+    close(keeps);
+    EXPECT_EQ(replace_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved) << "a lock of a gone holder is free";
+    EXPECT_EQ(listing(), std::set<std::string>{"A.DAT"});
+}
+
+// A save inside a hold of the same lock (a read-modify-write) does not wait
+// for itself; the lock file goes with the outer hold.
+TEST_F(FileFormat, ASaveInsideItsOwnLockGoesAhead) {
+    {
+        const WriteLock lock("A.DAT");
+        ASSERT_TRUE(lock.held());
+        EXPECT_TRUE(fs::exists("A.DAT.lock"));
+        EXPECT_EQ(append_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved);
+        EXPECT_EQ(replace_whole("A.DAT", NEW.data(), 2), SaveResult::saved);
+        EXPECT_TRUE(fs::exists("A.DAT.lock"));
+    }
+    EXPECT_EQ(read_bytes("A.DAT"), (Bytes{1, 2}));
+    EXPECT_EQ(listing(), std::set<std::string>{"A.DAT"});
+}
+
+// The file system takes names of up to 255 bytes; the new version's and the
+// lock's names are cut to fit and stay the file's own.
+TEST_F(FileFormat, NamesUpToTheFileSystemsLimitSave) {
+    for (const size_t length : {size_t(240), size_t(241), size_t(250), size_t(255)}) {
+        const std::string name(length, 'n');
+        EXPECT_EQ(replace_whole(name.c_str(), NEW.data(), NEW.size()), SaveResult::saved) << length;
+        EXPECT_EQ(append_whole(name.c_str(), NEW.data(), 1), SaveResult::saved) << length;
+        EXPECT_EQ(read_bytes(name), (Bytes{1, 2, 3, 4, 5, 1})) << length;
+        EXPECT_EQ(listing(), std::set<std::string>{name}) << length;
+        fs::remove(name);
+    }
+}
+
+// Root passes every permission check, so a file without write permission in
+// its mode bits would be written anyway; it is refused for everybody, with
+// the reason in errno, as are a folder and a device.
+TEST_F(FileFormat, RefusalsGiveTheirReasonAndANoWriteModeHoldsForRootToo) {
+    write_bytes("RO.DAT", Bytes(3, 9));
+    ASSERT_EQ(chmod("RO.DAT", 0444), 0);
+    fs::create_directory("ADIR");
+    struct Case {
+        const char* path;
+        int error;
+    };
+    for (const Case c :
+         {Case{"RO.DAT", EACCES}, Case{"ADIR", EISDIR}, Case{"/dev/full", ENXIO}, Case{"NODIR/A.DAT", ENOENT}}) {
+        errno = 0;
+        EXPECT_EQ(append_whole(c.path, NEW.data(), NEW.size()), SaveResult::cannot_open) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+        errno = 0;
+        EXPECT_EQ(replace_whole(c.path, NEW.data(), NEW.size()), SaveResult::cannot_open) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+    }
+    EXPECT_EQ(read_bytes("RO.DAT"), Bytes(3, 9));
+    EXPECT_EQ(listing(), (std::set<std::string>{"ADIR", "RO.DAT"}));
 }
 
 }  // namespace

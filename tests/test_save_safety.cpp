@@ -327,4 +327,110 @@ TEST(SaveSafety, SavesKilledAtRandomMomentsLeaveWholeFiles) {
                 KILLS, records, left_behind);
 }
 
+// A name of four characters: the writer's letter and a three-digit count.
+std::string save_name(char writer, int n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%c%03d", writer, n % 1000);
+    return name;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Splits `bytes` into pieces the size of `model`, each of which must be the
+// model with its name "X000" replaced by another; returns the names in order.
+std::vector<std::string> names_of_copies(const std::string& bytes, const std::string& model) {
+    const size_t at = model.find("X000");
+    if (at == std::string::npos || model.empty() || bytes.size() % model.size() != 0) return {"(no whole pieces)"};
+    std::vector<std::string> names;
+    for (size_t p = 0; p < bytes.size(); p += model.size()) {
+        const std::string piece = bytes.substr(p, model.size());
+        const std::string name = piece.substr(at, 4);
+        names.push_back(replaced(piece, name, "X000") == model ? name : "(garbled at " + std::to_string(p) + ")");
+    }
+    return names;
+}
+
+// The names of each writer, by its letter, in the order they appear.
+std::map<char, std::vector<std::string>> by_writer(const std::vector<std::string>& names) {
+    std::map<char, std::vector<std::string>> writers;
+    for (const std::string& name : names) writers[name[0]].push_back(name);
+    return writers;
+}
+
+std::vector<std::string> expected_names(char writer, int count) {
+    std::vector<std::string> names;
+    for (int n = 0; n < count; ++n) names.push_back(save_name(writer, n));
+    return names;
+}
+
+// Two editors and a pose-tool loop saving into one folder at once: every pose
+// record and every motion block lands whole, each writer's in the order of
+// its saves. Without a lock held from reading the old file to the rename, the
+// last rename wins and the others' records are lost.
+TEST(SaveSafety, TwoEditorsAndAPoseToolLoopInOneFolderLoseNothing) {
+    constexpr int SAVES = 200;  // per writer
+    const std::string tool = POSE_BINARY_DIR "/pose-tool";
+    const auto round = [](const std::string& name) {
+        return entry(5) + quoted(name) + "Enter " + entry(6) + quoted(name) + "Enter ";
+    };
+    // What one save of each kind appends, learnt from a lone run.
+    ScratchFolder once("concurrent-once", ScratchFolder::sample_data);
+    const std::string library = read_text(once / "POSE_NEW.DAT");
+    run_keys(once, round("X000") + "End Enter");
+    const std::string record = read_text(once / "POSE_NEW.DAT").substr(library.size());
+    const std::string block = read_text(once / "MOTION.DAT");
+    ASSERT_EQ(record.size(), 3970u);
+    write_text(once / "POSE_NEW.DAT", library);
+    const std::string mirror_once =
+        "cd '" + once.path().string() + "' && '" + tool + "' mirror 0 --name X000 >/dev/null";
+    ASSERT_EQ(std::system(mirror_once.c_str()), 0);
+    const std::string mirror = read_text(once / "POSE_NEW.DAT").substr(library.size());
+
+    ScratchFolder dir("concurrent", ScratchFolder::sample_data);
+    const std::string here = "cd '" + dir.path().string() + "' && ";
+    std::string commands[3];
+    for (const char writer : {'A', 'B'}) {
+        std::string keys;
+        for (int n = 0; n < SAVES; ++n) keys += round(save_name(writer, n));
+        write_text(dir / (std::string(1, writer) + ".txt"), keys + "End Enter");
+        commands[writer - 'A'] = here + "timeout -s KILL 120 '" POSE_EDITOR "' --headless --keys " + writer + ".txt >" +
+                                 writer + ".out 2>" + writer + ".err </dev/null";
+    }
+    commands[2] = here + "for i in $(seq 0 " + std::to_string(SAVES - 1) + "); do '" + tool +
+                  "' mirror 0 --name $(printf P%03d $i) >/dev/null 2>>P.err || exit 1; done";
+    int status[3] = {-1, -1, -1};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 3; ++w) writers.emplace_back([&, w] { status[w] = std::system(commands[w].c_str()); });
+    for (std::thread& w : writers) w.join();
+    for (const char* err : {"A.err", "B.err", "P.err"})
+        EXPECT_EQ(fs::exists(dir / err) ? read_text(dir / err) : "", "") << err;
+    for (int w = 0; w < 3; ++w) EXPECT_EQ(status[w], 0) << "writer " << w;
+
+    const std::string now = read_text(dir / "POSE_NEW.DAT");
+    ASSERT_EQ(now.compare(0, library.size(), library), 0);
+    std::vector<std::string> records;
+    for (size_t at = library.size(); at + record.size() <= now.size(); at += record.size()) {
+        const std::string piece = now.substr(at, record.size());
+        const std::string model = piece[0] == 'P' ? mirror : record;
+        records.push_back(names_of_copies(piece, model).front());
+    }
+    EXPECT_EQ(now.size(), library.size() + 3 * SAVES * record.size());
+    const auto poses = by_writer(records);
+    const auto blocks = by_writer(names_of_copies(read_text(dir / "MOTION.DAT"), block));
+    for (const char writer : {'A', 'B', 'P'}) {
+        const auto found = poses.find(writer);
+        EXPECT_TRUE(found != poses.end() && found->second == expected_names(writer, SAVES)) << writer;
+    }
+    for (const char writer : {'A', 'B'}) {
+        const auto found = blocks.find(writer);
+        EXPECT_TRUE(found != blocks.end() && found->second == expected_names(writer, SAVES)) << writer;
+    }
+    EXPECT_EQ(poses.size(), 3u) << "no garbled record";
+    EXPECT_EQ(blocks.size(), 2u) << "no garbled block";
+}
+
 }  // namespace
