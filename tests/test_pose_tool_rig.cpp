@@ -283,11 +283,14 @@ TEST_F(Rig, ImportRefusesWithTheReasonAndWritesNothing) {
         {"import missing.glb", 1, "cannot read missing.glb"},
         {"import mesh.stl", 2, "reads .glb, .gltf or .obj files"},
         {"import rig.glb --time 1", 2, "--time goes with --clip"},
+        {"import mesh.obj --lib PALETTE.DAT", 1, "will not append a pose to PALETTE.DAT, which is no pose library"},
     };
+    const Bytes palette = read_bytes(dir_ / "PALETTE.DAT");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         expect_refused(c);
         EXPECT_EQ(lib(), library_);
+        EXPECT_EQ(read_bytes(dir_ / "PALETTE.DAT"), palette);
     }
 }
 

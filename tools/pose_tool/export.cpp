@@ -153,9 +153,10 @@ int cmd_export(int argc, char** argv) {
             obj_text(pose, outward_faces(drawn, pose.points), std::filesystem::path(mtl).filename().string(),
                      "pose-tool export: record " + std::to_string(numbers[0]) + " of " + lib);
         const std::string materials = mtl_text(drawn, palette);
-        // The .obj first: a failure after it leaves an .obj whose colours are
-        // missing, never colours beside an old .obj.
-        const bool ok = write_whole(sub, out, {obj.begin(), obj.end()}) &&
+        // Both checked before either is written, then the .obj first: a
+        // failed write after it leaves an .obj whose colours are missing,
+        // never new colours beside an old .obj.
+        const bool ok = may_write(sub, out) && may_write(sub, mtl) && write_whole(sub, out, {obj.begin(), obj.end()}) &&
                         write_whole(sub, mtl, {materials.begin(), materials.end()});
         return ok ? 0 : EXIT_PROBLEM;
     }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/write_file.h"
 #include "poses/file_format.h"
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
@@ -452,16 +453,17 @@ int cmd_import(int argc, char** argv) {
     PoseRecord record{};
     set_record_name(record, record_name_bytes(utf8_name(name)));
     set_record_positions(record, model);
+    // The library is the one editor file a pose may go into.
+    std::string base = std::filesystem::path(lib).filename().string();
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (is_editor_data_file(lib.c_str()) && base != "POSE_NEW.DAT")
+        return report(EXIT_PROBLEM, sub, "will not append a pose to %s, which is no pose library; nothing written",
+                      lib.c_str());
     std::error_code ec;
     if (std::filesystem::equivalent(lib, file, ec) && !ec)
         return report(EXIT_PROBLEM, sub, "will not write over %s, which it reads; nothing written", lib.c_str());
-    switch (append_whole(lib.c_str(), record.data(), record.size(), POSE_RECORD_SIZE)) {
-        case SaveResult::saved: break;
-        case SaveResult::cannot_open:
-            return report(EXIT_PROBLEM, sub, "cannot write %s: %s", lib.c_str(), std::strerror(errno));
-        case SaveResult::write_failed:
-            return report(EXIT_PROBLEM, sub, "writing %s failed; the library is as it was", lib.c_str());
-    }
+    if (!report_save(sub, lib, append_whole(lib.c_str(), record.data(), record.size(), POSE_RECORD_SIZE)))
+        return EXIT_PROBLEM;
     std::printf("%s: appended %s from %s\n", lib.c_str(), quoted(record_name(record)).c_str(), file.c_str());
     return 0;
 }
