@@ -1,5 +1,6 @@
 #include "poses/pose_records.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -35,6 +36,25 @@ LoadResult load_library(const std::string& path, PoseLibrary& library) {
         library.partial.assign(record.begin(), record.begin() + static_cast<long>(got));
         return LoadResult::loaded;
     }
+}
+
+LoadResult library_shape(const std::string& path, LibraryShape& shape) {
+    shape = {};
+    std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(path.c_str()));
+    if (!f) return LoadResult::missing;
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return LoadResult::unreadable;
+    const long size = std::ftell(f.get());
+    if (size < 0) return LoadResult::unreadable;
+    shape.records = size / POSE_RECORD_SIZE;
+    shape.partial_bytes = size % POSE_RECORD_SIZE;
+    return LoadResult::loaded;
+}
+
+bool read_library_record(const std::string& path, long number, PoseRecord& record) {
+    std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(path.c_str()));
+    return f && number >= 0 && number <= LONG_MAX / POSE_RECORD_SIZE &&
+           std::fseek(f.get(), number * POSE_RECORD_SIZE, SEEK_SET) == 0 &&
+           std::fread(record.data(), 1, record.size(), f.get()) == record.size();
 }
 
 std::vector<uint8_t> library_bytes(const PoseLibrary& library) {

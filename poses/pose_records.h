@@ -16,12 +16,24 @@ struct PoseLibrary {
     std::vector<uint8_t> partial;  // bytes after the last whole record (fewer than one record)
 };
 
-// Bound on what a library read takes in: about 16000 records.
-constexpr long MAX_LIBRARY_BYTES = 64L * 1024 * 1024;
+// Bound on what a library read takes in: every record the editor can load.
+// It takes pose numbers as typed signed 16-bit numbers, so records 0 to 32767
+// (130 MB), and a torn record after them.
+constexpr long MAX_LIBRARY_RECORDS = 32768;
+constexpr long MAX_LIBRARY_BYTES = MAX_LIBRARY_RECORDS * POSE_RECORD_SIZE + POSE_RECORD_SIZE - 1;
 
 enum class LoadResult { loaded, missing, unreadable, too_large };
 
 LoadResult load_library(const std::string& path, PoseLibrary& library);
+
+// For commands that need a few records of a library, however large (one
+// record is all they read, as the editor reads one): its size in whole
+// records and torn bytes, and one record read by number.
+struct LibraryShape {
+    long records = 0, partial_bytes = 0;
+};
+LoadResult library_shape(const std::string& path, LibraryShape& shape);
+bool read_library_record(const std::string& path, long number, PoseRecord& record);
 
 // The file's bytes again: the records in order, then the partial tail.
 std::vector<uint8_t> library_bytes(const PoseLibrary& library);

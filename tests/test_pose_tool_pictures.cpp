@@ -124,6 +124,53 @@ TEST_F(Pictures, SheetShowsEveryRecordWithItsNumberAndName) {
         for (int x = 5 * cw; x < 6 * cw; ++x) ASSERT_EQ(sheet.at(x, ch + y), BG);
 }
 
+// A big library is drawn page by page, 120 records to a page, all in one
+// frame; --range picks records.
+TEST_F(Pictures, SheetsOfBigLibrariesAndRangesComeInPages) {
+    Bytes big;
+    for (int copy = 0; copy < 25; ++copy) big.insert(big.end(), library_.begin(), library_.end());  // 275 records
+    write_bytes(dir_ / "BIG.DAT", big);
+    ASSERT_EQ(tool("sheet BIG.DAT -o big.png"), 0) << err_;
+    EXPECT_EQ(out_, "big-1.png: records 0 to 119\nbig-2.png: records 120 to 239\nbig-3.png: records 240 to 274\n");
+    EXPECT_FALSE(fs::exists(dir_ / "big.png"));
+    // Records 240 to 274 hold every pose of the library, so a sheet of them
+    // alone has the frame and the cells of the whole: it is the third page.
+    ASSERT_EQ(tool("sheet BIG.DAT --range 240-274 -o range.png"), 0) << err_;
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(read_bytes(dir_ / "range.png"), read_bytes(dir_ / "big-3.png"));
+    ASSERT_EQ(tool("sheet BIG.DAT --range 0-10 -o first.png"), 0) << err_;
+    ASSERT_EQ(tool("sheet -o sample.png"), 0) << err_;
+    EXPECT_EQ(read_bytes(dir_ / "first.png"), read_bytes(dir_ / "sample.png"));
+    const Refusal cases[] = {
+        {"sheet --range 3 -o x.png", 2, "--range wants A-B"},
+        {"sheet --range 5-2 -o x.png", 2, "--range 5-2 runs backwards"},
+        {"sheet --range 0-11 -o x.png", 1, "POSE_NEW.DAT: no record 11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        expect_refused(c);
+        EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+    }
+}
+
+// A command that needs one record reads only that one, so a library longer
+// than the editor can number still renders and exports; one that reads the
+// whole library stops at what the editor can load (records 0 to 32767).
+TEST_F(Pictures, OneRecordIsReadAloneFromALibraryOfAnySize) {
+    write_bytes(dir_ / "HUGE.DAT", library_);
+    fs::resize_file(dir_ / "HUGE.DAT", 32769 * RECORD);
+    ASSERT_EQ(tool("render 3 --lib HUGE.DAT -o x.png"), 0) << err_;
+    ASSERT_EQ(tool("render 3 -o y.png"), 0) << err_;
+    EXPECT_EQ(read_bytes(dir_ / "x.png"), read_bytes(dir_ / "y.png"));
+    EXPECT_EQ(tool("export 3 --lib HUGE.DAT --rig -o x.glb"), 0) << err_;
+    EXPECT_EQ(tool("list HUGE.DAT"), 1);
+    EXPECT_NE(err_.find("HUGE.DAT is larger than 130092929 bytes (32768 records, all the editor can load)"),
+              std::string::npos)
+        << err_;
+    fs::resize_file(dir_ / "HUGE.DAT", 32768 * RECORD);
+    EXPECT_EQ(tool("list HUGE.DAT"), 0) << err_;
+}
+
 TEST_F(Pictures, TextSheetDrawsTheEditorsTextsAndTheEverydaySyllables) {
     ASSERT_EQ(tool("text-sheet -o t"), 0) << err_;
     const Picture first = read_picture(dir_ / "t-1.png");

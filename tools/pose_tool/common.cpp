@@ -104,40 +104,77 @@ std::string beside(const std::string& path, const char* name) {
     return (std::filesystem::path(path).parent_path() / name).string();
 }
 
+namespace {
+bool report_load(const char* subcommand, const std::string& path, LoadResult result);
+}  // namespace
+
 bool open_library(const char* subcommand, const std::string& path, PoseLibrary& library) {
     remember_input(path);
-    switch (load_library(path, library)) {
-        case LoadResult::loaded: return true;
-        case LoadResult::missing:
-            report(EXIT_PROBLEM, subcommand, "cannot open %s: %s", path.c_str(), file_error_text(errno).c_str());
-            return false;
-        case LoadResult::unreadable: report(EXIT_PROBLEM, subcommand, "cannot read %s", path.c_str()); return false;
-        case LoadResult::too_large:
-            report(EXIT_PROBLEM, subcommand, "%s is larger than %ld bytes; not a pose library", path.c_str(),
-                   MAX_LIBRARY_BYTES);
-            return false;
-    }
-    return false;
+    return report_load(subcommand, path, load_library(path, library));
 }
 
-int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library, const std::string& text,
-                int& number) {
+namespace {
+
+// Why a number names no whole record of a library of `count` records and
+// `partial` torn bytes; 0 when it does.
+int check_number(const char* subcommand, const std::string& path, long count, long partial, const std::string& text,
+                 int& number) {
     long n;
     if (!parse_int(text, n)) return report(EXIT_USAGE, subcommand, "\"%s\" is not a record number", text.c_str());
-    const long count = static_cast<long>(library.records.size());
     if (n >= 0 && n < count) {
         number = static_cast<int>(n);
         return 0;
     }
-    if (n == count && !library.partial.empty())
-        report(EXIT_PROBLEM, subcommand, "%s: record %ld is partial (%zu of %ld bytes)", path.c_str(), n,
-               library.partial.size(), POSE_RECORD_SIZE);
+    if (n == count && partial > 0)
+        report(EXIT_PROBLEM, subcommand, "%s: record %ld is partial (%ld of %ld bytes)", path.c_str(), n, partial,
+               POSE_RECORD_SIZE);
     else if (count == 0)
         report(EXIT_PROBLEM, subcommand, "%s: no record %ld (the library holds no whole record)", path.c_str(), n);
     else
         report(EXIT_PROBLEM, subcommand, "%s: no record %ld (the library holds records 0 to %ld)", path.c_str(), n,
                count - 1);
     return EXIT_PROBLEM;
+}
+
+bool report_load(const char* subcommand, const std::string& path, LoadResult result) {
+    switch (result) {
+        case LoadResult::loaded: return true;
+        case LoadResult::missing:
+            report(EXIT_PROBLEM, subcommand, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+            return false;
+        case LoadResult::unreadable: report(EXIT_PROBLEM, subcommand, "cannot read %s", path.c_str()); return false;
+        case LoadResult::too_large:
+            report(EXIT_PROBLEM, subcommand,
+                   "%s is larger than %ld bytes (%ld records, all the editor can load); not a pose library",
+                   path.c_str(), MAX_LIBRARY_BYTES, MAX_LIBRARY_RECORDS);
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library, const std::string& text,
+                int& number) {
+    return check_number(subcommand, path, static_cast<long>(library.records.size()),
+                        static_cast<long>(library.partial.size()), text, number);
+}
+
+int open_records(const char* subcommand, const std::string& path, const std::vector<std::string>& texts,
+                 std::vector<int>& numbers, std::map<int, PoseRecord>& records) {
+    remember_input(path);
+    LibraryShape shape;
+    if (!report_load(subcommand, path, library_shape(path, shape))) return EXIT_PROBLEM;
+    numbers.clear();
+    for (const std::string& text : texts) {
+        int n;
+        if (const int rc = check_number(subcommand, path, shape.records, shape.partial_bytes, text, n)) return rc;
+        numbers.push_back(n);
+        if (records.count(n)) continue;
+        if (!read_library_record(path, n, records[n]))
+            return report(EXIT_PROBLEM, subcommand, "cannot read record %d of %s", n, path.c_str());
+    }
+    return 0;
 }
 
 bool refuse_partial(const char* subcommand, const std::string& path, const PoseLibrary& library) {

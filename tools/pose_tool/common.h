@@ -58,6 +58,12 @@ bool open_library(const char* subcommand, const std::string& path, PoseLibrary& 
 int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library, const std::string& text,
                 int& number);
 
+// Reads only the records the texts name (for commands that need one or two
+// records of a library of any size), into `records` by number, with the
+// reports of open_library and pick_record. 0, or the exit status.
+int open_records(const char* subcommand, const std::string& path, const std::vector<std::string>& texts,
+                 std::vector<int>& numbers, std::map<int, PoseRecord>& records);
+
 // Reports a library that ends in a partial record: rewriting or appending to it
 // would either drop bytes or misalign every record after it.
 bool refuse_partial(const char* subcommand, const std::string& path, const PoseLibrary& library);

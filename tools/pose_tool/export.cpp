@@ -68,8 +68,8 @@ std::vector<Point3> points_of(const PoseRecord& record, bool ground) {
 
 // A record with a coordinate that is not a finite number cannot be drawn or
 // fitted: 0, or the status after naming the record and its first such vertex.
-int refuse_unfinite(const char* sub, const std::string& lib, const PoseLibrary& library, int n) {
-    const BodyPositions points = record_positions(library.records[n]);
+int refuse_unfinite(const char* sub, const std::string& lib, const PoseRecord& record, int n) {
+    const BodyPositions points = record_positions(record);
     for (int v = 0; v < BODY_VERTICES; ++v)
         if (!std::isfinite(points[v].x) || !std::isfinite(points[v].y) || !std::isfinite(points[v].z))
             return report(EXIT_PROBLEM, sub, "%s: record %d, vertex %d is not a finite position; nothing written",
@@ -77,8 +77,8 @@ int refuse_unfinite(const char* sub, const std::string& lib, const PoseLibrary& 
     return 0;
 }
 
-std::string shown_name(const PoseLibrary& library, int n) {
-    const std::string name = utf8_name(record_name(library.records[n]));
+std::string shown_name(const std::map<int, PoseRecord>& records, int n) {
+    const std::string name = utf8_name(record_name(records.at(n)));
     return name.empty() ? "pose " + std::to_string(n) : name;
 }
 
@@ -116,38 +116,42 @@ int cmd_export(int argc, char** argv) {
         return usage(stderr), EXIT_USAGE;
     }
 
+    // The records the export uses, by number: a single record (and the rest
+    // record) read alone, a sequence's or every record from the whole library.
     const std::string lib = args.get("--lib", "POSE_NEW.DAT");
-    PoseLibrary library;
-    uint8_t palette[768];
-    if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
+    std::map<int, PoseRecord> records;
     std::vector<int> numbers;
-    if (sequence) {
-        if (!open_sequence(sub, args.get("--sequence"), lib, library, numbers)) return EXIT_PROBLEM;
-    } else if (all) {
-        for (int n = 0; n < static_cast<int>(library.records.size()); ++n) numbers.push_back(n);
-        if (numbers.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
-    } else {
-        int n;
-        if (const int rc = pick_record(sub, lib, library, args.positional[0], n)) return rc;
-        numbers.push_back(n);
-    }
+    uint8_t palette[768];
     int rest = 0;
-    if (args.has("--rest"))
-        if (const int rc = pick_record(sub, lib, library, args.get("--rest"), rest)) return rc;
-    for (const int n : numbers)
-        if (const int rc = refuse_unfinite(sub, lib, library, n)) return rc;
-    if (rigged)
-        if (const int rc = refuse_unfinite(sub, lib, library, rest)) return rc;
+    if (sequence || all) {
+        PoseLibrary library;
+        if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
+        if (sequence && !open_sequence(sub, args.get("--sequence"), lib, library, numbers)) return EXIT_PROBLEM;
+        if (all)
+            for (int n = 0; n < static_cast<int>(library.records.size()); ++n) numbers.push_back(n);
+        if (numbers.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
+        for (const int n : numbers) records[n] = library.records[n];
+        if (rigged && (args.has("--rest") || !records.count(0)))
+            if (const int rc = pick_record(sub, lib, library, args.get("--rest", "0"), rest)) return rc;
+        if (rigged) records[rest] = library.records[rest];
+    } else {
+        std::vector<std::string> wanted{args.positional[0]};
+        if (rigged) wanted.push_back(args.get("--rest", "0"));
+        if (const int rc = open_records(sub, lib, wanted, numbers, records)) return rc;
+        if (rigged) rest = numbers[1], numbers.pop_back();
+    }
+    for (const auto& [n, record] : records)
+        if (const int rc = refuse_unfinite(sub, lib, record, n)) return rc;
     if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
 
-    pose_body(record_positions(library.records[numbers[0]]));
+    pose_body(record_positions(records.at(numbers[0])));
     const std::vector<BodyFace> drawn = body_faces();
     const std::string name = sequence ? stem(args.get("--sequence"))
                              : all    ? stem(lib)
-                                      : shown_name(library, numbers[0]);
+                                      : shown_name(records, numbers[0]);
 
     if (ext == ".obj") {
-        const MeshPose pose{name, points_of(library.records[numbers[0]], ground)};
+        const MeshPose pose{name, points_of(records.at(numbers[0]), ground)};
         const std::string mtl = std::filesystem::path(out).replace_extension(".mtl").string();
         const std::string obj =
             obj_text(pose, outward_faces(drawn, pose.points), std::filesystem::path(mtl).filename().string(),
@@ -162,7 +166,7 @@ int cmd_export(int argc, char** argv) {
     }
 
     if (!rigged) {
-        const MeshPose base{name, points_of(library.records[numbers[0]], ground)};
+        const MeshPose base{name, points_of(records.at(numbers[0]), ground)};
         const std::vector<BodyFace> faces = outward_faces(drawn, base.points);
         if (!sequence) return write_whole(sub, out, glb_bytes(name, base, faces, palette, nullptr, nullptr)) ? 0 : 1;
         // One morph target per pose other than the first, keyed in the
@@ -170,30 +174,29 @@ int cmd_export(int argc, char** argv) {
         GlbMorphs morphs;
         morphs.fps = fps;
         morphs.animation = name;
-        std::vector<int> target_of(library.records.size(), -1);
+        std::map<int, int> target_of;
         for (const int n : numbers) {
-            if (n != numbers[0] && target_of[n] < 0) {
+            if (n != numbers[0] && !target_of.count(n)) {
                 target_of[n] = static_cast<int>(morphs.targets.size());
                 morphs.targets.push_back(
-                    {std::to_string(n) + " " + shown_name(library, n), points_of(library.records[n], ground)});
+                    {std::to_string(n) + " " + shown_name(records, n), points_of(records.at(n), ground)});
             }
-            morphs.keys.push_back(target_of[n]);
+            morphs.keys.push_back(n == numbers[0] ? -1 : target_of[n]);
         }
         morphs.keys.push_back(-1);
         return write_whole(sub, out, glb_bytes(name, base, faces, palette, nullptr, &morphs)) ? 0 : EXIT_PROBLEM;
     }
 
     // The rig: bound in the rest record, each record a rigid motion per part.
-    const std::vector<Point3> rest_points = points_of(library.records[rest], ground);
+    const std::vector<Point3> rest_points = points_of(records.at(rest), ground);
     GlbRig rig;
     rig.origins = bone_origins(rest_points);
-    std::vector<std::array<Rigid, PART_COUNT>> locals(library.records.size());
-    std::vector<bool> fitted(library.records.size(), false);
+    std::map<int, std::array<Rigid, PART_COUNT>> locals;
     double worst = 0;
     int worst_record = rest, worst_part = 0;
     for (const int n : numbers) {
-        if (fitted[n]) continue;
-        const PosedRig posed = pose_rig(rest_points, points_of(library.records[n], ground));
+        if (locals.count(n)) continue;
+        const PosedRig posed = pose_rig(rest_points, points_of(records.at(n), ground));
         if (posed.residual > RIGID_TOLERANCE)
             return report(EXIT_PROBLEM, sub,
                           "%s: record %d is not the rest record %d moved part by part: its %s is %.3g mm out of "
@@ -202,7 +205,6 @@ int cmd_export(int argc, char** argv) {
                           RIGID_TOLERANCE * 1000);
         if (posed.residual >= worst) worst = posed.residual, worst_record = n, worst_part = posed.worst_part;
         locals[n] = local_transforms(rig.origins, posed.motion);
-        fitted[n] = true;
     }
     if (sequence) {
         GlbClip clip{name, {}, {}, args.has("--step")};
@@ -212,7 +214,7 @@ int cmd_export(int argc, char** argv) {
         }
         rig.clips.push_back(clip);
     } else if (all) {
-        for (const int n : numbers) rig.clips.push_back({shown_name(library, n), {0.0}, {locals[n]}, false});
+        for (const int n : numbers) rig.clips.push_back({shown_name(records, n), {0.0}, {locals[n]}, false});
     }
     rig.shown = all ? local_transforms(rig.origins, {}) : locals[numbers[0]];
     const MeshPose bind{name, rest_points};

@@ -17,6 +17,9 @@ constexpr int MARGIN = 4;         // background kept around the body
 constexpr int LABEL_HEIGHT = 18;  // a 16-row line of text and its outline
 constexpr int LABEL_COLOUR = 16;  // the title's ramp
 constexpr int SHEET_COLUMNS = 6;
+// Records on one page of a sheet: a big library becomes several pictures
+// rather than one past what the PNG writer and the memory take.
+constexpr int SHEET_PAGE_RECORDS = 120;
 
 constexpr const char* VIEW_HELP =
     "  --lib LIB          the pose library (default ./POSE_NEW.DAT); PALETTE.DAT is\n"
@@ -41,12 +44,14 @@ void render_usage(std::FILE* to) {
 
 void sheet_usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: pose-tool sheet [LIB] [--view AZ,POLAR] [--zoom Z] [--scale K] -o FILE.png\n\n"
-                 "Draws every whole record of LIB (default ./POSE_NEW.DAT) side by side, %d\n"
-                 "to a row (more for a large library, to keep the sheet about square), each\n"
-                 "cropped to the space all bodies take and labelled with its number and name\n"
-                 "(in the editor's fonts, read from beside the library).\n\n%s%s",
-                 SHEET_COLUMNS, VIEW_HELP, PICTURE_HELP);
+                 "usage: pose-tool sheet [LIB] [--range A-B] [--view AZ,POLAR] [--zoom Z] [--scale K]\n"
+                 "                       -o FILE.png\n\n"
+                 "Draws every whole record of LIB (default ./POSE_NEW.DAT), or records A to B,\n"
+                 "side by side, %d to a row (more for more records, to keep the sheet about\n"
+                 "square), each cropped to the space all bodies take and labelled with its\n"
+                 "number and name (in the editor's fonts, read from beside the library).\n"
+                 "More than %d records make pages FILE-1.png, FILE-2.png and on.\n\n%s%s",
+                 SHEET_COLUMNS, SHEET_PAGE_RECORDS, VIEW_HELP, PICTURE_HELP);
 }
 
 void frames_usage(std::FILE* to) {
@@ -86,14 +91,14 @@ int cmd_render(int argc, char** argv) {
     View view;
     if (!parse_view(sub, args, view)) return EXIT_USAGE;
     const std::string lib = args.get("--lib", "POSE_NEW.DAT");
-    PoseLibrary library;
-    int n;
+    std::vector<int> numbers;
+    std::map<int, PoseRecord> records;
     uint8_t palette[768];
-    if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
-    if (const int rc = pick_record(sub, lib, library, args.positional[0], n)) return rc;
+    if (const int rc = open_records(sub, lib, {args.positional[0]}, numbers, records)) return rc;
     if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
 
-    const BodyPositions pose = record_positions(library.records[n]);
+    const int n = numbers[0];
+    const BodyPositions pose = record_positions(records[n]);
     int origin_x, origin_y;
     if (!frame_poses({pose}, view, origin_x, origin_y))
         report(0, sub, "record %d is larger than the 320 x 200 page at zoom %g; the picture is cut", n, view.zoom);
@@ -106,7 +111,7 @@ int cmd_render(int argc, char** argv) {
 
 int cmd_sheet(int argc, char** argv) {
     const char* sub = "sheet";
-    const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "-o"});
+    const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "-o", "--range"});
     if (args.help) return sheet_usage(stdout), 0;
     if (!args.error.empty() || args.positional.size() > 1 || !args.has("-o") || args.library_given_twice()) {
         report(EXIT_USAGE, sub, "%s",
@@ -120,55 +125,84 @@ int cmd_sheet(int argc, char** argv) {
     uint8_t palette[768];
     if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
     if (library.records.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
+    int first = 0, last = static_cast<int>(library.records.size()) - 1;
+    if (args.has("--range")) {
+        const std::string range = args.get("--range");
+        const size_t dash = range.find('-', 1);
+        if (dash == std::string::npos) {
+            report(EXIT_USAGE, sub, "--range wants A-B, two record numbers, not \"%s\"", range.c_str());
+            return EXIT_USAGE;
+        }
+        if (const int rc = pick_record(sub, lib, library, range.substr(0, dash), first)) return rc;
+        if (const int rc = pick_record(sub, lib, library, range.substr(dash + 1), last)) return rc;
+        if (first > last) {
+            report(EXIT_USAGE, sub, "--range %s runs backwards", range.c_str());
+            return EXIT_USAGE;
+        }
+    }
     if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette) ||
         !open_fonts(sub, std::filesystem::path(lib).parent_path().string()))
         return EXIT_PROBLEM;
 
     // One frame for all, so that the bodies stand at the same place in every
-    // cell and compare at a glance.
+    // cell, on every page, and compare at a glance.
     std::vector<BodyPositions> poses;
-    for (const PoseRecord& r : library.records) poses.push_back(record_positions(r));
+    for (int n = first; n <= last; ++n) poses.push_back(record_positions(library.records[n]));
     int origin_x, origin_y;
     if (!frame_poses(poses, view, origin_x, origin_y))
         report(0, sub, "the poses are larger than the 320 x 200 page at zoom %g; they are cut", view.zoom);
-    std::vector<Image> pages;
+    // The space all bodies take, drawn once to find it and again page by page,
+    // so that no more than a page of drawings is held at once.
     Area all;
-    for (const BodyPositions& p : poses) {
-        pages.push_back(draw_pose(p, view, origin_x, origin_y));
-        all.add(covered(pages.back()));
-    }
+    for (const BodyPositions& p : poses) all.add(covered(draw_pose(p, view, origin_x, origin_y)));
     if (all.empty()) return report(EXIT_PROBLEM, sub, "%s: no record draws anything from this view", lib.c_str());
     all = grown(all, MARGIN);
 
     std::vector<std::string> labels;
     size_t longest = 0;
-    for (size_t n = 0; n < library.records.size(); ++n) {
+    for (int n = first; n <= last; ++n) {
         char number[32];
-        std::snprintf(number, sizeof number, "%03zu ", n);
+        std::snprintf(number, sizeof number, "%03d ", n);
         labels.push_back(number + record_name(library.records[n]));
         longest = std::max(longest, labels.back().size());
     }
     const int body_width = all.x1 - all.x0 + 1;
     const int cell_width = std::max(body_width, static_cast<int>(8 * longest) + 2 * MARGIN);
     const int cell_height = all.y1 - all.y0 + 1 + LABEL_HEIGHT + MARGIN;
-    const int count = static_cast<int>(pages.size());
-    // Six to a row; a large library gets more, so that the sheet stays about
-    // square (and within what the PNG writer takes).
-    const int square = static_cast<int>(std::ceil(std::sqrt(double(count) * cell_height / cell_width)));
-    const int columns = std::min(count, std::max(SHEET_COLUMNS, square)), rows = (count + columns - 1) / columns;
-    Image sheet{columns * cell_width, rows * cell_height, {}};
-    sheet.pixels.assign(size_t(sheet.width) * sheet.height, BACKGROUND);
-    for (int i = 0; i < count; ++i) {
-        const int left = (i % columns) * cell_width, top = (i / columns) * cell_height;
-        const Image body = crop(pages[i], all);
-        const int inset = (cell_width - body_width) / 2;
-        for (int y = 0; y < body.height; ++y)
-            for (int x = 0; x < body.width; ++x)
-                sheet.pixels[size_t(top + y) * sheet.width + left + inset + x] =
-                    body.pixels[size_t(y) * body.width + x];
-        draw_label(sheet, left + MARGIN, top + body.height, labels[i], LABEL_COLOUR);
+    const int total = static_cast<int>(poses.size());
+    const int page_count = (total + SHEET_PAGE_RECORDS - 1) / SHEET_PAGE_RECORDS;
+    const std::filesystem::path out = args.get("-o");
+    std::vector<std::string> paths;
+    for (int page = 0; page < page_count; ++page)
+        paths.push_back(page_count == 1 ? out.string()
+                                        : (out.parent_path() / (out.stem().string() + "-" + std::to_string(page + 1) +
+                                                                out.extension().string()))
+                                              .string());
+    for (const std::string& path : paths)
+        if (!may_write(sub, path)) return EXIT_PROBLEM;
+    for (int page = 0; page < page_count; ++page) {
+        const int begin = page * SHEET_PAGE_RECORDS, count = std::min(SHEET_PAGE_RECORDS, total - begin);
+        // Six to a row; more records get more, so that the sheet stays about
+        // square.
+        const int square = static_cast<int>(std::ceil(std::sqrt(double(count) * cell_height / cell_width)));
+        const int columns = std::min(count, std::max(SHEET_COLUMNS, square)), rows = (count + columns - 1) / columns;
+        Image sheet{columns * cell_width, rows * cell_height, {}};
+        sheet.pixels.assign(size_t(sheet.width) * sheet.height, BACKGROUND);
+        for (int i = 0; i < count; ++i) {
+            const int left = (i % columns) * cell_width, top = (i / columns) * cell_height;
+            const Image body = crop(draw_pose(poses[begin + i], view, origin_x, origin_y), all);
+            const int inset = (cell_width - body_width) / 2;
+            for (int y = 0; y < body.height; ++y)
+                for (int x = 0; x < body.width; ++x)
+                    sheet.pixels[size_t(top + y) * sheet.width + left + inset + x] =
+                        body.pixels[size_t(y) * body.width + x];
+            draw_label(sheet, left + MARGIN, top + body.height, labels[begin + i], LABEL_COLOUR);
+        }
+        if (!write_picture(sub, paths[page], enlarge(sheet, view.scale), palette)) return EXIT_PROBLEM;
+        if (page_count > 1)
+            std::printf("%s: records %d to %d\n", paths[page].c_str(), first + begin, first + begin + count - 1);
     }
-    return write_picture(sub, args.get("-o"), enlarge(sheet, view.scale), palette) ? 0 : EXIT_PROBLEM;
+    return 0;
 }
 
 int cmd_frames(int argc, char** argv) {
