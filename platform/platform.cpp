@@ -88,6 +88,10 @@ std::string save_frame_png(const std::string& path) {
 }
 
 void platform_init(const PlatformOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    // Emscripten's C library starts with a umask that gives new files no permissions at all.
+    umask(022);
+#endif
     if (!options.headless) {
         g_backend = make_window_backend(options);
         return;

@@ -2,8 +2,11 @@
 // editor's screenshots and for tests that look at them.
 #include "platform/png.h"
 
+#if !defined(POSE_NO_ZLIB)
 #include <zlib.h>
+#endif
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -34,13 +37,65 @@ uint32_t get_u32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
+#if defined(POSE_NO_ZLIB)
+// The web build has no zlib (nothing may be downloaded to build it): its
+// pictures are stored uncompressed in deflate's stored blocks, which every PNG
+// reader takes.
+constexpr std::array<uint32_t, 256> CRC_TABLE = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[n] = c;
+    }
+    return t;
+}();
+
+uint32_t chunk_crc(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) c = CRC_TABLE[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A zlib stream of stored blocks (at most 65535 bytes each) and its Adler-32.
+bool pack(const std::vector<uint8_t>& raw, std::vector<uint8_t>& packed) {
+    constexpr size_t MOST = 65535;
+    packed = {0x78, 0x01};
+    size_t at = 0;
+    do {
+        size_t n = std::min(MOST, raw.size() - at);
+        bool last = at + n == raw.size();
+        packed.insert(packed.end(),
+                      {uint8_t(last ? 1 : 0), uint8_t(n), uint8_t(n >> 8), uint8_t(~n), uint8_t(~n >> 8)});
+        packed.insert(packed.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+        at += n;
+    } while (at < raw.size());
+    uint32_t a = 1, b = 0;
+    for (uint8_t v : raw) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    put_u32(packed, (b << 16) | a);
+    return true;
+}
+#else
+uint32_t chunk_crc(const uint8_t* p, size_t n) { return uint32_t(crc32(0L, p, uInt(n))); }
+
+bool pack(const std::vector<uint8_t>& raw, std::vector<uint8_t>& packed) {
+    uLongf packed_size = compressBound(uLong(raw.size()));
+    packed.resize(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), uLong(raw.size()), Z_BEST_SPEED) != Z_OK) return false;
+    packed.resize(packed_size);
+    return true;
+}
+#endif
+
 void put_chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
     put_u32(out, uint32_t(size));
     size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     if (size) out.insert(out.end(), data, data + size);
-    uLong crc = crc32(0L, out.data() + start, uInt(size + 4));
-    put_u32(out, uint32_t(crc));
+    put_u32(out, chunk_crc(out.data() + start, size + 4));
 }
 
 int paeth(int a, int b, int c) {
@@ -77,9 +132,8 @@ bool encode(int width, int height, int channels, uint8_t colour_type, const uint
         const uint8_t* row = pixels + size_t(y) * row_bytes;
         raw.insert(raw.end(), row, row + row_bytes);
     }
-    uLongf packed_size = compressBound(uLong(raw.size()));
-    std::vector<uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), uLong(raw.size()), Z_BEST_SPEED) != Z_OK) return false;
+    std::vector<uint8_t> packed;
+    if (!pack(raw, packed)) return false;
 
     out.assign(SIGNATURE.begin(), SIGNATURE.end());
     std::vector<uint8_t> ihdr;
@@ -88,7 +142,7 @@ bool encode(int width, int height, int channels, uint8_t colour_type, const uint
     ihdr.insert(ihdr.end(), {8, colour_type, 0, 0, 0});  // depth 8, deflate, no filter set, no interlace
     put_chunk(out, "IHDR", ihdr.data(), ihdr.size());
     if (palette_rgb8) put_chunk(out, "PLTE", palette_rgb8, 768);
-    put_chunk(out, "IDAT", packed.data(), packed_size);
+    put_chunk(out, "IDAT", packed.data(), packed.size());
     put_chunk(out, "IEND", nullptr, 0);
     return true;
 }
@@ -141,7 +195,7 @@ bool decode(const std::string& path, uint8_t colour_type, int channels, int& wid
         const uint8_t* type = &data[pos + 4];
         const uint8_t* body = &data[pos + 8];
         uint32_t crc = get_u32(body + size);
-        if (uint32_t(crc32(0L, type, uInt(size + 4))) != crc) return false;
+        if (chunk_crc(type, size + 4) != crc) return false;
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (size != 13) return false;
             uint32_t w = get_u32(body), h = get_u32(body + 4);
@@ -165,9 +219,14 @@ bool decode(const std::string& path, uint8_t colour_type, int channels, int& wid
     const size_t row_bytes = size_t(width) * size_t(channels);
     size_t stride = row_bytes + 1;
     std::vector<uint8_t> raw(stride * size_t(height));
+#if defined(POSE_NO_ZLIB)
+    // Nothing in the web build reads pictures back.
+    return false;
+#else
     uLongf raw_size = uLongf(raw.size());
     if (uncompress(raw.data(), &raw_size, packed.data(), uLong(packed.size())) != Z_OK || raw_size != raw.size())
         return false;
+#endif
 
     width_out = width;
     height_out = height;

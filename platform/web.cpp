@@ -1,0 +1,204 @@
+// The page back end: the 320 x 200 frame in a <canvas>, each source pixel one
+// equal block and then fitted to 4:3 as in the window (see window_scale.h);
+// keys as BIOS codes in a FIFO. The blocking main loop runs as it is: ASYNCIFY
+// turns every wait for a key or a retrace into an asynchronous sleep, so the
+// browser keeps running in between. The page's script (web/page.js) owns the
+// canvas, the keyboard listener, the files and the panel; this file only
+// talks to it through the few calls below.
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include <array>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/png.h"
+#include "platform/status_record.h"
+#include "platform/web_keys.h"
+#include "platform/window_scale.h"
+
+// clang-format off
+EM_JS(int, page_present_here, (), { return typeof Page !== 'undefined' && Page.ready ? 1 : 0; });
+EM_JS(void, page_draw, (const uint8_t* frame, const uint8_t* rgb, int block_w, int block_h,
+                        int x, int y, int w, int h, int smooth), {
+    Page.draw(HEAPU8.subarray(frame, frame + 64000), HEAPU8.subarray(rgb, rgb + 768),
+              { blockW: block_w, blockH: block_h, x: x, y: y, w: w, h: h, smooth: !!smooth });
+});
+EM_JS(int, page_area_w, (), { return Page.areaWidth(); });
+EM_JS(int, page_area_h, (), { return Page.areaHeight(); });
+EM_JS(void, page_status, (const char* text), { Page.status(UTF8ToString(text)); });
+EM_JS(void, page_unsaved, (int unsaved), { Page.unsaved(!!unsaved); });
+EM_JS(void, page_closed, (), { Page.closed(); });
+EM_JS(void, page_files_may_have_changed, (), { Page.filesMayHaveChanged(); });
+EM_JS(double, page_now, (), { return performance.now(); });
+// Resolves after ms milliseconds, or at once when a key comes first.
+EM_ASYNC_JS(void, page_wait, (int ms), { await Page.wait(ms); });
+// clang-format on
+
+namespace {
+
+constexpr double RETRACE_MS = 1000.0 / 70;  // the refresh of mode 13h
+constexpr double MESSAGE_HOLD_MS = 1500;    // as in the window
+
+struct Page final : Backend {
+    PlatformOptions options;
+    bool open = false;
+    std::string error;
+    std::deque<int> keys;
+    unsigned long keys_received = 0;
+    bool flip_pending = false;
+    bool redraw = false;
+    std::array<uint8_t, 64000> shown{};
+    std::array<uint8_t, 768> shown_palette{};
+    bool shown_valid = false;
+    double last_retrace = 0, last_playback_frame = 0;
+    bool holding = false;
+    double hold_since = 0;
+    unsigned long keys_at_message = 0;
+    std::string status;
+
+    explicit Page(const PlatformOptions& o) : options(o) {}
+
+    std::string last_error() const override { return error; }
+
+    int set_mode(int mode) override {
+        if (mode == 3) {
+            if (open) page_closed();
+            open = false;
+            return 0;
+        }
+        if (mode != 0x13) return -1;
+        if (!page_present_here()) {
+            error = "no page to draw in (outside a browser, run with --headless)";
+            return -1;
+        }
+        open = true;
+        shown_valid = false;
+        last_retrace = page_now();
+        return 0;
+    }
+
+    void present() {
+        uint8_t rgb[768];
+        expand_palette(frame_palette(), rgb);
+        ScalePlan plan = plan_scale(std::max(1, page_area_w()), std::max(1, page_area_h()), options.scale);
+        page_draw(frame_pixels(), rgb, plan.block_w, plan.block_h, plan.x, plan.y, plan.w, plan.h, plan.smooth);
+        std::memcpy(shown.data(), frame_pixels(), shown.size());
+        std::memcpy(shown_palette.data(), frame_palette(), shown_palette.size());
+        shown_valid = true;
+        flip_pending = false;
+        redraw = false;
+    }
+
+    // The line input echoes straight into the visible frame, so what counts
+    // is whether the frame changed, not whether a page was flipped.
+    void present_if_changed() {
+        if (!shown_valid || redraw || std::memcmp(shown.data(), frame_pixels(), shown.size()) != 0 ||
+            std::memcmp(shown_palette.data(), frame_palette(), shown_palette.size()) != 0)
+            present();
+    }
+
+    // Sleeps until the time is up or a key comes after the count `received`.
+    void wait_until(double deadline, unsigned long received) {
+        for (;;) {
+            if (keys_received != received) return;
+            if (redraw) present();
+            double left = deadline - page_now();
+            if (left <= 0) return;
+            page_wait(int(left) + 1);
+        }
+    }
+
+    void message_shown() override {
+        present();
+        holding = true;
+        hold_since = page_now();
+        keys_at_message = keys_received;
+    }
+
+    void set_status(const std::string& text) override {
+        if (text == status) return;
+        status = text;
+        page_status(status.c_str());
+    }
+
+    void status_changed() override { page_unsaved(status_record().unsaved_turns); }
+
+    void wait_retrace() override {
+        if (holding) {
+            holding = false;
+            wait_until(hold_since + MESSAGE_HOLD_MS, keys_at_message);
+        }
+        present_if_changed();
+        double now = page_now();
+        // Every retrace gives the browser its turn, also when the frame took longer.
+        page_wait(now - last_retrace < RETRACE_MS ? int(RETRACE_MS - (now - last_retrace)) : 0);
+        last_retrace = page_now();
+    }
+
+    void frame_shown() override { flip_pending = true; }
+
+    int bioskey() override {
+        // The editor waits for a key only once it is done with the last one,
+        // so whatever that wrote is whole: the page may store it now.
+        page_files_may_have_changed();
+        for (;;) {
+            if (!keys.empty()) {
+                int code = keys.front();
+                keys.pop_front();
+                return code;
+            }
+            present_if_changed();
+            page_wait(250);
+        }
+    }
+
+    int kbhit() override {
+        if (options.playback_fps > 0) {
+            present_if_changed();
+            if (keys.empty()) wait_until(last_playback_frame + 1000.0 / options.playback_fps, keys_received);
+            last_playback_frame = page_now();
+        } else if (!flip_pending) {
+            present_if_changed();
+        }
+        return keys.empty() ? 0 : 1;
+    }
+
+    void key(int code) {
+        keys.push_back(code);
+        ++keys_received;
+    }
+};
+
+Page* g_page = nullptr;
+
+}  // namespace
+
+std::unique_ptr<Backend> make_window_backend(const PlatformOptions& options) {
+    auto page = std::make_unique<Page>(options);
+    g_page = page.get();
+    return page;
+}
+
+// Called by the page's keyboard listener; 1 when the editor takes the key
+// (the page then keeps the browser from acting on it too).
+extern "C" EMSCRIPTEN_KEEPALIVE int page_key(const char* code, const char* key, int ctrl, int shift, int alt) {
+    if (!g_page || !g_page->open) return 0;
+    int bios = dom_key_code({code, key, ctrl != 0, shift != 0, alt != 0});
+    if (bios == 0) return 0;
+    g_page->key(bios);
+    return 1;
+}
+
+// Called by the page when the canvas's room changed size.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_resized() {
+    if (!g_page || !g_page->open) return;
+    g_page->redraw = true;
+    g_page->present();
+}
+#endif
