@@ -132,6 +132,10 @@ struct Page final : Backend {
     void wait_retrace() override {
         if (holding) {
             holding = false;
+            // A message comes with every file the editor writes, and the first
+            // retrace after it comes once the write is done: store it now, not
+            // only after the hold.
+            page_files_may_have_changed();
             wait_until(hold_since + MESSAGE_HOLD_MS, keys_at_message);
         }
         present_if_changed();

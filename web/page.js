@@ -14,6 +14,26 @@ const KNOWN_OPTIONS = { 'playback-fps': true, 'aspect': true, 'integer': false }
 
 const $ = id => document.getElementById(id);
 
+// Calls one of the editor's exported functions with these strings and numbers.
+// (Not ccall: while the main loop sleeps, ASYNCIFY makes ccall answer with a
+// promise.) A string result is read before the arguments are freed.
+function callEditor(name, args, stringResult) {
+  const held = [];
+  try {
+    const values = args.map(a => {
+      if (typeof a !== 'string') return a;
+      const size = lengthBytesUTF8(a) + 1, p = _malloc(size);
+      held.push(p);
+      stringToUTF8(a, p, size);
+      return p;
+    });
+    const result = Module['_' + name](...values);
+    return stringResult ? UTF8ToString(result) : result;
+  } finally {
+    held.forEach(p => _free(p));
+  }
+}
+
 // The address's parameters as the editor's options; the others are reported.
 function optionsFromAddress(search) {
   const args = [], ignored = [];
@@ -98,7 +118,8 @@ const Page = {
   },
   closed() { this.ready = false; },
 
-  // Stores the work folder in IndexedDB; calls made meanwhile are folded into one more.
+  // Stores the work folder in IndexedDB; calls made meanwhile are folded into
+  // one more, so the last call is always followed by a whole store.
   filesMayHaveChanged() {
     if (this.syncing) { this.syncAgain = true; return; }
     this.syncing = true;
@@ -119,12 +140,15 @@ function workFiles() {
   return FS.readdir(WORK).filter(n => n[0] !== '.' && FS.isFile(FS.stat(WORK + '/' + n).mode)).sort();
 }
 
-// Puts each sample file where the work folder has none (or every one, on a reset).
+// Puts each sample file where the work folder has none, as ./run.sh does (or
+// every one, on a reset).
 function copySample(overwrite) {
   for (const name of FS.readdir(SAMPLE)) {
     if (name[0] === '.') continue;
-    const to = WORK + '/' + name;
-    if (!overwrite && FS.analyzePath(to).exists) continue;
+    const to = WORK + '/' + name, there = FS.analyzePath(to);
+    if (there.exists && !overwrite) continue;
+    // An empty folder under a file's name (which the editor takes for a missing file) makes way.
+    if (there.exists && FS.isDir(there.object.mode)) FS.rmdir(to);
     FS.writeFile(to, FS.readFile(SAMPLE + '/' + name));
   }
 }
@@ -179,7 +203,7 @@ async function upload(files) {
   const lines = [];
   let restartNeeded = false;
   for (const file of files) {
-    const name = Module.ccall('page_user_file_name', 'string', ['string'], [file.name]);
+    const name = callEditor('page_user_file_name', [file.name], true);
     if (!name) {
       lines.push(file.name + ': not a file the editor reads (POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT, ' +
                  'ENGLISH.FNT, MOTION.DAT or a NAME.SEQ of at most 11 characters).');
@@ -189,7 +213,7 @@ async function upload(files) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const temp = WORK + '/.upload-' + name;
     FS.writeFile(temp, bytes);
-    const problem = Module.ccall('page_check_user_file', 'string', ['string', 'string'], [name, temp]);
+    const problem = callEditor('page_check_user_file', [name, temp], true);
     if (problem) {
       FS.unlink(temp);
       lines.push(file.name + ': ' + problem + ' Nothing was changed.');
@@ -241,8 +265,7 @@ function onKey(e) {
   if (e.key === 'F11') { e.preventDefault(); if (!e.repeat) toggleFullScreen(); return; }
   if (e.key === 'F12') { e.preventDefault(); if (!e.repeat) savePicture(); return; }
   if (e.metaKey) return;
-  const taken = Module.ccall('page_key', 'number', ['string', 'string', 'number', 'number', 'number'],
-                             [e.code, e.key, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0, e.altKey ? 1 : 0]);
+  const taken = callEditor('page_key', [e.code, e.key, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0, e.altKey ? 1 : 0]);
   if (taken) { e.preventDefault(); Page.wake(); }
 }
 
@@ -326,6 +349,7 @@ window.addEventListener('DOMContentLoaded', () => {
 });
 
 window.addEventListener('beforeunload', e => {
+  if (Page.running) Page.filesMayHaveChanged();
   if (!Page.isUnsaved || Page.leaving) return;
   e.preventDefault();
   e.returnValue = '';
