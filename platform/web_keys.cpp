@@ -3,6 +3,7 @@
 #include "platform/web_keys.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "platform/keyboard.h"
@@ -72,15 +73,22 @@ bool one_character(std::string_view key) {
 int dom_key_code(const DomKey& k) {
     if (k.key == "Tab" && k.shift) return 0x0F00;
     if (int code = lookup(k.key, NAMED_KEYS)) return code;
-    if (k.ctrl || k.alt) {
-        // Undo and redo; every other combination stays the browser's.
-        if (!k.ctrl || k.alt) return 0;
+    const bool one = one_character(k.key);
+    const char letter = one && std::isalpha(static_cast<unsigned char>(k.key[0])) && k.key.size() == 1
+                            ? char(std::tolower(static_cast<unsigned char>(k.key[0])))
+                            : 0;
+    // AltGr arrives as Ctrl+Alt on some systems: what it types is typed text.
+    const bool alt_gr_text = k.ctrl && k.alt && one && letter == 0;
+    if ((k.ctrl || k.alt) && !alt_gr_text) {
+        // Undo and redo, by the layout's letter as in the window; every other
+        // combination stays the browser's.
+        if (k.alt) return 0;
         int scan = position_scan(k.code);
-        if (k.code == "KeyZ") return (scan << 8) | (k.shift ? CTRL_Y : 0x1A);
-        if (k.code == "KeyY" && !k.shift) return (scan << 8) | CTRL_Y;
+        if (letter == 'z') return (scan << 8) | (k.shift ? CTRL_Y : 0x1A);
+        if (letter == 'y' && !k.shift) return (scan << 8) | CTRL_Y;
         return 0;
     }
-    if (!one_character(k.key)) return 0;  // Shift, Dead, Process, F11, F12, ...
+    if (!one) return 0;  // Shift, Dead, Process, F11, F12, ...
     auto c = static_cast<unsigned char>(k.key[0]);
     int ch = k.key.size() == 1 && c >= 32 && c <= 126 ? c : 0;
     int scan = position_scan(k.code);

@@ -12,7 +12,7 @@ if ! command -v emcc >/dev/null || ! command -v node >/dev/null; then
   exit 77
 fi
 cd "$src"
-export NODE_PATH=/usr/share/nodejs
+. .ci/emscripten-env
 cmake --preset web -DPOSE_SAMPLE_DATA="$data" >/dev/null || exit 1
 cmake --build --preset web -j6 || exit 1
 for f in build/web/site/editor.js build/web/site/editor.wasm build/web/site/editor.data build/web/pose-editor.js; do
