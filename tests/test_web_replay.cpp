@@ -83,6 +83,11 @@ protected:
         expect_same_files(native, node);
         expect_same_pictures(native / "shots", node / "shots");
         if (fs::exists(native / "frames")) expect_same_pictures(native / "frames", node / "frames");
+        auto count = [](const fs::path& d) { return fs::exists(d) ? std::distance(fs::directory_iterator(d), {}) : 0; };
+        std::printf("%s: %ld shots, %ld frames, %zu-byte library, files: ", name.c_str(), long(count(native / "shots")),
+                    long(count(native / "frames")), size_t(fs::file_size(native / "POSE_NEW.DAT")));
+        for (const std::string& f : written_files(native)) std::printf("%s ", f.c_str());
+        std::printf("\n");
     }
 };
 
