@@ -1,6 +1,6 @@
 // The page back end: the 320 x 200 frame in a <canvas>, each source pixel one
 // equal block and then fitted to 4:3 as in the window (see window_scale.h);
-// keys as BIOS codes in a FIFO. The blocking main loop runs as it is: ASYNCIFY
+// keys and the pointer through the event queue. The blocking main loop runs as it is: ASYNCIFY
 // turns every wait for a key or a retrace into an asynchronous sleep, so the
 // browser keeps running in between. The page's script (web/page.js) owns the
 // canvas, the keyboard listener, the files and the panel; this file only
@@ -12,12 +12,13 @@
 
 #include <array>
 #include <cstring>
-#include <deque>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "platform/status_json.h"
 #include "platform/status_record.h"
 #include "platform/web_keys.h"
 #include "platform/window_scale.h"
@@ -32,7 +33,7 @@ EM_JS(void, page_draw, (const uint8_t* frame, const uint8_t* rgb, int block_w, i
 EM_JS(int, page_area_w, (), { return Page.areaWidth(); });
 EM_JS(int, page_area_h, (), { return Page.areaHeight(); });
 EM_JS(void, page_status, (const char* text), { Page.status(UTF8ToString(text)); });
-EM_JS(void, page_unsaved, (int unsaved), { Page.unsaved(!!unsaved); });
+EM_JS(void, page_panel, (const char* json), { Page.panel(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, page_closed, (), { Page.closed(); });
 EM_JS(void, page_files_may_have_changed, (), { Page.filesMayHaveChanged(); });
 EM_JS(double, page_now, (), { return performance.now(); });
@@ -49,8 +50,7 @@ struct Page final : Backend {
     PlatformOptions options;
     bool open = false;
     std::string error;
-    std::deque<int> keys;
-    unsigned long keys_received = 0;
+    ScalePlan plan;  // how the picture was laid out last, for the pointer
     bool flip_pending = false;
     bool redraw = false;
     std::array<uint8_t, 64000> shown{};
@@ -60,7 +60,7 @@ struct Page final : Backend {
     bool holding = false;
     double hold_since = 0;
     unsigned long keys_at_message = 0;
-    std::string status;
+    std::string status, panel_json;
 
     explicit Page(const PlatformOptions& o) : options(o) {}
 
@@ -86,7 +86,7 @@ struct Page final : Backend {
     void present() {
         uint8_t rgb[768];
         expand_palette(frame_palette(), rgb);
-        ScalePlan plan = plan_scale(std::max(1, page_area_w()), std::max(1, page_area_h()), options.scale);
+        plan = plan_scale(std::max(1, page_area_w()), std::max(1, page_area_h()), options.scale);
         page_draw(frame_pixels(), rgb, plan.block_w, plan.block_h, plan.x, plan.y, plan.w, plan.h, plan.smooth);
         std::memcpy(shown.data(), frame_pixels(), shown.size());
         std::memcpy(shown_palette.data(), frame_palette(), shown_palette.size());
@@ -106,7 +106,7 @@ struct Page final : Backend {
     // Sleeps until the time is up or a key comes after the count `received`.
     void wait_until(double deadline, unsigned long received) {
         for (;;) {
-            if (keys_received != received) return;
+            if (platform_events().keys_posted() != received) return;
             if (redraw) present();
             double left = deadline - page_now();
             if (left <= 0) return;
@@ -118,7 +118,7 @@ struct Page final : Backend {
         present();
         holding = true;
         hold_since = page_now();
-        keys_at_message = keys_received;
+        keys_at_message = platform_events().keys_posted();
     }
 
     void set_status(const std::string& text) override {
@@ -127,7 +127,13 @@ struct Page final : Backend {
         page_status(status.c_str());
     }
 
-    void status_changed() override { page_unsaved(status_record().unsaved_turns); }
+    void status_changed() override {
+        // Made every frame; the panel is drawn again only when something in it changed.
+        std::string json = status_json(status_record());
+        if (json == panel_json) return;
+        panel_json = std::move(json);
+        page_panel(panel_json.c_str());
+    }
 
     void wait_retrace() override {
         if (holding) {
@@ -152,11 +158,7 @@ struct Page final : Backend {
         // so whatever that wrote is whole: the page may store it now.
         page_files_may_have_changed();
         for (;;) {
-            if (!keys.empty()) {
-                int code = keys.front();
-                keys.pop_front();
-                return code;
-            }
+            if (platform_events().key_waiting()) return platform_events().take_key();
             present_if_changed();
             page_wait(250);
         }
@@ -165,17 +167,13 @@ struct Page final : Backend {
     int kbhit() override {
         if (options.playback_fps > 0) {
             present_if_changed();
-            if (keys.empty()) wait_until(last_playback_frame + 1000.0 / options.playback_fps, keys_received);
+            if (!platform_events().key_waiting())
+                wait_until(last_playback_frame + 1000.0 / options.playback_fps, platform_events().keys_posted());
             last_playback_frame = page_now();
         } else if (!flip_pending) {
             present_if_changed();
         }
-        return keys.empty() ? 0 : 1;
-    }
-
-    void key(int code) {
-        keys.push_back(code);
-        ++keys_received;
+        return platform_events().key_waiting() ? 1 : 0;
     }
 };
 
@@ -195,8 +193,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_key(const char* code, const char* key, 
     if (!g_page || !g_page->open) return 0;
     int bios = dom_key_code({code, key, ctrl != 0, shift != 0, alt != 0});
     if (bios == 0) return 0;
-    g_page->key(bios);
+    platform_post_key(bios);
     return 1;
+}
+
+// Called by the page's pointer listeners with the position in the room's
+// device pixels (kind as PointerEvent::Kind; buttons and mods as events.h sets them).
+extern "C" EMSCRIPTEN_KEEPALIVE void page_pointer(int kind, int x, int y, int button, int buttons, int mods,
+                                                  int wheel_x, int wheel_y) {
+    if (!g_page || !g_page->open || kind < PointerEvent::MOVE || kind > PointerEvent::LEAVE) return;
+    PointerEvent p;
+    p.kind = PointerEvent::Kind(kind);
+    FramePoint at = window_to_frame(g_page->plan, x, y);
+    p.x = at.x;
+    p.y = at.y;
+    p.button = unsigned(button);
+    p.buttons = unsigned(buttons);
+    p.mods = unsigned(mods);
+    p.wheel_x = wheel_x;
+    p.wheel_y = wheel_y;
+    platform_post_pointer(p);
 }
 
 // Called by the page when the canvas's room changed size.

@@ -179,8 +179,10 @@ async function main() {
     await expectCanvas(page, nativeShot(BEND), 'pose 1 loaded and yaw_head turned by 30');
     check(await page.evaluate(() => Page.isUnsaved && !document.getElementById('unsaved').hidden),
           'the panel says joints were turned');
-    check((await page.$eval('#status', e => e.textContent)).includes('yaw_head at 30 degrees'),
-          'the status shows the joint and its counter');
+    const facts = await page.$eval('#facts', e => e.textContent);
+    check(facts.includes('yaw_head') && facts.includes('30°') && facts.includes('001 guard'),
+          'the panel shows the pose, the joint and its counter: ' + facts);
+    check((await page.title()).includes('yaw_head at 30 degrees'), 'the tab title is the window title line');
 
     const sampleLibrary = fs.readFileSync(path.join(sampleData, 'POSE_NEW.DAT'));
     const records = sampleLibrary.length / RECORD;

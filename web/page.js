@@ -50,7 +50,8 @@ const Page = {
   running: false,   // the editor's main loop is alive
   isUnsaved: false,
   leaving: false,   // the page reloads on purpose after asking
-  output: [],       // what the editor printed, for a failure notice
+  printed: [],      // what the editor printed: a failure's message
+  notes: [],        // and on standard error: where it looked, a bad option
   syncing: false,
   syncAgain: false,
   syncs: 0,
@@ -107,10 +108,83 @@ const Page = {
     s.width = plan.w / dpr + 'px';
     s.height = plan.h / dpr + 'px';
     s.imageRendering = plan.smooth ? 'auto' : 'pixelated';
+    this.plan = plan;
+    const o = $('overlay').style;
+    o.left = s.left; o.top = s.top; o.width = s.width; o.height = s.height;
+    this.drawOutlines();
     document.body.dataset.frames = String((Number(document.body.dataset.frames) || 0) + 1);
   },
 
-  status(text) { $('status').textContent = text; },
+  // The window's title line: the tab's title here.
+  status(text) { document.title = text; },
+
+  // The status record (platform/status_record.h), drawn as the panel.
+  panel(r) {
+    this.record = r;
+    this.unsaved(r.unsaved_turns);
+    const MODES = {
+      menu: 'Menu: arrows move the cursor, Enter runs the entry.',
+      view_angle: 'Turning the view: arrows swing the camera, Enter returns to the menu.',
+      centre_move: 'Moving the centre: arrows move the body, Enter returns to the menu.',
+      typing: 'Typing: Enter ends the line, Backspace erases.',
+      playback: 'Playing the sequence: any key stops it.',
+    };
+    $('mode').textContent = MODES[r.mode] || r.mode;
+    const rows = [];
+    const entry = [r.entry_korean, r.entry_english].filter(Boolean).join(' — ');
+    rows.push(['Entry', r.entry + ' ' + entry]);
+    if (r.entry_is_joint) rows.push(['Counter', r.joint_counter + '°' + (r.joint_hint ? ' — + ' + r.joint_hint : '')]);
+    if (r.mode === 'typing')
+      rows.push(['Prompt', [r.prompt_korean, r.prompt_english && '(' + r.prompt_english + ')'].filter(Boolean).join(' ') +
+                 ' ' + r.typed + '▏']);
+    rows.push(['Pose', String(r.pose_number).padStart(3, '0') + ' ' + r.pose_name]);
+    rows.push(['Library', r.library_records < 0 ? 'POSE_NEW.DAT cannot be read' :
+               r.library_records + ' records; the next save becomes ' + r.next_record +
+               (r.saved_record >= 0 ? '; last saved ' + r.saved_record : '')]);
+    const end = r.sequence.findIndex(n => n < 0);
+    const seq = r.sequence.slice(0, end < 0 ? r.sequence.length : end)
+      .map((n, i) => i === r.playing_entry ? '[' + n + ']' : String(n));
+    rows.push(['Sequence', seq.length ? seq.join(' ') : '(empty)']);
+    const num = v => v === null ? '—' : Number(v.toFixed(2));
+    rows.push(['View', 'azimuth ' + num(r.azimuth) + '°, polar ' + num(r.polar) + '°, zoom ' + num(r.zoom) +
+               ', centre ' + r.centre_x + ', ' + r.centre_y]);
+    if (r.dragging) rows.push(['Drag', r.drag_degrees + '°']);
+    const table = $('facts');
+    table.textContent = '';
+    for (const [name, value] of rows) {
+      const tr = table.insertRow();
+      tr.insertCell().textContent = name;
+      tr.insertCell().textContent = value;
+    }
+    $('undo-note').textContent = r.undo_note;
+    const list = $('messages');
+    list.textContent = '';
+    for (const m of r.messages) {
+      const li = document.createElement('li');
+      li.textContent = [m.korean, m.english && (m.korean ? '(' + m.english + ')' : m.english)].filter(Boolean).join(' ');
+      if (m.failure) li.className = 'failure';
+      list.appendChild(li);
+    }
+    this.drawOutlines();
+  },
+
+  // The body part under the pointer and the one picked, over the picture.
+  drawOutlines() {
+    const overlay = $('overlay'), r = this.record, plan = this.plan;
+    if (!plan) return;
+    if (overlay.width !== plan.w || overlay.height !== plan.h) { overlay.width = plan.w; overlay.height = plan.h; }
+    const ctx = overlay.getContext('2d');
+    ctx.clearRect(0, 0, overlay.width, overlay.height);
+    if (!r) return;
+    const sx = plan.w / 320, sy = plan.h / 200;
+    for (const [segments, colour] of [[r.hover_outline, '#ffffffa0'], [r.picked_outline, '#ffd000']]) {
+      ctx.strokeStyle = colour;
+      ctx.lineWidth = Math.max(1, devicePixelRatio);
+      ctx.beginPath();
+      for (const [x1, y1, x2, y2] of segments) { ctx.moveTo(x1 * sx, y1 * sy); ctx.lineTo(x2 * sx, y2 * sy); }
+      ctx.stroke();
+    }
+  },
   unsaved(flag) {
     if (flag === this.isUnsaved) return;
     this.isUnsaved = flag;
@@ -259,6 +333,23 @@ function toggleFullScreen() {
   else $('room').requestFullscreen().catch(() => {});
 }
 
+// The pointer over the picture, in the room's device pixels, through the
+// editor's event queue (platform/events.h: kinds, buttons and modifiers).
+const POINTER = { move: 0, down: 1, up: 2, wheel: 3, leave: 4 };
+function pointerButtons(e) {
+  return (e.buttons & 1 ? 1 : 0) | (e.buttons & 4 ? 2 : 0) | (e.buttons & 2 ? 4 : 0);
+}
+function onPointer(kind, e) {
+  if (!Page.running) return;
+  const room = $('room').getBoundingClientRect(), dpr = devicePixelRatio;
+  const button = kind === POINTER.down || kind === POINTER.up ? [1, 2, 4][e.button] || 0 : 0;
+  const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+  const wx = kind === POINTER.wheel ? Math.sign(e.deltaX) : 0, wy = kind === POINTER.wheel ? -Math.sign(e.deltaY) : 0;
+  callEditor('page_pointer', [kind, Math.floor((e.clientX - room.left) * dpr), Math.floor((e.clientY - room.top) * dpr),
+                              button, pointerButtons(e), mods, wx, wy]);
+  Page.wake();
+}
+
 function onKey(e) {
   if (e.target.closest && e.target.closest('#panel, #notice')) return;
   if (!Page.running) return;
@@ -288,17 +379,18 @@ function editorEnded(status) {
   Page.running = false;
   Page.ready = false;
   Page.unsaved(false);
-  const printed = Page.output.join('\n').trim();
+  const message = Page.printed.join('\n').trim(), notes = Page.notes.join('\n').trim();
+  $('mode').textContent = 'The editor is not running.';
   storeAndThen(listFiles);
   if (status === 0) {
     showNotice('The editor has ended.', '', 'Your files are kept in this browser.');
   } else if (status === 255) {
-    const first = Page.output.find(l => l.trim() !== '') || '';
-    showNotice('The editor stopped.', printed,
-               (FAILURE_HELP[first.trim()] || '') +
+    showNotice('The editor stopped.', [message, notes].filter(Boolean).join('\n'),
+               (FAILURE_HELP[message] || '') +
                ' Upload a good copy of the file (at the right), or reset to the sample data; then start again.');
   } else {
-    showNotice('The editor could not start.', printed, 'Check the address\'s parameters, then start again.');
+    showNotice('The editor could not start.', [message, notes].filter(Boolean).join('\n'),
+               'Check the address\'s parameters, then start again.');
   }
 }
 
@@ -308,8 +400,8 @@ const startOptions = optionsFromAddress(location.search);
 
 var Module = {
   arguments: startOptions.args,
-  print: line => { Page.output.push(line); console.log(line); },
-  printErr: line => { Page.output.push(line); console.warn(line); },
+  print: line => { Page.printed.push(line); console.log(line); },
+  printErr: line => { Page.notes.push(line); console.warn(line); },
   preRun: [() => {
     FS.mkdir(WORK);
     FS.mount(IDBFS, {}, WORK);
@@ -338,7 +430,19 @@ var Module = {
 
 window.addEventListener('DOMContentLoaded', () => {
   document.addEventListener('keydown', onKey);
-  $('room').addEventListener('mousedown', () => $('room').focus());
+  const room = $('room');
+  room.addEventListener('mousedown', () => room.focus());
+  room.addEventListener('pointermove', e => onPointer(POINTER.move, e));
+  room.addEventListener('pointerdown', e => {
+    if (!Page.running) return;
+    // A drag that leaves the picture still belongs to it.
+    room.setPointerCapture(e.pointerId);
+    onPointer(POINTER.down, e);
+  });
+  room.addEventListener('pointerup', e => onPointer(POINTER.up, e));
+  room.addEventListener('pointerleave', e => onPointer(POINTER.leave, e));
+  room.addEventListener('wheel', e => { e.preventDefault(); onPointer(POINTER.wheel, e); }, { passive: false });
+  room.addEventListener('contextmenu', e => e.preventDefault());
   $('upload').addEventListener('change', e => { upload(Array.from(e.target.files)); e.target.value = ''; });
   $('reset').addEventListener('click', resetToSample);
   $('notice-reset').addEventListener('click', resetToSample);

@@ -1,0 +1,129 @@
+// One object, the record's fields under their own names; floats that are no
+// number (a zoom pushed to its end) become null, which JSON can carry.
+#include "platform/status_json.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char* mode_name(InputMode m) {
+    switch (m) {
+        case InputMode::menu: return "menu";
+        case InputMode::view_angle: return "view_angle";
+        case InputMode::centre_move: return "centre_move";
+        case InputMode::typing: return "typing";
+        case InputMode::playback: return "playback";
+    }
+    return "menu";
+}
+
+struct Writer {
+    std::string out;
+    bool first = true;
+
+    void key(const char* name) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += name;
+        out += "\":";
+    }
+    void text(const std::string& s) {
+        out += '"';
+        for (unsigned char c : s) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += char(c);
+            } else if (c < 0x20) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                out += esc;
+            } else {
+                out += char(c);
+            }
+        }
+        out += '"';
+    }
+    void number(double v) {
+        if (!std::isfinite(v)) {
+            out += "null";
+            return;
+        }
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.9g", v);
+        out += buffer;
+    }
+    void field(const char* name, const std::string& s) { key(name), text(s); }
+    void field(const char* name, double v) { key(name), number(v); }
+    void field(const char* name, int v) { key(name), out += std::to_string(v); }
+    void field(const char* name, bool v) { key(name), out += v ? "true" : "false"; }
+    void field(const char* name, const std::vector<FrameSegment>& segments) {
+        key(name);
+        out += '[';
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const FrameSegment& g = segments[i];
+            out += i ? ",[" : "[";
+            number(g.x1), out += ',', number(g.y1), out += ',', number(g.x2), out += ',', number(g.y2);
+            out += ']';
+        }
+        out += ']';
+    }
+};
+
+}  // namespace
+
+std::string status_json(const StatusRecord& r) {
+    Writer w;
+    w.out = "{";
+    w.field("mode", std::string(mode_name(r.mode)));
+    w.field("entry", r.entry);
+    w.field("entry_korean", r.entry_korean);
+    w.field("entry_english", r.entry_english);
+    w.field("entry_is_joint", r.entry_is_joint);
+    w.field("joint_counter", r.joint_counter);
+    w.field("joint_hint", r.joint_hint);
+    w.field("prompt_korean", r.prompt_korean);
+    w.field("prompt_english", r.prompt_english);
+    w.field("typed", r.typed);
+    w.key("messages");
+    w.out += '[';
+    for (size_t i = 0; i < r.messages.size(); ++i) {
+        w.out += i ? ",{" : "{";
+        w.first = true;
+        w.field("korean", r.messages[i].korean);
+        w.field("english", r.messages[i].english);
+        w.field("failure", r.messages[i].failure);
+        w.out += '}';
+    }
+    w.out += ']';
+    w.first = false;
+    w.field("pose_number", r.pose_number);
+    w.field("pose_name", r.pose_name);
+    w.field("library_records", r.library_records);
+    w.field("next_record", r.next_record);
+    w.field("saved_record", r.saved_record);
+    w.key("sequence");
+    w.out += '[';
+    for (size_t i = 0; i < r.sequence.size(); ++i) {
+        if (i) w.out += ',';
+        w.out += std::to_string(r.sequence[i]);
+    }
+    w.out += ']';
+    w.field("sequence_entering", r.sequence_entering);
+    w.field("playing_entry", r.playing_entry);
+    w.field("playing_pose", r.playing_pose);
+    w.field("azimuth", double(r.azimuth));
+    w.field("polar", double(r.polar));
+    w.field("zoom", double(r.zoom));
+    w.field("centre_x", r.centre_x);
+    w.field("centre_y", r.centre_y);
+    w.field("unsaved_turns", r.unsaved_turns);
+    w.field("undo_note", r.undo_note);
+    w.field("hover_outline", r.hover_outline);
+    w.field("picked_outline", r.picked_outline);
+    w.field("dragging", r.dragging);
+    w.field("drag_degrees", r.drag_degrees);
+    w.out += '}';
+    return w.out;
+}
