@@ -133,7 +133,7 @@ const Page = {
     const rows = [];
     const entry = [r.entry_korean, r.entry_english].filter(Boolean).join(' — ');
     rows.push(['Entry', r.entry + ' ' + entry]);
-    if (r.entry_is_joint) rows.push(['Counter', r.joint_counter + '°' + (r.joint_hint ? ' — + ' + r.joint_hint : '')]);
+    if (r.entry_is_joint) rows.push(['Counter', r.joint_counter + '°' + (r.joint_hint ? ' — ' + r.joint_hint : '')]);
     if (r.mode === 'typing')
       rows.push(['Prompt', [r.prompt_korean, r.prompt_english && '(' + r.prompt_english + ')'].filter(Boolean).join(' ') +
                  ' ' + r.typed + '▏']);
