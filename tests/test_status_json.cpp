@@ -1,0 +1,31 @@
+// The status record as the page's panel reads it: texts that would end a
+// JSON string early are escaped, and a float that is no number is null.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/status_json.h"
+
+namespace {
+
+TEST(StatusJson, EscapesTextsAndWritesNoNumberAsNull) {
+    StatusRecord r;
+    r.pose_name = "a\"b\\c\n\x01";
+    r.zoom = std::nanf("");
+    r.azimuth = INFINITY;
+    r.messages.push_back({"\xed\x8c\x8c", "saved", true});
+    r.hover_outline.push_back({1, 2.5f, 3, 4});
+    std::string json = status_json(r);
+    EXPECT_NE(json.find(R"("pose_name":"a\"b\\c\u000a\u0001")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("zoom":null)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("azimuth":null)"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"messages\":[{\"korean\":\"\xed\x8c\x8c\",\"english\":\"saved\",\"failure\":true}]"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("hover_outline":[[1,2.5,3,4]])"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("mode":"menu")"), std::string::npos) << json;
+    EXPECT_EQ(json.front(), '{');
+    EXPECT_EQ(json.back(), '}');
+}
+
+}  // namespace
