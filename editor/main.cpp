@@ -2,6 +2,7 @@
 // start up, run the main loop and shut down.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -151,5 +152,7 @@ int main(int argc, char** argv) {
     make_pose();
     Close_screen();
     int status = Set_mode(3);
-    return status != 0 ? status : platform_exit_status();
+    // Through exit, as platform_quit ends: in the page, main returned to the
+    // browser at its first sleep long ago, and only exit tells the page.
+    std::exit(status != 0 ? status : platform_exit_status());
 }

@@ -259,15 +259,30 @@ async function main() {
     const head = png && fs.readFileSync(png);
     check(head && head.readUInt32BE(16) === 320 && head.readUInt32BE(20) === 200, 'F12 downloads the 320 x 200 picture');
 
-    // A start-up failure is shown in the page; the sample data puts it right.
-    // (A missing file is put back from the sample data; a folder in its place is not.)
-    await page.evaluate(() => { FS.unlink('/work/HANGUL.FNT'); FS.mkdir('/work/HANGUL.FNT'); });
-    const s = await syncs(page);
-    await page.evaluate(() => Page.filesMayHaveChanged());
-    await storedSince(page, s);
-    await page.reload();
-    await waitFor(page, () => document.body.dataset.ended);
-    const notice = await page.$eval('#notice', e => e.hidden ? '' : e.textContent);
+    // Start-up failures are shown in the page with what to do. A damaged
+    // library: an upload mends it and the editor starts again.
+    const damage = async change => {
+      await page.evaluate(change);
+      const k = await syncs(page);
+      await page.evaluate(() => Page.filesMayHaveChanged());
+      await storedSince(page, k);
+      await page.reload();
+      await waitFor(page, () => document.body.dataset.ended);
+      return page.$eval('#notice', e => e.hidden ? '' : e.textContent);
+    };
+    let notice = await damage(() => FS.writeFile('/work/POSE_NEW.DAT', new Uint8Array(10)));
+    check(notice.includes('POSE_NEW.DAT holds no whole pose record') && notice.includes('Upload a good copy'),
+          'a damaged library is shown in the page, with what to do');
+    done = await page.$eval('#upload-result', e => Number(e.dataset.done) || 0);
+    await (await page.$('#upload')).uploadFile(good);
+    await waitFor(page, k => Number(document.getElementById('upload-result').dataset.done) > k, done);
+    await Promise.all([page.waitForNavigation(), page.click('#notice-restart')]);
+    await started(page);
+    await expectCanvas(page, nativeShot([], { 'POSE_NEW.DAT': mine }), 'started again on the uploaded library');
+
+    // A font gone (a folder in its place: a missing file is put back from the
+    // sample data): the reset to the sample data, which asks first, puts it right.
+    notice = await damage(() => { FS.unlink('/work/HANGUL.FNT'); FS.mkdir('/work/HANGUL.FNT'); });
     check(notice.includes('font loading error!') && notice.includes('HANGUL.FNT'),
           'a missing font is shown in the page, with what to do');
     dialogs.length = 0;
@@ -275,6 +290,13 @@ async function main() {
     check(dialogs.includes('confirm'), 'the reset asks first');
     await started(page);
     await expectCanvas(page, nativeShot([]), 'after the reset to the sample data');
+    check(JSON.stringify(await workFile(page, 'POSE_NEW.DAT')) === JSON.stringify(Array.from(sampleLibrary)),
+          'the reset put the sample library back');
+
+    // The exit entry ends the editor; the page says so and can start it again.
+    await typeTokens(page, ['End', 'Enter']);
+    await waitFor(page, () => document.body.dataset.ended);
+    check((await page.$eval('#notice', e => e.textContent)).includes('The editor has ended.'), 'the exit entry ends it');
 
     // Options from the address.
     await page.goto(url + '?aspect=square&integer');
@@ -283,6 +305,10 @@ async function main() {
     // Headless chromium has one device pixel per CSS pixel: the canvas is shown at its own size.
     check(shape[0] * 10 === shape[1] * 16 && shape[0] === shape[2],
           `?aspect=square&integer shows whole square blocks (${shape.join(' x ')})`);
+    await page.goto(url + '?playback-fps=20&utm_source=x');
+    await started(page);
+    check((await page.$eval('#upload-result', e => e.textContent)).includes('utm_source'),
+          '?playback-fps=20 starts the editor; a parameter that is no option is named as ignored');
     await page.goto(url + '?playback-fps=abc');
     await waitFor(page, () => document.body.dataset.ended);
     check((await page.$eval('#notice-text', e => e.textContent)).includes('--playback-fps needs a whole number'),

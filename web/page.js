@@ -293,7 +293,16 @@ async function upload(files) {
       lines.push(file.name + ': ' + problem + ' Nothing was changed.');
       continue;
     }
-    FS.rename(temp, WORK + '/' + name);
+    const to = WORK + '/' + name, there = FS.analyzePath(to);
+    try {
+      // An empty folder under the name (which the editor takes for a missing file) makes way.
+      if (there.exists && FS.isDir(there.object.mode)) FS.rmdir(to);
+      FS.rename(temp, to);
+    } catch (e) {
+      FS.unlink(temp);
+      lines.push(file.name + ': could not be stored in place of the folder ' + name + '.');
+      continue;
+    }
     lines.push(name + ': stored.');
     if (READ_AT_START.includes(name)) restartNeeded = true;
   }
@@ -364,6 +373,7 @@ function onKey(e) {
 const FAILURE_HELP = {
   'File open error': 'POSE_NEW.DAT, the pose library, is missing from your files or cannot be read.',
   'font loading error!': 'HANGUL.FNT or ENGLISH.FNT, the fonts, is missing from your files.',
+  'POSE_NEW.DAT holds no whole pose record': 'POSE_NEW.DAT, the pose library, is damaged: it holds no whole record.',
 };
 
 function showNotice(title, text, help) {
@@ -419,6 +429,10 @@ var Module = {
     Page.running = true;
     $('room').focus();
     Module.callMain(startOptions.args);
+    // The editor ends by exit, from inside a wake-up of the sleeping main
+    // loop: its ExitStatus is the end of the run, not an error (onExit has it).
+    if (typeof Asyncify === 'object' && Asyncify.currData)
+      Asyncify.whenDone().catch(e => { if (!(e instanceof ExitStatus)) throw e; });
     Page.filesMayHaveChanged();
   },
   onExit: status => editorEnded(status),
