@@ -3,6 +3,8 @@
 #   shapes FILE.glb T1,T2,...   prints "at T" and then one line per body vertex
 #                               "V x y z" (glTF axes, metres): where Blender's
 #                               skinning puts it at T seconds of the file's clip
+#   colours FILE                prints "mesh VERTICES FACES" and, per material,
+#                               "material NAME R G B" (linear, as Blender holds it)
 #   turn FILE.glb BONE PX PY PZ AX AY AZ DEGREES OUT.glb
 #                               turns BONE about the line through P along A
 #                               (glTF axes), right-handed, and exports OUT.glb
@@ -14,9 +16,12 @@ from mathutils import Matrix, Vector
 args = sys.argv[sys.argv.index('--') + 1:]
 mode, path = args[0], args[1]
 bpy.ops.wm.read_factory_settings(use_empty=True)
-bpy.ops.import_scene.gltf(filepath=path, import_shading='FLAT')
+if path.endswith('.obj'):
+    bpy.ops.wm.obj_import(filepath=path)
+else:
+    bpy.ops.import_scene.gltf(filepath=path, import_shading='FLAT')
 scene = bpy.context.scene
-armature = next(o for o in scene.objects if o.type == 'ARMATURE')
+armature = next((o for o in scene.objects if o.type == 'ARMATURE'), None)
 mesh = next(o for o in scene.objects if o.type == 'MESH')
 
 
@@ -28,7 +33,12 @@ def from_blender(v):
     return (v.x, v.z, -v.y)
 
 
-if mode == 'shapes':
+if mode == 'colours':
+    print('mesh', len(mesh.data.vertices), len(mesh.data.polygons))
+    for m in bpy.data.materials:
+        colour = m.node_tree.nodes['Principled BSDF'].inputs['Base Color'].default_value
+        print('material', m.name, colour[0], colour[1], colour[2])
+elif mode == 'shapes':
     # Body vertex of each Blender vertex: the nearest rest position among the
     # vertices of its bone's part (the importer may split a body vertex
     # where faces of two colours meet, but never moves it).

@@ -430,7 +430,7 @@ int body_vertex(const BlenderVertex& v, const std::vector<Point>& rest) {
     return distance(rest[best], v.rest) < 1e-5 ? best : -1;
 }
 
-TEST_F(Rig, BlenderPlaysTheRigAsTheRecordsAndTurnsABoneAsTheEditorDoes) {
+TEST_F(Rig, BlenderPlaysTheRigShowsThePaletteAndTurnsABoneAsTheEditorDoes) {
     ASSERT_NE(output_of("blender --version").find("Blender"), std::string::npos)
         << "Blender is missing: install blender and python3-numpy (./test.sh does)";
     const std::vector<Point> rest = exported(model_points(library_, 0));
@@ -461,9 +461,38 @@ TEST_F(Rig, BlenderPlaysTheRigAsTheRecordsAndTurnsABoneAsTheEditorDoes) {
                 stretch = std::max(stretch, std::fabs(distance(between[a], between[b]) - distance(rest[a], rest[b])));
     EXPECT_LT(stretch, 1e-5);
 
+    // Blender shows the palette's colours from both files (it holds them
+    // linear, as both files write them), and keeps the OBJ's one vertex per
+    // body vertex; glTF has a vertex per colour where faces of two colours
+    // meet (336).
+    const Bytes palette = read_bytes(dir_ / "PALETTE.DAT");
+    ASSERT_EQ(tool("export 0 -o c.obj"), 0) << err_;
+    ASSERT_EQ(tool("export 0 --rig -o rest.glb"), 0) << err_;
+    for (const auto& [file, vertices] : {std::pair{"c.obj", 330}, std::pair{"rest.glb", 336}}) {
+        std::istringstream in(output_of("blender -b --factory-startup -noaudio --python '" POSE_SOURCE_DIR
+                                        "/tests/blender_rig.py' -- colours '" +
+                                        (dir_ / file).string() + "'"));
+        int materials = 0;
+        for (std::string line; std::getline(in, line);) {
+            int v, f, colour;
+            double rgb[3];
+            if (std::sscanf(line.c_str(), "mesh %d %d", &v, &f) == 2) {
+                EXPECT_EQ(v, vertices) << file;
+            }
+            if (std::sscanf(line.c_str(), "material colour_%d %lf %lf %lf", &colour, &rgb[0], &rgb[1], &rgb[2]) != 4)
+                continue;
+            ++materials;
+            for (int k = 0; k < 3; ++k) {
+                const double screen = ((palette[3 * colour + k] << 2) | (palette[3 * colour + k] >> 4)) / 255.0;
+                const double linear = screen <= 0.04045 ? screen / 12.92 : std::pow((screen + 0.055) / 1.055, 2.4);
+                EXPECT_NEAR(rgb[k], linear, 1e-5) << file << " colour " << colour;
+            }
+        }
+        EXPECT_EQ(materials, 3) << file;
+    }
+
     // r_elbow by 40 degrees in Blender, as a turn of the forearm's bone about
     // the joint's line, saved by Blender and imported: the editor's pose.
-    ASSERT_EQ(tool("export 0 --rig -o rest.glb"), 0) << err_;
     PP = 0;
     reset_store();
     const std::vector<Point> model = model_points(library_, 0);
