@@ -211,6 +211,17 @@ TEST_F(Rig, ExportAndImportGiveEveryRecordBack) {
             EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), name_of(library_, r));
         }
     }
+    // glTF as text with its buffer beside it, as other tools save it.
+    ASSERT_EQ(tool("export 9 --rig -o x.glb"), 0) << err_;
+    const Glb glb(read_bytes(dir_ / "x.glb"));
+    json text = glb.doc;
+    text["buffers"][0]["uri"] = "x data.bin";
+    write_bytes(dir_ / "x data.bin", glb.bin);
+    const std::string dumped = text.dump(1);
+    write_bytes(dir_ / "x.gltf", Bytes(dumped.begin(), dumped.end()));
+    ASSERT_EQ(tool("import x.gltf"), 0) << err_;
+    expect_record(last_record(), model_points(library_, 9), 1e-4, "x.gltf");
+
     // Every clip of --all by name, and a sequence's keys by time.
     ASSERT_EQ(tool("export --all --rig -o all.glb"), 0) << err_;
     for (const size_t r : {size_t(2), size_t(10)}) {

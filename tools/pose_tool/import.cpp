@@ -408,17 +408,22 @@ int cmd_import(int argc, char** argv) {
             const std::optional<Gltf> g = load_gltf(file, why);
             if (!g) throw Problem{why};
             // The rest record, for a rig: read only if the file needs it.
-            PoseLibrary library;
+            // The rest record, for a rig: read alone, and only if the file
+            // has a skin.
             std::vector<Point3> rest;
             int rest_number = 0;
             bool have_rest = false;
-            if (!g->doc.value("skins", json::array()).empty() && load_library(lib, library) == LoadResult::loaded) {
+            LibraryShape shape;
+            if (!g->doc.value("skins", json::array()).empty() && library_shape(lib, shape) == LoadResult::loaded) {
                 if (args.has("--rest")) {
-                    if (const int rc = pick_record(sub, lib, library, args.get("--rest"), rest_number)) return rc;
+                    std::vector<int> numbers;
+                    std::map<int, PoseRecord> records;
+                    if (const int rc = open_records(sub, lib, {args.get("--rest")}, numbers, records)) return rc;
+                    rest_number = numbers[0];
                 }
-                if (rest_number < static_cast<int>(library.records.size())) {
-                    for (const BodyPoint& p : record_positions(library.records[rest_number]))
-                        rest.push_back(exchange_axes(p));
+                PoseRecord record;
+                if (rest_number < shape.records && read_library_record(lib, rest_number, record)) {
+                    for (const BodyPoint& p : record_positions(record)) rest.push_back(exchange_axes(p));
                     have_rest = true;
                 }
             }
