@@ -195,6 +195,24 @@ TEST_F(Rig, TheSkinIsABonePerPartAndEveryVertexOnItsPart) {
     EXPECT_NE(info.find("Bones:              105"), std::string::npos) << info;
     EXPECT_NE(info.find("Maximum depth       8"), std::string::npos) << info;
     EXPECT_NE(info.find("[330 / 35 / "), std::string::npos) << info;
+    // assimp's own dump of the first mesh: each bone weighs its part's
+    // vertices, every one at 1.
+    ASSERT_NE(output_of("assimp dump '" + (dir_ / "x.glb").string() + "' '" + (dir_ / "x.xml").string() + "'"), "");
+    std::istringstream dump(read_text(dir_ / "x.xml"));
+    std::map<std::string, int> weighed;
+    std::string bone;
+    int ones = 0, listed = 0;
+    for (std::string line; std::getline(dump, line) && line.find("</Mesh>") == std::string::npos;) {
+        char name[64];
+        int n;
+        if (std::sscanf(line.c_str(), " <Bone name=\"%63[^\"]\">", name) == 1) bone = name;
+        if (std::sscanf(line.c_str(), " <WeightList num=\"%d\">", &n) == 1) weighed[bone] = n, listed += n;
+        const size_t at = line.find_first_not_of(" \t");
+        ones += at != std::string::npos && line.substr(at) == "1.000000";  // a weight's own line
+    }
+    ASSERT_EQ(weighed.size(), size_t(PART_COUNT));
+    for (const BodyPart& part : body_parts) EXPECT_EQ(weighed[part.name], part.last - part.first + 1) << part.name;
+    EXPECT_EQ(ones, listed);
 }
 
 // Every record comes back from each kind of file within 1e-4 model units,
