@@ -33,7 +33,7 @@ protected:
         const fs::path err = dir_.path().parent_path() / (dir_.path().filename().string() + ".err");
         std::string cmd = "cd '" + dir_.path().string() + "' && ";
         if (blocks > 0) cmd += "ulimit -f " + std::to_string(blocks) + " && ";
-        cmd += "'" + TOOL + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        cmd += "timeout -s KILL 60 '" + TOOL + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int rc = std::system(cmd.c_str());
         out_ = read_text(out);
         err_ = read_text(err);

@@ -1,6 +1,7 @@
 // pose-tool check [FOLDER]: the files the editor reads, checked for what would
 // make it fail or show something other than what was saved.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/read_file.h"
 #include "poses/file_format.h"
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
@@ -58,7 +60,10 @@ size_t check_library(Checker& c, const fs::path& path) {
     PoseLibrary library;
     switch (load_library(path.string(), library)) {
         case LoadResult::loaded: break;
-        case LoadResult::missing: c.problem(path, "missing: the editor cannot start"); return 0;
+        case LoadResult::missing:
+            c.problem(path, "%s: the editor cannot start",
+                      errno == ENOENT ? "missing" : file_error_text(errno).c_str());
+            return 0;
         case LoadResult::unreadable: c.problem(path, "unreadable"); return 0;
         case LoadResult::too_large: c.problem(path, "larger than %ld bytes", MAX_LIBRARY_BYTES); return 0;
     }

@@ -337,8 +337,13 @@ int run(const Options& o) {
     if (!o.out_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.out_dir, ec);
-        for (size_t i = 0; i < drawn.size(); ++i)
-            if (!write_picture(pictures_out[i], drawn[i], palette)) return 1;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (write_picture(pictures_out[i], drawn[i], palette)) continue;
+            if (i > 0)
+                std::fprintf(stderr, "pose-tool motion: only %s to %s were written\n", pictures_out.front().c_str(),
+                             pictures_out[i - 1].c_str());
+            return 1;
+        }
     }
     if (!o.sheet.empty() && !write_picture(o.sheet, sheet_of(drawn), palette)) return 1;
     if (!o.gif.empty()) {

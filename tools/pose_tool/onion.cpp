@@ -6,6 +6,7 @@
 #include "platform/png.h"
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
+#include "tools/pose_tool/opening.h"
 #include "tools/pose_tool/picture.h"
 
 namespace {
@@ -28,22 +29,14 @@ void usage(std::FILE* to) {
 
 int cmd_onion(int argc, char** argv) {
     const char* sub = "onion";
-    const Args args = parse_args(argc, argv, {"--sequence", "--lib", "--view", "--zoom", "--scale", "-o"});
-    if (args.help) return usage(stdout), 0;
-    if (!args.error.empty() || !args.positional.empty() || !args.has("-o") || !args.has("--sequence")) {
-        report(EXIT_USAGE, sub, "%s",
-               args.error.empty() ? "wants --sequence FILE.SEQ and -o FILE.png" : args.error.c_str());
-        return usage(stderr), EXIT_USAGE;
-    }
-    View view;
-    if (!parse_view(sub, args, view)) return EXIT_USAGE;
-    const std::string lib = args.get("--lib", "POSE_NEW.DAT");
-    PoseLibrary library;
-    std::vector<int> numbers;
-    uint8_t palette[768];
-    if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
-    if (!open_sequence(sub, args.get("--sequence"), lib, library, numbers)) return EXIT_PROBLEM;
-    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
+    const Opening o = open_subcommand(
+        argc, argv,
+        {.subcommand = sub, .usage = usage, .wants = "wants --sequence FILE.SEQ and -o FILE.png", .sequence = true},
+        {"--sequence", "--lib", "--view", "--zoom", "--scale", "-o"});
+    if (o.over()) return o.status;
+    const auto& [args, view, lib, palette] = o.common();
+    const PoseLibrary& library = o.library;
+    const std::vector<int>& numbers = o.sequence;
 
     std::vector<BodyPositions> poses;
     for (const int n : numbers) poses.push_back(record_positions(library.records[n]));

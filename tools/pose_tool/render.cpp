@@ -9,6 +9,7 @@
 #include "platform/png.h"
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
+#include "tools/pose_tool/opening.h"
 #include "tools/pose_tool/picture.h"
 
 namespace {
@@ -81,24 +82,17 @@ bool write_picture(const char* subcommand, const std::string& path, const Image&
 
 int cmd_render(int argc, char** argv) {
     const char* sub = "render";
-    const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "-o"});
-    if (args.help) return render_usage(stdout), 0;
-    if (!args.error.empty() || args.positional.size() != 1 || !args.has("-o")) {
-        report(EXIT_USAGE, sub, "%s",
-               args.error.empty() ? "wants one record number and -o FILE.png" : args.error.c_str());
-        return render_usage(stderr), EXIT_USAGE;
-    }
-    View view;
-    if (!parse_view(sub, args, view)) return EXIT_USAGE;
-    const std::string lib = args.get("--lib", "POSE_NEW.DAT");
-    std::vector<int> numbers;
-    std::map<int, PoseRecord> records;
-    uint8_t palette[768];
-    if (const int rc = open_records(sub, lib, {args.positional[0]}, numbers, records)) return rc;
-    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
-
-    const int n = numbers[0];
-    const BodyPositions pose = record_positions(records[n]);
+    const Opening o = open_subcommand(argc, argv,
+                                      {.subcommand = sub,
+                                       .usage = render_usage,
+                                       .wants = "wants one record number and -o FILE.png",
+                                       .positional = 1,
+                                       .named_records_only = true},
+                                      {"--lib", "--view", "--zoom", "--scale", "-o"});
+    if (o.over()) return o.status;
+    const auto& [args, view, lib, palette] = o.common();
+    const int n = o.numbers[0];
+    const BodyPositions pose = record_positions(o.records.at(n));
     int origin_x, origin_y;
     if (!frame_poses({pose}, view, origin_x, origin_y))
         report(0, sub, "record %d is larger than the 320 x 200 page at zoom %g; the picture is cut", n, view.zoom);
@@ -111,20 +105,19 @@ int cmd_render(int argc, char** argv) {
 
 int cmd_sheet(int argc, char** argv) {
     const char* sub = "sheet";
-    const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "-o", "--range"});
-    if (args.help) return sheet_usage(stdout), 0;
-    if (!args.error.empty() || args.positional.size() > 1 || !args.has("-o") || args.library_given_twice()) {
-        report(EXIT_USAGE, sub, "%s",
-               args.error.empty() ? "wants at most one library and -o FILE.png" : args.error.c_str());
-        return sheet_usage(stderr), EXIT_USAGE;
-    }
-    View view;
-    if (!parse_view(sub, args, view)) return EXIT_USAGE;
-    const std::string lib = args.library_path();
-    PoseLibrary library;
-    uint8_t palette[768];
-    if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
-    if (library.records.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
+    // Its pages are checked below, once it knows how many there are.
+    const Opening o = open_subcommand(argc, argv,
+                                      {.subcommand = sub,
+                                       .usage = sheet_usage,
+                                       .wants = "wants at most one library and -o FILE.png",
+                                       .optional_folder_or_library = true,
+                                       .output_is_file = false,
+                                       .whole_record = true,
+                                       .fonts = true},
+                                      {"--lib", "--view", "--zoom", "--scale", "-o", "--range"});
+    if (o.over()) return o.status;
+    const auto& [args, view, lib, palette] = o.common();
+    const PoseLibrary& library = o.library;
     int first = 0, last = static_cast<int>(library.records.size()) - 1;
     if (args.has("--range")) {
         const std::string range = args.get("--range");
@@ -140,9 +133,6 @@ int cmd_sheet(int argc, char** argv) {
             return EXIT_USAGE;
         }
     }
-    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette) ||
-        !open_fonts(sub, std::filesystem::path(lib).parent_path().string()))
-        return EXIT_PROBLEM;
 
     // One frame for all, so that the bodies stand at the same place in every
     // cell, on every page, and compare at a glance.
@@ -207,15 +197,18 @@ int cmd_sheet(int argc, char** argv) {
 
 int cmd_frames(int argc, char** argv) {
     const char* sub = "frames";
-    const Args args = parse_args(argc, argv, {"--lib", "--view", "--zoom", "--scale", "--origin", "--out"});
-    if (args.help) return frames_usage(stdout), 0;
-    if (!args.error.empty() || args.positional.size() > 1 || !args.has("--out") || args.library_given_twice()) {
-        report(EXIT_USAGE, sub, "%s",
-               args.error.empty() ? "wants at most one library and --out DIR" : args.error.c_str());
-        return frames_usage(stderr), EXIT_USAGE;
-    }
-    View view;
-    if (!parse_view(sub, args, view)) return EXIT_USAGE;
+    const Opening o = open_subcommand(argc, argv,
+                                      {.subcommand = sub,
+                                       .usage = frames_usage,
+                                       .wants = "wants at most one library and --out DIR",
+                                       .optional_folder_or_library = true,
+                                       .output = "--out",
+                                       .output_is_file = false,
+                                       .whole_record = true},
+                                      {"--lib", "--view", "--zoom", "--scale", "--origin", "--out"});
+    if (o.over()) return o.status;
+    const auto& [args, view, lib, palette] = o.common();
+    const PoseLibrary& library = o.library;
     long origin_x = 90, origin_y = 150;
     if (args.has("--origin")) {
         const std::string o = args.get("--origin");
@@ -226,22 +219,28 @@ int cmd_frames(int argc, char** argv) {
             return EXIT_USAGE;
         }
     }
-    const std::string lib = args.library_path();
-    PoseLibrary library;
-    uint8_t palette[768];
-    if (!open_library(sub, lib, library)) return EXIT_PROBLEM;
-    if (library.records.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
-    if (!open_palette(sub, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
     const std::filesystem::path out = args.get("--out");
+    std::vector<std::string> paths;
+    for (size_t n = 0; n < library.records.size(); ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%03zu.png", n);
+        paths.push_back((out / name).string());
+    }
+    // Every picture is checked before the first is written, so that a name
+    // that leads to a data file leaves the folder as it was.
+    for (const std::string& path : paths)
+        if (!may_write(sub, path)) return EXIT_PROBLEM;
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (!std::filesystem::is_directory(out, ec))
         return report(EXIT_PROBLEM, sub, "cannot make the folder %s", out.c_str());
     for (size_t n = 0; n < library.records.size(); ++n) {
         const Image page = draw_pose(record_positions(library.records[n]), view, int(origin_x), int(origin_y));
-        char name[32];
-        std::snprintf(name, sizeof name, "%03zu.png", n);
-        if (!write_picture(sub, (out / name).string(), enlarge(page, view.scale), palette)) return EXIT_PROBLEM;
+        if (write_picture(sub, paths[n], enlarge(page, view.scale), palette)) continue;
+        // The pictures before it are whole; say so rather than leave the
+        // folder looking like a finished run.
+        if (n == 0) return report(EXIT_PROBLEM, sub, "no picture was written");
+        return report(EXIT_PROBLEM, sub, "only %s to %s were written", paths.front().c_str(), paths[n - 1].c_str());
     }
     return 0;
 }

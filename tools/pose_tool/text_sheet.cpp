@@ -24,6 +24,7 @@
 #include "text/unifont_hex.h"
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
+#include "tools/pose_tool/opening.h"
 #include "tools/pose_tool/picture.h"
 
 namespace {
@@ -152,18 +153,22 @@ void usage(std::FILE* to) {
 
 int cmd_text_sheet(int argc, char** argv) {
     const char* sub = "text-sheet";
-    const Args args = parse_args(argc, argv, {"-o", "--unifont"});
-    if (args.help) return usage(stdout), 0;
-    if (!args.error.empty() || args.positional.size() > 1 || !args.has("-o")) {
-        report(EXIT_USAGE, sub, "%s",
-               args.error.empty() ? "wants at most one folder and -o PREFIX" : args.error.c_str());
-        return usage(stderr), EXIT_USAGE;
-    }
-    const std::string prefix = args.get("-o");
-    const std::string hex = args.get("--unifont", "/usr/share/unifont/unifont.hex");
+    const Opening o = open_subcommand(argc, argv,
+                                      {.subcommand = sub,
+                                       .usage = usage,
+                                       .wants = "wants at most one folder and -o PREFIX",
+                                       .optional_folder_or_library = true,
+                                       .no_library = true,
+                                       .output_is_file = false,
+                                       .view = false,
+                                       .palette = false,
+                                       .fonts = true},
+                                      {"-o", "--unifont"});
+    if (o.over()) return o.status;
+    const std::string prefix = o.args.get("-o");
+    const std::string hex = o.args.get("--unifont", "/usr/share/unifont/unifont.hex");
     const auto unifont = unifont_syllables(hex.c_str());
     if (unifont.size() != 11172) return report(EXIT_PROBLEM, sub, "%s does not hold the 11172 syllables", hex.c_str());
-    if (!open_fonts(sub, args.positional.empty() ? "." : args.positional[0])) return EXIT_PROBLEM;
     scrn1 = page;
 
     const char* menu[] = {TXT_MENU_VIEW.c_str(),     TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(),
