@@ -140,7 +140,7 @@ bool report_load(const char* subcommand, const std::string& path, LoadResult res
     switch (result) {
         case LoadResult::loaded: return true;
         case LoadResult::missing:
-            report(EXIT_PROBLEM, subcommand, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+            report(EXIT_PROBLEM, subcommand, "cannot open %s: %s", path.c_str(), file_error_text(errno).c_str());
             return false;
         case LoadResult::unreadable: report(EXIT_PROBLEM, subcommand, "cannot read %s", path.c_str()); return false;
         case LoadResult::too_large:
