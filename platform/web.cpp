@@ -1,15 +1,14 @@
 // The page back end: the 320 x 200 frame in a <canvas>, each source pixel one
 // equal block and then fitted to 4:3 as in the window (see window_scale.h);
-// keys and the pointer through the event queue. The blocking main loop runs as it is: ASYNCIFY
-// turns every wait for a key or a retrace into an asynchronous sleep, so the
-// browser keeps running in between. The page's script (web/page.js) owns the
+// keys and the pointer through the event queue. The blocking main loop runs
+// as it is: ASYNCIFY turns every wait for a key or a retrace into an
+// asynchronous sleep, so the browser keeps running in between. The page's script (web/page.js) owns the
 // canvas, the keyboard listener, the files and the panel; this file only
 // talks to it through the few calls below.
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
 #include <algorithm>
-
 #include <array>
 #include <cstring>
 #include <string>
