@@ -11,10 +11,9 @@
 #include "body/mesh.h"
 #include "editor/state.h"
 #include "geometry/store.h"
+#include "platform/keyboard.h"
 
 namespace {
-
-constexpr int CTRL_Y = 0x19, CTRL_Z = 0x1A;
 
 struct Snapshot {
     std::array<std::array<float, 3>, BODY_VERTICES> position{};

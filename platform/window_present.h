@@ -1,0 +1,65 @@
+// The window's presentation: the 320 x 200 frame drawn into it, each source
+// pixel one equal block (window_scale.h), letterboxed; and the one rule of
+// when a page reaches the screen.
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/window_scale.h"
+
+// The moments at which the back end may show the frame. The editor draws
+// into its page, then Page_flip waits for the retrace and copies the page
+// into the frame, as the VGA did: what the retrace shows is the frame as it
+// was, the page flipped before. The page just copied is shown when the editor
+// next waits for a key, or by the next retrace when it goes on drawing.
+enum class Moment {
+    RETRACE,   // the editor waits for the vertical blank: show the frame now
+    FLIPPED,   // a page was copied into the frame: it is due at the next retrace
+    KEY_WAIT,  // bioskey waits for a key: show what changed
+    KEY_TEST,  // kbhit between frames: show what changed, unless a flipped page waits for its retrace
+    PLAYBACK,  // kbhit in paced playback: show what changed, the caller holds it up
+    MESSAGE,   // a message line was drawn: show it now, the caller holds it up
+    REPAINT,   // the window was exposed, resized or full-screened meanwhile: paint it again
+};
+
+class Presenter {
+public:
+    // The renderer and the frame's texture for the window; false with `error` set.
+    bool open(SDL_Window* window, std::string& error);
+    void close();
+
+    // The one place that decides whether the frame reaches the screen.
+    void at(Moment moment);
+    // The window needs painting again (exposed, resized, its renderer reset).
+    void damaged() { redraw_ = true; }
+
+    // The frame pixel under a point in the window's coordinates (which SDL
+    // gives the pointer in; they differ from the drawable's pixels on
+    // high-density displays).
+    FramePoint frame_point(int window_x, int window_y) const;
+
+    explicit Presenter(const ScaleOptions& scale) : scale_(scale) {}
+
+private:
+    void present();
+    bool changed() const;
+    void upload();
+    bool ensure_blocks(const ScalePlan& plan);
+    ScalePlan plan(int& out_w, int& out_h) const;
+
+    ScaleOptions scale_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;  // the 320 x 200 frame
+    SDL_Texture* blocks_ = nullptr;   // the frame enlarged by whole numbers, for the smooth fit
+    int blocks_w_ = 0, blocks_h_ = 0;
+    bool flip_pending_ = false;  // the frame holds a flipped page the next retrace will show
+    bool redraw_ = false;
+    // What the screen shows, to tell whether the frame changed since.
+    std::array<uint8_t, 64000> shown_{};
+    std::array<uint8_t, 768> shown_palette_{};
+    bool shown_valid_ = false;
+};
