@@ -41,8 +41,6 @@ constexpr std::array<Named, 16> OTHER_POSITIONS = {{
 }};
 // clang-format on
 
-constexpr int CTRL_Y = 0x19;
-
 int lookup(std::string_view name, const auto& table) {
     for (const auto& [n, code] : table)
         if (n == name) return code;
@@ -84,7 +82,7 @@ int dom_key_code(const DomKey& k) {
         // combination stays the browser's.
         if (k.alt) return 0;
         int scan = position_scan(k.code);
-        if (letter == 'z') return (scan << 8) | (k.shift ? CTRL_Y : 0x1A);
+        if (letter == 'z') return (scan << 8) | (k.shift ? CTRL_Y : CTRL_Z);
         if (letter == 'y' && !k.shift) return (scan << 8) | CTRL_Y;
         return 0;
     }
