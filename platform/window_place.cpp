@@ -4,16 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "platform/read_file.h"
 #include "platform/window_scale.h"
+#include "platform/write_file.h"
 
 namespace {
 
 constexpr int MAX_SIDE = 16384;
 constexpr int MAX_OFFSET = 32767;
-constexpr std::streamsize MAX_FILE = 4096;
+constexpr size_t MAX_FILE = 4096;
 
 std::string place_path() {
     char* base = SDL_GetPrefPath("", "pose-editor");
@@ -72,11 +73,11 @@ std::string format_window_place(const WindowPlace& place) {
 WindowPlace load_window_place() {
     std::string path = place_path();
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    std::FILE* in = open_for_reading(path.c_str());
+    if (in == nullptr) return {};
     std::string text(MAX_FILE, '\0');
-    in.read(text.data(), MAX_FILE);
-    text.resize(size_t(in.gcount()));
+    text.resize(std::fread(text.data(), 1, MAX_FILE, in));
+    std::fclose(in);
     return parse_window_place(text);
 }
 
@@ -84,15 +85,7 @@ void save_window_place(const WindowPlace& place) {
     if (!place.known) return;
     std::string path = place_path();
     if (path.empty()) return;
-    std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << format_window_place(place);
-        if (!out.flush()) {
-            out.close();
-            std::remove(temporary.c_str());
-            return;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+    // Two windows closing at once each land whole; a failure keeps the old place.
+    const std::string text = format_window_place(place);
+    (void)replace_whole(path.c_str(), text.data(), text.size());
 }

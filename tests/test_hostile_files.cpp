@@ -18,6 +18,8 @@ constexpr const char* DATA_FILES[] = {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT
 
 using Hostile = ToolFolder;
 
+std::string entry(int n) { return "Home " + repeat("Down", n) + "Enter "; }
+
 // Every file of the folder by its size and a hash of its bytes (a link by
 // what it points at), short enough to print when two differ.
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -54,6 +56,7 @@ TEST_F(Hostile, EveryWriterRefusesEachDataFileName) {
         "export 0 -o name.obj",
         "export 0 -o name.glb",
         "editor shot:name",
+        "sequence name",  // the editor's sequence save, typed
     };
     for (const char* own : DATA_FILES) {
         std::string lower = own;
@@ -74,10 +77,17 @@ TEST_F(Hostile, EveryWriterRefusesEachDataFileName) {
                 }
                 command.replace(at, 4, target);
                 SCOPED_TRACE(command);
-                const bool editor = command.rfind("editor ", 0) == 0;
+                const bool editor = command.rfind("editor ", 0) == 0, typed = command.rfind("sequence ", 0) == 0;
+                if (typed && target.size() > 11) continue;  // the prompt takes 11 characters
                 if (editor) write_text(dir / "keys.txt", command.substr(7) + " End Enter\n");
+                if (typed) write_text(dir / "keys.txt", entry(10) + quoted(target) + "Enter End Enter\n");
                 const auto before = snapshot(dir);
-                if (editor) {
+                if (typed) {
+                    // Refused with the message; the editor goes on to its end.
+                    EXPECT_EQ(run_editor(dir, "--headless --keys keys.txt").status, 0);
+                    fs::remove(dir / "stdout.txt");
+                    fs::remove(dir / "stderr.txt");
+                } else if (editor) {
                     const Outcome r = run_editor(dir, "--headless --keys keys.txt");
                     EXPECT_EQ(r.status, 1) << r.err;
                     EXPECT_NE(r.err.find("one of the editor's data files"), std::string::npos) << r.err;
@@ -136,8 +146,6 @@ TEST_F(Hostile, FramesThatStopHalfWaySayWhatWasWritten) {
     }
     EXPECT_FALSE(fs::exists(dir / "frames/004.png"));
 }
-
-std::string entry(int n) { return "Home " + repeat("Down", n) + "Enter "; }
 
 // A FIFO (or a device) where either program reads a file: opening a FIFO
 // waits for a writer, so without care each of these would hang for ever. Each
@@ -213,6 +221,29 @@ TEST_F(Hostile, KeysFromAPipeOnStandardInputStillWork) {
         EXPECT_TRUE(fs::exists(dir_ / "s.png")) << name;
         fs::remove(dir_ / "s.png");
     }
+}
+
+// A file without write permission in its mode bits stays as it is, also for
+// root, whom the system would let write it: every writer of a library, a
+// motion file or a sequence refuses.
+TEST_F(Hostile, FilesWithoutWritePermissionAreLeftAloneEvenByRoot) {
+    const fs::path& dir = dir_.path();
+    write_text(dir / "MOTION.DAT", "// earlier blocks\n");
+    write_text(dir / "keys.txt", entry(5) + quoted("saved") + "Enter " + entry(6) + quoted("saved") + "Enter " +
+                                     entry(10) + quoted("WALK.SEQ") + "Enter End Enter\n");
+    for (const char* file : {"POSE_NEW.DAT", "MOTION.DAT", "WALK.SEQ"}) ASSERT_EQ(chmod((dir / file).c_str(), 0444), 0);
+    const auto before = snapshot(dir);
+    EXPECT_EQ(run_editor(dir, "--headless --keys keys.txt").status, 0);
+    for (const char* args : {"rename 0 X", "mirror 0", "delete 1", "copy 0 --from WALK.DAT"}) {
+        if (std::string(args).find("WALK.DAT") != std::string::npos)
+            fs::copy_file(fs::path(POSE_DATA_DIR) / "POSE_NEW.DAT", dir / "WALK.DAT");
+        EXPECT_EQ(tool(args), 1) << args;
+        EXPECT_NE(err_.find("POSE_NEW.DAT: Permission denied"), std::string::npos) << args << ": " << err_;
+    }
+    fs::remove(dir / "WALK.DAT");
+    fs::remove(dir / "stdout.txt");
+    fs::remove(dir / "stderr.txt");
+    EXPECT_EQ(snapshot(dir), before);
 }
 
 }  // namespace

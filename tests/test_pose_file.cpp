@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,18 +240,28 @@ TEST_F(PoseFile, StartUpWithoutAWholeRecordEnds) {
 
 // Only start-up ends the editor for want of the library: a load or a save that
 // cannot open it changes nothing, and the body stays as it was bent.
+// A FIFO in the library's place would keep a plain open waiting for a writer
+// for ever; it is refused at once, as a folder is.
 TEST_F(PoseFile, AMissingOrFolderLibraryAfterStartUpKeepsTheBody) {
     build_body();
     const std::vector<Pos> body = positions();
-    for (bool folder : {false, true}) {
-        if (folder) fs::create_directory("POSE_NEW.DAT");
+    enum class Kind { missing, folder, fifo };
+    for (const Kind kind : {Kind::missing, Kind::folder, Kind::fifo}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        fs::remove_all("POSE_NEW.DAT");
+        if (kind == Kind::folder) fs::create_directory("POSE_NEW.DAT");
+        if (kind == Kind::fifo) {
+            ASSERT_EQ(mkfifo("POSE_NEW.DAT", 0644), 0);
+        }
         pose_num = 7;
         read_pose_data(0, 0, 0, 0, 0);
         EXPECT_EQ(pose_num, 7);
         EXPECT_STREQ(pose_name, "default");
-        if (folder) save("lost");
+        if (kind != Kind::missing) save("lost");
         const std::vector<Pos> now = positions();
         EXPECT_EQ(std::memcmp(now.data(), body.data(), body.size() * sizeof(Pos)), 0);
+        if (kind != Kind::missing) {
+            EXPECT_FALSE(fs::is_regular_file("POSE_NEW.DAT")) << "nothing saved in its place";
+        }
     }
-    EXPECT_TRUE(fs::is_empty("POSE_NEW.DAT"));
 }
