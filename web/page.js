@@ -118,10 +118,17 @@ const Page = {
   // The window's title line: the tab's title here.
   status(text) { document.title = text; },
 
-  // The status record (platform/status_record.h), drawn as the panel.
+  // The status record (platform/status_record.h), drawn as the panel once per
+  // frame of the browser however often it changes (playback changes it every frame).
   panel(r) {
     this.record = r;
     this.unsaved(r.unsaved_turns);
+    if (this.panelPending) return;
+    this.panelPending = true;
+    requestAnimationFrame(() => { this.panelPending = false; this.drawPanel(this.record); });
+  },
+
+  drawPanel(r) {
     const MODES = {
       menu: 'Menu: arrows move the cursor, Enter runs the entry.',
       view_angle: 'Turning the view: arrows swing the camera, Enter returns to the menu.',
@@ -172,6 +179,9 @@ const Page = {
   drawOutlines() {
     const overlay = $('overlay'), r = this.record, plan = this.plan;
     if (!plan) return;
+    const drawn = JSON.stringify([plan, r && r.hover_outline, r && r.picked_outline]);
+    if (drawn === this.outlinesDrawn) return;
+    this.outlinesDrawn = drawn;
     if (overlay.width !== plan.w || overlay.height !== plan.h) { overlay.width = plan.w; overlay.height = plan.h; }
     const ctx = overlay.getContext('2d');
     ctx.clearRect(0, 0, overlay.width, overlay.height);
