@@ -251,11 +251,14 @@ TEST_F(Rig, ExportAndImportGiveEveryRecordBack) {
         const char* time;
         size_t record;
     } keys[] = {{"0", 1}, {"0.25", 8}, {"0.75", 10}, {"1", 1}};
-    for (const auto& k : keys) {
-        ASSERT_EQ(tool(std::string("import fight.glb --clip FIGHT --time ") + k.time + " --name k"), 0) << err_;
-        expect_record(last_record(), model_points(library_, k.record), 1e-4, k.time);
-        EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), "k");
-    }
+    // The same from the morph targets of a sequence without the rig.
+    ASSERT_EQ(tool("export --sequence FIGHT.SEQ --fps 4 -o morph.glb"), 0) << err_;
+    for (const char* file : {"fight.glb", "morph.glb"})
+        for (const auto& k : keys) {
+            ASSERT_EQ(tool(std::string("import ") + file + " --clip FIGHT --time " + k.time + " --name k"), 0) << err_;
+            expect_record(last_record(), model_points(library_, k.record), 1e-4, std::string(file) + " " + k.time);
+            EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), "k");
+        }
 }
 
 TEST_F(Rig, RecordsThatAreNotRigidOrNotFiniteAreRefused) {

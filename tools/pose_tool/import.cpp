@@ -36,7 +36,8 @@ void usage(std::FILE* to) {
                  "  saves it back), posed by its bones' transforms, or with --clip by that\n"
                  "  animation at T seconds (default 0); the rig must be bound in record M of\n"
                  "  LIB (default 0), as it was exported;\n"
-                 "  or a mesh of exactly the body's 330 vertices in the body's order.\n"
+                 "  or a mesh of exactly the body's 330 vertices in the body's order (with\n"
+                 "  --clip, its morph targets weighed as the clip has them at T).\n"
                  "FILE is .glb, .gltf or .obj, in pose-tool export's axes and metres. The record\n"
                  "is named NAME (UTF-8, cut to 10 bytes), or after the clip, the object or the file.\n"
                  "A file whose skeleton or vertex count does not match is refused with the\n"
@@ -143,6 +144,7 @@ struct Trs {
     Vec3 t{0, 0, 0};
     Quat r{0, 0, 0, 1};
     Vec3 s{1, 1, 1};
+    std::optional<std::vector<double>> weights;  // a clip's morph weights for the node's mesh
 };
 
 Trs node_trs(const json& node) {
@@ -177,14 +179,19 @@ void play(const Gltf& g, const json& clip, double time, std::vector<Trs>& nodes)
         const json& target = channel.at("target");
         if (!target.contains("node")) continue;
         const std::string path = target.at("path").get<std::string>();
-        if (path == "weights") continue;
         const json& sampler = clip.at("samplers").at(channel.at("sampler").get<int>());
         const std::string interpolation = sampler.value("interpolation", "LINEAR");
         if (interpolation == "CUBICSPLINE") throw Problem{"its clip has cubic spline keys, which import does not read"};
-        const int width = path == "rotation" ? 4 : 3;
         const std::vector<double> times = floats(g, sampler.at("input").get<int>(), 1);
-        const std::vector<double> values = floats(g, sampler.at("output").get<int>(), width);
-        if (times.empty() || values.size() < times.size() * width) throw Problem{"a clip's keys are missing"};
+        if (times.empty()) throw Problem{"a clip's keys are missing"};
+        // Weights are scalars, one per morph target for each key.
+        const bool weights = path == "weights";
+        const std::vector<double> values = floats(g, sampler.at("output").get<int>(),
+                                                  weights              ? 1
+                                                  : path == "rotation" ? 4
+                                                                       : 3);
+        const int width = weights ? static_cast<int>(values.size() / times.size()) : path == "rotation" ? 4 : 3;
+        if (width == 0 || values.size() < times.size() * width) throw Problem{"a clip's keys are missing"};
         size_t k = 0;
         while (k + 1 < times.size() && times[k + 1] <= time) ++k;
         double f = 0;
@@ -193,7 +200,7 @@ void play(const Gltf& g, const json& clip, double time, std::vector<Trs>& nodes)
         std::vector<double> a(values.begin() + k * width, values.begin() + (k + 1) * width), v = a;
         if (f > 0) {
             std::vector<double> b(values.begin() + (k + 1) * width, values.begin() + (k + 2) * width);
-            if (width == 4) {
+            if (path == "rotation") {
                 // Spherical blend, the short way round.
                 double d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
                 if (d < 0) d = -d, b = {-b[0], -b[1], -b[2], -b[3]};
@@ -204,13 +211,14 @@ void play(const Gltf& g, const json& clip, double time, std::vector<Trs>& nodes)
                 }
                 for (int i = 0; i < 4; ++i) v[i] = ka * a[i] + kb * b[i];
             } else {
-                for (int i = 0; i < 3; ++i) v[i] = a[i] + f * (b[i] - a[i]);
+                for (int i = 0; i < width; ++i) v[i] = a[i] + f * (b[i] - a[i]);
             }
         }
         Trs& n = nodes.at(target["node"].get<size_t>());
         if (path == "translation") n.t = {v[0], v[1], v[2]};
         if (path == "rotation") n.r = normalised({v[0], v[1], v[2], v[3]});
         if (path == "scale") n.s = {v[0], v[1], v[2]};
+        if (path == "weights") n.weights = v;
     }
 }
 
@@ -344,8 +352,19 @@ Read from_gltf(const Gltf& g, const std::string& clip_name, double time, const s
         if (p.size() != 3u * BODY_VERTICES)
             throw Problem{"its mesh holds " + std::to_string(p.size() / 3) + " vertices, not the body's " +
                           std::to_string(BODY_VERTICES)};
+        // Morph targets at the clip's weights, or the node's or mesh's own.
+        std::vector<double> weights =
+            local[i].weights.value_or(nodes[i].value("weights", mesh.value("weights", std::vector<double>{})));
+        std::vector<double> shape = p;
+        const json targets = primitive.value("targets", json::array());
+        for (size_t t = 0; t < targets.size() && t < weights.size(); ++t) {
+            if (weights[t] == 0) continue;
+            const std::vector<double> offsets = floats(g, targets[t].at("POSITION").get<int>(), 3);
+            if (offsets.size() != shape.size()) throw Problem{"a morph target is not the size of its mesh"};
+            for (size_t k = 0; k < shape.size(); ++k) shape[k] += weights[t] * offsets[k];
+        }
         for (int v = 0; v < BODY_VERTICES; ++v)
-            read.points.push_back(transform(world[i], {p[3 * v], p[3 * v + 1], p[3 * v + 2]}));
+            read.points.push_back(transform(world[i], {shape[3 * v], shape[3 * v + 1], shape[3 * v + 2]}));
         if (read.name.empty()) read.name = nodes[i].value("name", "");
         return read;
     }
