@@ -333,6 +333,13 @@ TEST_F(Rig, FacesFaceOutwardInEveryFileAndMirroredPoses) {
     ASSERT_EQ(tool("mirror 9"), 0) << err_;
     ASSERT_EQ(tool("mirror 0"), 0) << err_;
     const Bytes now = lib();
+    // A morph sequence of a pose and a mirrored one cannot face out in both:
+    // export says so.
+    write_bytes(dir_ / "MIXED.SEQ", {9, 0, 0, 0, 11, 0, 0, 0, 0xff, 0xff, 0xff, 0xff});
+    ASSERT_EQ(tool("export --sequence MIXED.SEQ -o mixed.glb"), 0) << err_;
+    EXPECT_EQ(err_, "pose-tool export: record 11 (a mirror of record 9?) shows 48 faces inward as a morph target\n");
+    ASSERT_EQ(tool("export --sequence FIGHT.SEQ -o fight.glb"), 0) << err_;
+    EXPECT_EQ(err_, "");
     for (const size_t r : {size_t(0), size_t(9), size_t(10), size_t(11)}) {
         const size_t rest = r == 11 ? 12 : 0;
         SCOPED_TRACE(r);

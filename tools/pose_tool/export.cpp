@@ -180,6 +180,14 @@ int cmd_export(int argc, char** argv) {
                 target_of[n] = static_cast<int>(morphs.targets.size());
                 morphs.targets.push_back(
                     {std::to_string(n) + " " + shown_name(records, n), points_of(records.at(n), ground)});
+                // One set of faces serves every target: a pose mirrored
+                // against the first has its limbs' faces the other way round.
+                const std::vector<BodyFace> own = outward_faces(drawn, morphs.targets.back().points);
+                size_t inward = 0;
+                for (size_t f = 0; f < own.size(); ++f) inward += own[f].corners != faces[f].corners;
+                if (inward > 0)
+                    report(0, sub, "record %d (a mirror of record %d?) shows %zu faces inward as a morph target", n,
+                           numbers[0], inward);
             }
             morphs.keys.push_back(n == numbers[0] ? -1 : target_of[n]);
         }
