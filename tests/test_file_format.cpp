@@ -291,13 +291,20 @@ TEST_F(FileFormat, ASaveWaitsForTheLockAndFailsWhenItStaysTaken) {
     const int other = open("A.DAT.lock", O_RDWR | O_CREAT, 0644);
     ASSERT_GE(other, 0);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
-    std::thread lets_go([other] {
+    // The holder's new version, not yet locked itself: the waiting save's
+    // sweep must not take it while the holder still writes.
+    write_bytes("A.DAT.partial-abc123", Bytes(4, 7));
+    bool kept_while_held = false;
+    std::thread lets_go([other, &kept_while_held] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        unlink("A.DAT.lock");  // as a holder does
+        kept_while_held = fs::exists("A.DAT.partial-abc123");
+        unlink("A.DAT.partial-abc123");  // renamed over A.DAT, as it were
+        unlink("A.DAT.lock");            // as a holder does
         close(other);
     });
     EXPECT_EQ(append_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved);
     lets_go.join();
+    EXPECT_TRUE(kept_while_held);
     EXPECT_EQ(read_bytes("A.DAT"), (Bytes{9, 9, 9, 1, 2, 3, 4, 5}));
 
     const int keeps = open("A.DAT.lock", O_RDWR | O_CREAT, 0644);

@@ -400,8 +400,10 @@ TEST(SaveSafety, TwoEditorsAndAPoseToolLoopInOneFolderLoseNothing) {
         commands[writer - 'A'] = here + "timeout -s KILL 120 '" POSE_EDITOR "' --headless --keys " + writer + ".txt >" +
                                  writer + ".out 2>" + writer + ".err </dev/null";
     }
+    // Appends and rewrites: a rename replaces the whole library.
     commands[2] = here + "for i in $(seq 0 " + std::to_string(SAVES - 1) + "); do '" + tool +
-                  "' mirror 0 --name $(printf P%03d $i) >/dev/null 2>>P.err || exit 1; done";
+                  "' mirror 0 --name $(printf P%03d $i) >/dev/null 2>>P.err && '" + tool +
+                  "' rename 1 $(printf R%03d $i) >/dev/null 2>>P.err || exit 1; done";
     int status[3] = {-1, -1, -1};
     std::vector<std::thread> writers;
     for (int w = 0; w < 3; ++w) writers.emplace_back([&, w] { status[w] = std::system(commands[w].c_str()); });
@@ -411,7 +413,9 @@ TEST(SaveSafety, TwoEditorsAndAPoseToolLoopInOneFolderLoseNothing) {
     for (int w = 0; w < 3; ++w) EXPECT_EQ(status[w], 0) << "writer " << w;
 
     const std::string now = read_text(dir / "POSE_NEW.DAT");
-    ASSERT_EQ(now.compare(0, library.size(), library), 0);
+    std::string renamed = library;
+    renamed.replace(3970, 10, std::string("R") + std::to_string(SAVES - 1) + std::string(6, '\0'));
+    ASSERT_EQ(now.compare(0, library.size(), renamed), 0) << "the last rename is the one that stays";
     std::vector<std::string> records;
     for (size_t at = library.size(); at + record.size() <= now.size(); at += record.size()) {
         const std::string piece = now.substr(at, record.size());

@@ -11,8 +11,11 @@
 // read on the background from c + 2 up.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/write_file.h"
 
 namespace {
 
@@ -97,15 +100,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Palette p = make_palette();
-    std::FILE* f = std::fopen(argv[1], "wb");
-    if (!f) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    bool ok = std::fwrite(p.data(), 1, p.size(), f) == p.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    return 0;
+    const SaveResult result = replace_whole(argv[1], p.data(), p.size());
+    if (result == SaveResult::saved) return 0;
+    std::fprintf(stderr, "make-palette: cannot write %s: %s\n", argv[1], save_failure_text(result, errno).c_str());
+    return 1;
 }

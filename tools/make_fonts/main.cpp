@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/write_file.h"
 #include "text/hangul.h"
 #include "text/johab.h"
 #include "text/unifont_hex.h"
@@ -26,10 +27,7 @@
 namespace {
 
 bool write_file(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
+    return replace_whole(path.c_str(), data, size) == SaveResult::saved;
 }
 
 // The figures of the fit, printed at build time, with the worst few named.

@@ -6,6 +6,7 @@
 
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
+#include "tools/pose_tool/opening.h"
 
 namespace {
 
@@ -21,15 +22,18 @@ void usage(std::FILE* to) {
 }  // namespace
 
 int cmd_list(int argc, char** argv) {
-    const Args args = parse_args(argc, argv, {"--lib"});
-    if (args.help) return usage(stdout), 0;
-    if (!args.error.empty() || args.positional.size() > 1 || args.library_given_twice()) {
-        if (!args.error.empty()) report(EXIT_USAGE, "list", "%s", args.error.c_str());
-        return usage(stderr), EXIT_USAGE;
-    }
-    const std::string path = args.library_path();
-    PoseLibrary library;
-    if (!open_library("list", path, library)) return EXIT_PROBLEM;
+    const Opening o = open_subcommand(argc, argv,
+                                      {.subcommand = "list",
+                                       .usage = usage,
+                                       .wants = "wants at most one library",
+                                       .optional_folder_or_library = true,
+                                       .output = nullptr,
+                                       .view = false,
+                                       .palette = false},
+                                      {"--lib"});
+    if (o.over()) return o.status;
+    const std::string& path = o.lib;
+    const PoseLibrary& library = o.library;
 
     // A stored -0 (a mirrored middle vertex) or a rounding crumb such as
     // -3.6e-15 would print as -0.00; it is shown as 0.
