@@ -427,7 +427,10 @@ var Module = {
     FS.mount(IDBFS, {}, WORK);
     addRunDependency('work folder');
     FS.syncfs(true, err => {
-      if (err) console.error('pose-editor: could not read the stored work folder', err);
+      if (err) {
+        console.error('pose-editor: could not read the stored work folder', err);
+        Page.noStorage = true;
+      }
       removeRunDependency('work folder');
     });
   }],
@@ -435,6 +438,9 @@ var Module = {
     copySample(false);
     FS.chdir(WORK);
     listFiles();
+    if (Page.noStorage)
+      $('upload-result').textContent = 'This browser keeps no files for this page (its storage, IndexedDB, ' +
+                                       'is not available): download what you want to keep.';
     Page.ready = true;
     Page.running = true;
     $('room').focus();
