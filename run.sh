@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the editor on the sample data in
-# ./workdir. Arguments go to the editor (e.g. ./run.sh --headless --keys keys.txt);
+# Installs what is missing, builds the editor and its sample data (no tests), and
+# starts the editor on the sample data in ./workdir. Arguments go to the editor (e.g. ./run.sh --headless --keys keys.txt);
 # the files named by --keys and --frames are taken from where you stand, although
-# the editor itself runs in workdir.
+# the editor itself runs in workdir. Only the editor writes to standard output:
+# the installation and the build report on standard error.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 user_dir="$PWD"
@@ -25,15 +26,15 @@ while [ $# -gt 0 ]; do
 done
 "$here/.ci/install-deps" $(cat "$here/.ci/packages-run")
 cd "$here"
-cmake --preset default >/dev/null
-cmake --build --preset default
+cmake --preset run >/dev/null
+cmake --build --preset run >&2
 mkdir -p workdir
 # Sample files are copied only where missing: the poses, motions and sequences
 # made in workdir are the user's and are never overwritten.
-for f in build/default/data/*.DAT build/default/data/*.FNT build/default/data/*.SEQ build/default/data/*.txt; do
+for f in build/run/data/*.DAT build/run/data/*.FNT build/run/data/*.SEQ build/run/data/*.txt; do
   [ -f "$f" ] || continue
   name="$(basename "$f")"
   [ -e "workdir/$name" ] || cp "$f" "workdir/$name"
 done
 cd workdir
-exec "$here/build/default/pose-editor" ${args[@]+"${args[@]}"}
+exec "$here/build/run/pose-editor" ${args[@]+"${args[@]}"}

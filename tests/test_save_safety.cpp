@@ -41,6 +41,18 @@ std::map<std::string, std::string> files_of(const fs::path& dir) {
     return files;
 }
 
+// The files that are new, gone or hold other bytes now: a failure names them
+// instead of printing every byte of both folders.
+std::vector<std::string> changed_files(const std::map<std::string, std::string>& now,
+                                       const std::map<std::string, std::string>& before) {
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : now)
+        if (auto old = before.find(name); old == before.end() || old->second != bytes) names.insert(name);
+    for (const auto& [name, bytes] : before)
+        if (!now.count(name)) names.insert(name);
+    return {names.begin(), names.end()};
+}
+
 // The editor with files limited to `bytes` bytes, as `ulimit -f` would set it.
 Outcome run_limited(const fs::path& dir, const std::string& script, long bytes) {
     write_text(dir / "keys.txt", script);
@@ -120,7 +132,7 @@ TEST(SaveSafety, SavesUnderAFileSizeLimitLeaveEveryFileAsItWas) {
         Outcome r = run_limited(dir, setup + c.save + c.save + after + "End Enter", grown - 1);
         // A shot the limit leaves no room for is output missing: status 1 after the keys.
         EXPECT_EQ(r.status, c.room_for_shot ? 0 : 1) << r.out << r.err;
-        EXPECT_EQ(files_of(dir), before);
+        EXPECT_EQ(changed_files(files_of(dir), before), std::vector<std::string>{});
 
         if (c.room_for_shot) {
             run_keys(free_dir, setup + after + "End Enter");
@@ -247,10 +259,29 @@ TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
         const auto before = files_of(dir);
         // A picture cannot be written into the read-only folder either.
         const std::string script = saves + after + saves + (motion_folder ? "shot:after.png " : "") + "End Enter";
+        // Without root there is no other user to run as: the files (and the
+        // folder, where it is the read-only one) are made read-only to the user
+        // who runs the editor, as they are to that other user. The files the
+        // run itself writes are made first, while the folder is writable.
+        const bool as_self = geteuid() != 0;
+        if (as_self) {
+            for (const auto& e : fs::directory_iterator(dir)) {
+                if (e.is_regular_file()) {
+                    ASSERT_EQ(chmod(e.path().c_str(), 0444), 0);
+                }
+            }
+            for (const char* name : {"keys.txt", "stdout.txt", "stderr.txt"}) write_text(dir / name, "");
+            if (!motion_folder) {
+                ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+            }
+        }
         Outcome r = run_unprivileged(dir, script);
+        if (as_self) {
+            ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+        }
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(files_of(dir), before);
+        EXPECT_EQ(changed_files(files_of(dir), before), std::vector<std::string>{});
         if (motion_folder) {
             EXPECT_TRUE(fs::is_empty(dir / "MOTION.DAT"));
             ScratchFolder free_dir("cannot-open-free", ScratchFolder::sample_data);

@@ -25,6 +25,23 @@ inline bool failed_so_far() {
     return unit->current_test_info() != nullptr ? ::testing::Test::HasFailure() : unit->Failed();
 }
 
+// Whether this run must have every outside tool a test uses (CI sets
+// POSE_REQUIRE_TOOLS=1): there a missing tool fails the test instead of skipping it.
+inline bool tools_required() {
+    const char* value = std::getenv("POSE_REQUIRE_TOOLS");
+    return value != nullptr && std::string(value) == "1";
+}
+
+// Skips the running test, saying why, when `missing` names something it needs
+// that this machine lacks; fails it instead where every tool is required.
+#define SKIP_IF_MISSING(missing)                                  \
+    do {                                                          \
+        if (const std::string why_ = (missing); !why_.empty()) {  \
+            if (::test_support::tools_required()) FAIL() << why_; \
+            GTEST_SKIP() << why_;                                 \
+        }                                                         \
+    } while (0)
+
 // The running test's name, fit for a folder name ("" outside a test).
 inline std::string current_test_name() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

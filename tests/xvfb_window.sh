@@ -15,13 +15,18 @@ set -uo pipefail
 editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"
 compare_tool="$build/xwd-compare"
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed (apt-get install xvfb xdotool x11-apps x11-utils openbox)"
-  exit 0
-fi
-for tool in xdotool xwd xprop xwininfo openbox; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+# Without the X tools the test is skipped (CTest's skip code 77), except where
+# every tool is required (POSE_REQUIRE_TOOLS=1, as in CI).
+missing=()
+for tool in Xvfb xdotool xwd xprop xwininfo openbox; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
 done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "missing ${missing[*]} (apt-get install xvfb xdotool x11-apps x11-utils openbox)"
+  [ "${POSE_REQUIRE_TOOLS:-0}" = 1 ] && { echo "FAIL: every tool is required"; exit 1; }
+  echo "SKIP"
+  exit 77
+fi
 [ -x "$compare_tool" ] || { echo "FAIL: $compare_tool is not built"; exit 1; }
 
 work="$(mktemp -d "$build/xvfb-window.XXXXXX")"
