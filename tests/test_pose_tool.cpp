@@ -142,6 +142,7 @@ TEST_F(PoseTool, EveryMotionWritesItsFramesSheetAndGif) {
             EXPECT_EQ(count_in(f, 0, picture + 18, w, 18, 14, 14) > 20, ((m.hits >> i) & 1) != 0);
         }
         EXPECT_NE(frames[0].pixels, frames[1].pixels);
+        EXPECT_EQ(fs::status(dir_ / gif).permissions(), fs::status(dir_ / sheet).permissions());
         const GifShape g = gif_shape(dir_ / gif);
         EXPECT_EQ(g.width, w);
         EXPECT_EQ(g.height, h);
