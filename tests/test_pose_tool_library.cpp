@@ -238,4 +238,27 @@ TEST_F(Library, EverySubcommandExplainsItself) {
     EXPECT_NE(err_.find("no subcommand \"frobnicate\""), std::string::npos);
 }
 
+// A value out of range is refused with the range, and --help states it too.
+TEST_F(Library, NumericOptionsStateTheirRanges) {
+    const struct {
+        const char* args;
+        const char* sub;
+        const char* range;
+    } cases[] = {
+        {"motion walk_forward --distance 0", "motion", "from 1 to 1000"},
+        {"motion walk_forward --scale 9", "motion", "from 1 to 8"},
+        {"motion walk_forward --pace 5", "motion", "from 10 to 10000"},
+        {"render 0 --zoom 0 -o x.png", "render", "at most 1000"},
+        {"sheet --scale 17 -o x.png", "sheet", "1 to 16"},
+        {"export --sequence WALK.SEQ --fps 0 -o x.glb", "export", "at most 1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(tool(c.args), 2);
+        EXPECT_NE(err_.find(c.range), std::string::npos) << err_;
+        EXPECT_EQ(tool(std::string(c.sub) + " --help"), 0);
+        EXPECT_NE(out_.find(c.range), std::string::npos) << out_;
+    }
+}
+
 }  // namespace

@@ -39,15 +39,16 @@ void usage(std::FILE* to) {
                  "            bones pose it as record N. Each record's parts are fitted as rigid\n"
                  "            pieces; a record whose part has changed shape is refused\n"
                  "--sequence  the sequence's poses (entries up to the first negative one) in\n"
-                 "            order, F per second (default 8), and back to the first: with --rig\n"
-                 "            one animation of the bones, blended between poses (--step holds\n"
-                 "            each pose, as the editor plays it); without, morph targets\n"
+                 "            order, F per second (above 0, at most %g; default 8), and back to\n"
+                 "            the first: with --rig one animation of the bones, blended between\n"
+                 "            poses (--step holds each pose, as the editor plays it); without,\n"
+                 "            morph targets\n"
                  "--all       every record as its own clip of one key, named after the record\n"
                  "--ground    puts the lowest point of each pose on the floor\n"
                  "Names are written as UTF-8 (a name the editor's files hold in Johab as its\n"
                  "Hangul); the file's objects are named after the record, the sequence file or\n"
                  "the library.\n",
-                 UNITS_PER_METRE);
+                 UNITS_PER_METRE, MAX_FPS);
 }
 
 std::string extension(const std::string& path) { return std::filesystem::path(path).extension().string(); }

@@ -39,6 +39,13 @@ constexpr uint8_t BACKGROUND = 8, INK = 15, RESULT_INK = 14, RULE = 0;
 constexpr const char* MOTIONS[] = {"walk_forward", "walk_back",  "walk_left",  "walk_right", "left_zap",
                                    "right_zap",    "upper_kick", "down_hited", "guard"};
 
+// The numeric options' ranges, for the parser, the help and the messages alike.
+struct Range {
+    double lo, hi;
+    bool whole;
+};
+constexpr Range DISTANCE{1, 1000, false}, SCALE{1, 8, true}, PACE{10, 10000, true};
+
 void usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: pose-tool motion NAME [--distance D] [--guarding] [--scale K]\n"
@@ -55,7 +62,9 @@ void usage(std::FILE* to) {
                  "        --out writes DIR/NAME_00.png (the start) and one PNG per step,\n"
                  "        --sheet all of them on one PNG, four to a row, --gif an animated\n"
                  "        GIF that shows each frame for MS milliseconds (default 600).\n"
-                 "        NAME is one of:");
+                 "        D is a number from %g to %g, K a whole number from %g to %g, MS a\n"
+                 "        whole number from %g to %g. NAME is one of:",
+                 DISTANCE.lo, DISTANCE.hi, SCALE.lo, SCALE.hi, PACE.lo, PACE.hi);
     for (const char* m : MOTIONS) std::fprintf(to, " %s", m);
     std::fprintf(to, "\n");
 }
@@ -357,11 +366,17 @@ int run(const Options& o) {
     return 0;
 }
 
-// A whole number from lo to hi, or a number from lo to hi.
-bool number_arg(const char* text, double lo, double hi, double& value) {
+// The value of a numeric option when it is in its range; otherwise says what
+// the option wants.
+bool number_arg(const char* option, const char* text, const Range& range, double& value) {
     char* end = nullptr;
     value = std::strtod(text, &end);
-    return end != text && *end == 0 && std::isfinite(value) && value >= lo && value <= hi;
+    if (end != text && *end == 0 && std::isfinite(value) && value >= range.lo && value <= range.hi &&
+        (!range.whole || value == std::floor(value)))
+        return true;
+    std::fprintf(stderr, "pose-tool motion: %s wants %s from %g to %g, not \"%s\"\n", option,
+                 range.whole ? "a whole number" : "a number", range.lo, range.hi, text);
+    return false;
 }
 
 }  // namespace
@@ -395,13 +410,13 @@ int cmd_motion(int argc, char** argv) {
         } else if (std::strcmp(a, "--gif") == 0) {
             o.gif = value;
         } else if (std::strcmp(a, "--distance") == 0) {
-            ok = number_arg(value, 1, 1000, n);
+            if (!number_arg(a, value, DISTANCE, n)) return 2;
             o.distance = static_cast<float>(n);
         } else if (std::strcmp(a, "--scale") == 0) {
-            ok = number_arg(value, 1, 8, n) && n == std::floor(n);
+            if (!number_arg(a, value, SCALE, n)) return 2;
             o.scale = static_cast<int>(n);
         } else if (std::strcmp(a, "--pace") == 0) {
-            ok = number_arg(value, 10, 10000, n) && n == std::floor(n);
+            if (!number_arg(a, value, PACE, n)) return 2;
             o.pace_ms = static_cast<int>(n);
         } else {
             ok = false;

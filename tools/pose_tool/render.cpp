@@ -28,7 +28,7 @@ constexpr const char* VIEW_HELP =
     "  --view AZ,POLAR    the eye's azimuth and polar angle in degrees, as the view\n"
     "                     keys turn them (start view 0,90: from the front; -90,90\n"
     "                     from the fighter's right; 0,10 from nearly above)\n"
-    "  --zoom Z           the picture scale of the editor's zoom (start 30)\n"
+    "  --zoom Z           the editor's zoom: above 0, at most 1000 (start 30)\n"
     "  --scale K          each pixel drawn as K x K (1 to 16, default 1)\n";
 constexpr const char* PICTURE_HELP = "  -o FILE.png        the picture to write (required)\n";
 constexpr const char* FRAMES_HELP =
