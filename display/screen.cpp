@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -50,6 +51,14 @@ CopyAndClear copy_and_clear() {
     if (__builtin_cpu_supports("avx2")) return copy_and_clear_avx2;
 #endif
     return copy_then_clear;
+}
+// Whether what goes to standard error shows next to standard output: the
+// output is a terminal (where errors show too, as a rule) or both are one file.
+bool output_shared_with_errors() {
+    if (isatty(STDOUT_FILENO)) return true;
+    struct stat out, err;
+    return fstat(STDOUT_FILENO, &out) == 0 && fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev &&
+           out.st_ino == err.st_ino;
 }
 }  // namespace
 
@@ -116,8 +125,11 @@ void output_message(const char* message) {
     std::printf("%s", message);
     std::fflush(stdout);
     // Standard output keeps the message exactly; what the run adds goes to
-    // standard error, on a line of its own after a message left without a line end.
+    // standard error: the line end a message lacks, where both streams show in
+    // one place (a terminal, one log file), and the note on a line of its own.
+    const size_t length = std::strlen(message);
+    if (length > 0 && message[length - 1] != '\n' && output_shared_with_errors()) std::fputc('\n', stderr);
     std::string note = platform_failure_note();
-    if (!note.empty()) std::fprintf(stderr, "%s%s\n", isatty(STDOUT_FILENO) ? "\n" : "", note.c_str());
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
     std::exit(255);
 }

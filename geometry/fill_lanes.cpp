@@ -126,7 +126,7 @@ template <class Pixels>
     const double base = color;
     // Both tests in one branch; spans with a careful light are rare, so their
     // loop is kept out of the way.
-    if (plain_light(a.light) & plain_light(b.light)) [[likely]] {
+    if (static_cast<int>(plain_light(a.light)) & static_cast<int>(plain_light(b.light))) [[likely]] {
         Pixels::span(depth + c1, row + c1, c1, c2 - c1, d1, dd, l1, dl, base);
         return;
     }

@@ -37,6 +37,23 @@ bool driver_named_by_user() {
     return named && *named;
 }
 
+// Without XDG_RUNTIME_DIR the Wayland client library cannot find a display
+// and says so on standard error before SDL goes on to the next driver; unless
+// WAYLAND_DISPLAY names the socket by its full path, SDL is not asked to try.
+void leave_out_unreachable_wayland() {
+    if (driver_named_by_user()) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    if ((runtime && *runtime) || (socket && socket[0] == '/')) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (std::strcmp(name, "wayland") == 0) continue;
+        drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // True when at least a corner of the rectangle lies on some display, so a
 // window put back where it was can be reached.
 bool on_some_display(int x, int y, int w, int h) {
@@ -80,6 +97,7 @@ struct Window final : Backend {
         }
         if (mode != 0x13) return -1;
         if (window) return 0;
+        leave_out_unreachable_wayland();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("no display for SDL2 video (") + SDL_GetError() + ")";
             return -1;

@@ -43,9 +43,9 @@ void write_library(const std::string& path, int records) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     for (int r = 0; r < records; ++r) {
-        char name[10] = {};
-        std::snprintf(name, sizeof name, "rec%d", r);
-        std::fwrite(name, 1, sizeof name, f);
+        std::string name = "rec" + std::to_string(r);
+        name.resize(10);  // the name field, zero-filled
+        std::fwrite(name.data(), 1, name.size(), f);
         for (const P3& v : synthetic_pose(r)) std::fwrite(v.data(), sizeof(float), 3, f);
     }
     std::fclose(f);

@@ -204,13 +204,27 @@ TEST(Startup, UnwritablePicturesEndWithStatusOneAfterTheKeys) {
 // invisible fallback drivers are refused (they would wait for keys forever).
 TEST(Startup, NoDisplayEndsThroughTheFailureExit) {
     ScratchFolder dir("startup-no-display", ScratchFolder::sample_data);
-    for (const char* env :
-         {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
+    // Nor does a Wayland library's complaint about XDG_RUNTIME_DIR come first.
+    for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR",
+                            "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
         Outcome r = run_editor(dir, "", 5, env);
         EXPECT_EQ(r.status, 255) << env;
         EXPECT_NE(r.out.find("Cannot open the 320 x 200 window"), std::string::npos) << env << ": " << r.out;
         EXPECT_NE(r.out.find("--headless"), std::string::npos) << env << ": " << r.out;
+        EXPECT_EQ(r.err, "") << env;
     }
+}
+
+// Where standard output and standard error are one file, the failure message
+// (which has no line end of its own) is ended on standard error, before the note.
+TEST(Startup, AFailureLoggedWithItsNoteEndsItsLine) {
+    ScratchFolder dir("startup-one-log", ScratchFolder::sample_data);
+    fs::remove(dir / "ENGLISH.FNT");
+    const std::string cmd =
+        "cd '" + dir.path().string() + "' && '" POSE_EDITOR "' --headless --keys - >log.txt 2>&1 </dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 255);
+    EXPECT_EQ(read_text(dir / "log.txt").rfind("font loading error!\npose-editor: looked for ", 0), 0u)
+        << read_text(dir / "log.txt");
 }
 
 // The start state, with set_init run in this process.
