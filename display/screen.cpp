@@ -52,13 +52,9 @@ CopyAndClear copy_and_clear() {
 #endif
     return copy_then_clear;
 }
-// Whether what goes to standard error shows next to standard output: the
-// output is a terminal (where errors show too, as a rule) or both are one file.
-bool output_shared_with_errors() {
-    if (isatty(STDOUT_FILENO)) return true;
-    struct stat out, err;
-    return fstat(STDOUT_FILENO, &out) == 0 && fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev &&
-           out.st_ino == err.st_ino;
+bool same_file(int fd1, int fd2) {
+    struct stat a, b;
+    return fstat(fd1, &a) == 0 && fstat(fd2, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 }  // namespace
 
@@ -125,11 +121,14 @@ void output_message(const char* message) {
     std::printf("%s", message);
     std::fflush(stdout);
     // Standard output keeps the message exactly; what the run adds goes to
-    // standard error: the line end a message lacks, where both streams show in
-    // one place (a terminal, one log file), and the note on a line of its own.
+    // standard error: the note, on a line of its own, and the line end a
+    // message lacks where something follows it in the same place (a terminal,
+    // or one log file for both streams).
+    const std::string note = platform_failure_note();
     const size_t length = std::strlen(message);
-    if (length > 0 && message[length - 1] != '\n' && output_shared_with_errors()) std::fputc('\n', stderr);
-    std::string note = platform_failure_note();
+    const bool open_line = length > 0 && message[length - 1] != '\n';
+    if (open_line && (isatty(STDOUT_FILENO) || (!note.empty() && same_file(STDOUT_FILENO, STDERR_FILENO))))
+        std::fputc('\n', stderr);
     if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
     std::exit(255);
 }
