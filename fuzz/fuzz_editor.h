@@ -3,8 +3,10 @@
 // since every save syncs its file), with the sample body built in memory; an
 // input put into a file; and a check that ends the run as a finding.
 #pragma once
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,30 @@ inline void remove_scratch_folder() {
     std::filesystem::remove_all(scratch_folder(), ec);
 }
 
+// libFuzzer ends a run stopped by Ctrl-C (or a crash) with _Exit, which skips
+// the removal at exit. A child waits for this process to end, however it
+// ends (the pipe's write end closes with it), and removes the folder then. It
+// leaves the terminal's process group so that Ctrl-C is not for it, and does
+// only what is safe after a fork: wait, then run rm.
+inline void remove_scratch_folder_when_this_process_ends() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    const std::string folder = scratch_folder().string();
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        close(ends[1]);
+        const int null = open("/dev/null", O_RDWR);
+        for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+        char byte;
+        while (read(ends[0], &byte, 1) != 0 && errno == EINTR) {}
+        execl("/bin/rm", "rm", "-rf", "--", folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[0]);
+    // The write end stays open, never written, as long as this process lives.
+}
+
 inline void write_file(const char* name, const uint8_t* data, size_t size) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -70,6 +96,7 @@ inline void bring_up_editor(const std::vector<uint8_t>& palette = std::vector<ui
     if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) std::abort();
     scratch_folder() = folder;
     std::atexit(remove_scratch_folder);
+    remove_scratch_folder_when_this_process_ends();
 
     // The library's one record: the sample body as a save writes it.
     for (const BodyPoint& p : sample_body()) new_vertex(p.x, p.y, p.z);
