@@ -2,12 +2,12 @@
 # Installs what is missing, builds, and runs every test.
 # The glTF validator comes from npm; when it cannot be fetched (offline, a proxy)
 # the tests that need it are skipped and say why, and everything else runs.
-# With POSE_REQUIRE_TOOLS=1 (as .ci/run sets it) a missing tool fails instead.
+# Under CI=true (as .ci/run sets it) a missing tool fails instead.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/.ci/install-deps" $(cat "$here/.ci/packages-run" "$here/.ci/packages-test")
 if ! "$here/.ci/install-gltf-validator"; then
-  [ "${POSE_REQUIRE_TOOLS:-0}" = 1 ] && exit 1
+  [ "${CI:-}" = true ] && exit 1
   echo "test.sh: the glTF validator could not be installed; the tests that need it are skipped" >&2
 fi
 # The browser test drives Debian's chromium through npm's puppeteer-core.

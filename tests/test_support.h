@@ -25,11 +25,11 @@ inline bool failed_so_far() {
     return unit->current_test_info() != nullptr ? ::testing::Test::HasFailure() : unit->Failed();
 }
 
-// Whether this run must have every outside tool a test uses (CI sets
-// POSE_REQUIRE_TOOLS=1): there a missing tool fails the test instead of skipping it.
+// Whether this run must have every outside tool a test uses (under CI=true,
+// as .ci/run sets it): there a missing tool fails the test instead of skipping it.
 inline bool tools_required() {
-    const char* value = std::getenv("POSE_REQUIRE_TOOLS");
-    return value != nullptr && std::string(value) == "1";
+    const char* value = std::getenv("CI");
+    return value != nullptr && std::string(value) == "true";
 }
 
 // Skips the running test, saying why, when `missing` names something it needs

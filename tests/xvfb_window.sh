@@ -16,14 +16,14 @@ editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"
 compare_tool="$build/xwd-compare"
 
 # Without the X tools the test is skipped (CTest's skip code 77), except where
-# every tool is required (POSE_REQUIRE_TOOLS=1, as in CI).
+# every tool is required (CI=true, as .ci/run sets it).
 missing=()
 for tool in Xvfb xdotool xwd xprop xwininfo openbox; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "missing ${missing[*]} (apt-get install xvfb xdotool x11-apps x11-utils openbox)"
-  [ "${POSE_REQUIRE_TOOLS:-0}" = 1 ] && { echo "FAIL: every tool is required"; exit 1; }
+  [ "${CI:-}" = true ] && { echo "FAIL: every tool is required under CI=true"; exit 1; }
   echo "SKIP"
   exit 77
 fi
