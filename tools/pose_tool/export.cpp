@@ -230,7 +230,6 @@ int cmd_export(int argc, char** argv) {
     if (!write_whole(sub, out, glb_bytes(name, bind, outward_faces(drawn, rest_points), palette, &rig, nullptr)))
         return EXIT_PROBLEM;
     std::printf("%s: %zu record%s as rigid parts; largest residual %.3g mm (record %d, %s)\n", out.c_str(),
-                numbers.size(), numbers.size() == 1 ? "" : "s", worst * 1000, worst_record,
-                body_parts[worst_part].name);
+                locals.size(), locals.size() == 1 ? "" : "s", worst * 1000, worst_record, body_parts[worst_part].name);
     return 0;
 }
