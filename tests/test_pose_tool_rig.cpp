@@ -137,7 +137,9 @@ protected:
 };
 
 TEST_F(Rig, EveryKindOfGlbPassesTheValidator) {
-    ASSERT_TRUE(fs::exists(VALIDATOR + "/package.json")) << "run .ci/install-gltf-validator (./test.sh does)";
+    SKIP_IF_MISSING(fs::exists(VALIDATOR + "/package.json")
+                        ? ""
+                        : "the glTF validator is missing: run .ci/install-gltf-validator (./test.sh does)");
     const struct {
         const char* args;
         const char* counts;
@@ -165,6 +167,9 @@ TEST_F(Rig, EveryKindOfGlbPassesTheValidator) {
 }
 
 TEST_F(Rig, TheSkinIsABonePerPartAndEveryVertexOnItsPart) {
+    SKIP_IF_MISSING(output_of("assimp version").find("Version") != std::string::npos
+                        ? ""
+                        : "assimp is missing: install assimp-utils (./test.sh does)");
     ASSERT_EQ(tool("export 8 --rig -o x.glb"), 0) << err_;
     EXPECT_NE(out_.find("x.glb: 1 record as rigid parts; largest residual"), std::string::npos) << out_;
     const Glb glb(read_bytes(dir_ / "x.glb"));
@@ -470,8 +475,9 @@ int body_vertex(const BlenderVertex& v, const std::vector<Point>& rest) {
 }
 
 TEST_F(Rig, BlenderPlaysTheRigShowsThePaletteAndTurnsABoneAsTheEditorDoes) {
-    ASSERT_NE(output_of("blender --version").find("Blender"), std::string::npos)
-        << "Blender is missing: install blender and python3-numpy (./test.sh does)";
+    SKIP_IF_MISSING(output_of("blender --version").find("Blender") != std::string::npos
+                        ? ""
+                        : "Blender is missing: install blender and python3-numpy (./test.sh does)");
     const std::vector<Point> rest = exported(model_points(library_, 0));
 
     // FIGHT (1 8 9 10 1) at 4 per second: at the keys Blender shows the
