@@ -11,8 +11,10 @@
 #include "display/320x200.h"
 #include "editor/line_input.h"
 #include "editor/menu.h"
+#include "editor/pointer.h"
 #include "editor/status.h"
 #include "editor/undo.h"
+#include "editor/undo_files.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
 #include "geometry/palette.h"
@@ -123,6 +125,8 @@ void centre_key(int key) {
 
 void set_init() {
     sequence_hooks = {get_char, s_to_value, draw_frame};
+    platform_set_pointer_listener(pointer_event);
+    file_steps_enable(platform_interactive());
     set_start_camera();
 
     fp_pose = open_for_reading("POSE_NEW.DAT");

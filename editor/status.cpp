@@ -11,6 +11,7 @@
 #include "body/mesh.h"
 #include "editor/joint_hints.h"
 #include "editor/menu.h"
+#include "editor/pointer.h"
 #include "editor/state.h"
 #include "geometry/store.h"
 #include "platform/status_record.h"
@@ -148,5 +149,6 @@ void publish_status() {
     const Positions body = body_positions();
     if (!saved_body_known) note_body_saved();
     status.unsaved_turns = std::memcmp(body.data(), saved_body.data(), sizeof body) != 0;
+    publish_pointer_status(status);
     status_record_changed();
 }

@@ -6,14 +6,20 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "body/joints.h"
 #include "body/mesh.h"
+#include "editor/menu.h"
 #include "editor/state.h"
+#include "editor/undo_files.h"
 #include "geometry/store.h"
 #include "platform/keyboard.h"
+#include "platform/status_record.h"
 
 namespace {
+
+constexpr int FIRST_JOINT_ENTRY_OF_MENU = 11;
 
 struct Snapshot {
     std::array<std::array<float, 3>, BODY_VERTICES> position{};
@@ -21,6 +27,8 @@ struct Snapshot {
     int32_t number = 0;
     std::array<char, sizeof pose_name> name{};
     std::array<char, sizeof title> heading{};
+    uint32_t file_step = 0;  // the file a save wrote with this step (undo_files.h), 0: none
+    uint8_t command = 0;     // the menu entry that made the step, plus one (0: unknown)
 };
 
 // Byte for byte, so that a step is kept exactly when some bit changed.
@@ -83,30 +91,64 @@ struct Ring {
 Ring undo_steps, redo_steps;
 Snapshot before;
 
-// Moves one step from `from` to the state, keeping the present in `to`.
-void step(Ring& from, Ring& to) {
+// What a step did, for the panel.
+std::string what_changed(const Snapshot& s) {
+    const int entry = s.command - 1;
+    if (entry >= FIRST_JOINT_ENTRY_OF_MENU && entry < FIRST_JOINT_ENTRY_OF_MENU + JOINT_COUNT)
+        return std::string("the turn of ") + joint_list[entry - FIRST_JOINT_ENTRY_OF_MENU].name;
+    if (entry == 4) return "the load of a pose";
+    if (entry == 7 || entry == 8) return "the poses the sequence loaded";
+    return "the last change";
+}
+
+void say(const std::string& note) {
+    status_record().undo_note = note;
+    status_record_changed();
+}
+
+// Moves one step from `from` to the state, keeping the present in `to`. A
+// step with a file puts the file back first; when the file is no longer as
+// the step left it, the step is dropped and nothing changes.
+void step(Ring& from, Ring& to, bool undo) {
     Snapshot target;
-    if (!from.pop(target)) return;
-    to.push(capture());
+    if (!from.pop(target)) {
+        say(undo ? "nothing to take back" : "nothing to make again");
+        return;
+    }
+    Snapshot present = capture();
+    present.file_step = target.file_step;
+    present.command = target.command;
+    std::string note;
+    if (target.file_step != 0 && !file_step_apply(target.file_step, undo, note)) {
+        say(note);
+        return;
+    }
+    to.push(present);
     restore(target);
+    say(target.file_step != 0 ? note : (undo ? "took back " : "made again: ") + what_changed(target));
 }
 
 }  // namespace
 
-void undo_before_command() { before = capture(); }
+void undo_before_command() {
+    before = capture();
+    before.command = static_cast<uint8_t>(c_menu + 1);
+    file_steps_watch(c_menu);
+}
 
 void undo_after_command() {
-    // Commands that change none of it (zoom, views, saves, sequence files)
-    // leave the steps as they are.
-    if (same(capture(), before)) return;
+    // Commands that change none of it (zoom, views, sequence loads) leave the
+    // steps as they are; so do saves, unless the window takes them back too.
+    before.file_step = file_steps_done();
+    if (before.file_step == 0 && same(capture(), before)) return;
     undo_steps.push(before);
     redo_steps.clear();
 }
 
 bool undo_key(int key) {
     switch (key & 0xFF) {
-        case CTRL_Z: step(undo_steps, redo_steps); return true;
-        case CTRL_Y: step(redo_steps, undo_steps); return true;
+        case CTRL_Z: step(undo_steps, redo_steps, true); return true;
+        case CTRL_Y: step(redo_steps, undo_steps, false); return true;
         default: return false;
     }
 }
@@ -114,4 +156,5 @@ bool undo_key(int key) {
 void undo_forget() {
     undo_steps.clear();
     redo_steps.clear();
+    file_steps_forget();
 }

@@ -1,8 +1,11 @@
 // Taking back joint turns and pose loads in the menu. Ctrl+Z restores the
 // body, the joint counters, the loaded pose number and name and the title as
 // they were before the last command that changed them; Ctrl+Y (the window
-// also gives it for Ctrl+Shift+Z) makes that change again. Files are never
-// touched: a saved pose or motion stays saved.
+// also gives it for Ctrl+Shift+Z) makes that change again. In the window a
+// pose save, a motion export or a sequence save is a step too: its file goes
+// back to its bytes before the save (editor/undo_files.h). Headless, files are
+// never touched: a saved pose or motion stays saved. Each step taken back or
+// made again says so in the status record.
 #pragma once
 
 // Called around every command the menu runs; a command that changed what a

@@ -21,6 +21,7 @@ struct Backend {
     virtual void set_status(const std::string&) {}
     virtual void status_changed() {}  // the status record changed (platform/status_record.h)
     virtual bool output_failed() const { return false; }
+    virtual bool interactive() const { return false; }
 };
 
 // The frame and palette both back ends show (platform.cpp).

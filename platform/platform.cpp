@@ -149,6 +149,8 @@ void platform_set_status(const std::string& text) { backend().set_status(text); 
 
 void status_record_changed() { backend().status_changed(); }
 
+bool platform_interactive() { return backend().interactive(); }
+
 void platform_set_failure_note(const std::string& note) { g_failure_note = note; }
 
 std::string platform_failure_note() { return g_failure_note; }

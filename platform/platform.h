@@ -13,7 +13,7 @@ struct PlatformOptions {
     std::string keys_path;   // headless: key script file, "-" for standard input
     std::string frames_dir;  // headless: save every page flip here when not empty
     ScaleOptions scale;      // window: how the frame fills it
-    int playback_fps = 0;    // window: frames per second of sequence playback, 0 = every retrace
+    int playback_fps = 0;    // window: poses a second of sequence playback, 0 = the window's default
 };
 
 // Chooses the back end; called once by main before anything else.
@@ -49,6 +49,10 @@ int platform_kbhit();
 // The frame now carries a message line: the window keeps it in view for a
 // while before the next page covers it. Nothing happens headless.
 void platform_message_shown();
+
+// True for a back end a person works in (the window): conveniences that
+// would change what a headless run writes are only for them.
+bool platform_interactive();
 
 // One line about the editor's state for outside the frame (the window title).
 void platform_set_status(const std::string& text);

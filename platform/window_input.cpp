@@ -1,5 +1,7 @@
 #include "platform/window_input.h"
 
+#include "platform/nudge.h"
+
 #include "platform/keyboard.h"
 #include "platform/us_layout.h"
 #include "platform/window_keys.h"
@@ -57,6 +59,15 @@ WindowCommand WindowInput::key_down(const SDL_KeyboardEvent& k) {
     if ((alt && !ctrl && enter) || s == SDL_SCANCODE_F11)
         return k.repeat ? WindowCommand::NONE : WindowCommand::TOGGLE_FULLSCREEN;
     if (s == SDL_SCANCODE_F12) return k.repeat ? WindowCommand::NONE : WindowCommand::SCREENSHOT;
+    if (s == SDL_SCANCODE_F1) return k.repeat ? WindowCommand::NONE : WindowCommand::TOGGLE_HELP;
+    if (s == SDL_SCANCODE_F2) return k.repeat ? WindowCommand::NONE : WindowCommand::TOGGLE_PANEL;
+    const bool arrow = s == SDL_SCANCODE_LEFT || s == SDL_SCANCODE_RIGHT ||
+                       (!(mod & KMOD_NUM) && (s == SDL_SCANCODE_KP_4 || s == SDL_SCANCODE_KP_6));
+    if (arrow && !alt) {
+        const bool right = s == SDL_SCANCODE_RIGHT || s == SDL_SCANCODE_KP_6;
+        platform_post_key(NUDGE_CODE | (right ? NUDGE_RIGHT : 0) | (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0));
+        return WindowCommand::NONE;
+    }
     if (int code = special_code(s, mod)) {
         platform_post_key(code);
         return WindowCommand::NONE;

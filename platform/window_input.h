@@ -14,6 +14,8 @@ enum class WindowCommand {
     NONE,
     TOGGLE_FULLSCREEN,  // F11, Alt+Enter
     SCREENSHOT,         // F12
+    TOGGLE_HELP,        // F1: every key and mouse action in the panel
+    TOGGLE_PANEL,       // F2: the information panel hidden or shown
 };
 
 // Frame pixels for a point in the window's coordinates.

@@ -3,7 +3,13 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/panel_lines.h"
 #include "platform/png.h"
+#include "platform/status_record.h"
+
+namespace {
+constexpr SDL_Color HOVER_OUTLINE{255, 255, 255, 200}, PICKED_OUTLINE{255, 220, 0, 255};
+}
 
 bool Presenter::open(SDL_Window* window, std::string& error) {
     window_ = window;
@@ -25,6 +31,7 @@ bool Presenter::open(SDL_Window* window, std::string& error) {
 }
 
 void Presenter::close() {
+    painter_.close();
     if (blocks_) SDL_DestroyTexture(blocks_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -54,16 +61,17 @@ void Presenter::at(Moment moment) {
     }
 }
 
-ScalePlan Presenter::plan(int& out_w, int& out_h) const {
-    out_w = out_h = 0;
+WindowLayout Presenter::layout() const {
+    int out_w = 0, out_h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) SDL_GetWindowSize(window_, &out_w, &out_h);
-    return plan_scale(out_w, out_h, scale_);
+    return layout_window(out_w, out_h, scale_, panel_shown_);
 }
 
 FramePoint Presenter::frame_point(int window_x, int window_y) const {
     if (!renderer_) return {window_x, window_y};
-    int out_w, out_h, win_w = 0, win_h = 0;
-    ScalePlan p = plan(out_w, out_h);
+    int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) SDL_GetWindowSize(window_, &out_w, &out_h);
+    const ScalePlan p = layout_window(out_w, out_h, scale_, panel_shown_).frame;
     SDL_GetWindowSize(window_, &win_w, &win_h);
     int x = win_w > 0 ? int(int64_t(window_x) * out_w / win_w) : window_x;
     int y = win_h > 0 ? int(int64_t(window_y) * out_h / win_h) : window_y;
@@ -107,8 +115,8 @@ void Presenter::upload() {
 void Presenter::present() {
     if (!texture_) return;
     upload();
-    int out_w, out_h;
-    ScalePlan p = plan(out_w, out_h);
+    const WindowLayout where = layout();
+    const ScalePlan& p = where.frame;
     SDL_Rect dst{p.x, p.y, p.w, p.h};
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -120,7 +128,13 @@ void Presenter::present() {
     } else {
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     }
+    // Over the picture in the window's own pixels: the frame stays as the editor drew it.
+    const StatusRecord& status = status_record();
+    paint_outline(renderer_, p, status.hover_outline, HOVER_OUTLINE);
+    paint_outline(renderer_, p, status.picked_outline, PICKED_OUTLINE);
+    painter_.paint(renderer_, where.panel, where.text_scale, help_shown_ ? help_lines() : panel_lines(status));
     SDL_RenderPresent(renderer_);
+    status_dirty_ = false;
     std::memcpy(shown_.data(), frame_pixels(), shown_.size());
     std::memcpy(shown_palette_.data(), frame_palette(), shown_palette_.size());
     shown_valid_ = true;
@@ -129,6 +143,7 @@ void Presenter::present() {
 }
 
 bool Presenter::changed() const {
-    return !shown_valid_ || redraw_ || std::memcmp(shown_.data(), frame_pixels(), shown_.size()) != 0 ||
+    return !shown_valid_ || redraw_ || status_dirty_ ||
+           std::memcmp(shown_.data(), frame_pixels(), shown_.size()) != 0 ||
            std::memcmp(shown_palette_.data(), frame_palette(), shown_palette_.size()) != 0;
 }

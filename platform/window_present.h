@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window_layout.h"
+#include "platform/window_panel.h"
 #include "platform/window_scale.h"
 
 // The moments at which the back end may show the frame. The editor draws
@@ -35,6 +37,24 @@ public:
     void at(Moment moment);
     // The window needs painting again (exposed, resized, its renderer reset).
     void damaged() { redraw_ = true; }
+    // The renderer lost its textures.
+    void renderer_reset() {
+        painter_.forget_textures();
+        redraw_ = true;
+    }
+    // The status record changed: the panel and the outlines are drawn again.
+    void status_changed() { status_dirty_ = true; }
+    void toggle_panel() {
+        panel_shown_ = !panel_shown_;
+        redraw_ = true;
+    }
+    void toggle_help() {
+        help_shown_ = !help_shown_;
+        redraw_ = true;
+    }
+    void show_panel() {
+        if (!panel_shown_) toggle_panel();
+    }
 
     // The frame pixel under a point in the window's coordinates (which SDL
     // gives the pointer in; they differ from the drawable's pixels on
@@ -48,7 +68,7 @@ private:
     bool changed() const;
     void upload();
     bool ensure_blocks(const ScalePlan& plan);
-    ScalePlan plan(int& out_w, int& out_h) const;
+    WindowLayout layout() const;
 
     ScaleOptions scale_;
     SDL_Window* window_ = nullptr;
@@ -62,4 +82,7 @@ private:
     std::array<uint8_t, 64000> shown_{};
     std::array<uint8_t, 768> shown_palette_{};
     bool shown_valid_ = false;
+    PanelPainter painter_;
+    bool panel_shown_ = true, help_shown_ = false;
+    bool status_dirty_ = true;  // the status record changed since the panel was painted
 };

@@ -13,8 +13,10 @@
 
 #include "platform/backend.h"
 #include "platform/events.h"
+#include "platform/nudge.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
+#include "platform/status_record.h"
 #include "platform/window_input.h"
 #include "platform/window_place.h"
 #include "platform/window_present.h"
@@ -25,6 +27,7 @@ constexpr Uint32 RETRACE_MS = 14;         // about the 70 Hz of mode 13h, when v
 constexpr Uint32 MESSAGE_HOLD_MS = 1500;  // a message line stays up this long, or until a key
 constexpr const char* SCREENSHOT_FOLDER = "screenshots";
 constexpr const char* PLAIN_TITLE = "Pose editor";
+constexpr int DEFAULT_PLAYBACK_FPS = 10;  // poses a second; --playback-fps 70 gives the retrace pace
 
 // SDL falls back to these when there is no display; they show nothing, so the
 // editor would wait for keys no one can type.
@@ -79,7 +82,8 @@ struct Window final : Backend {
     Uint32 hold_since = 0;
     unsigned long keys_at_message = 0;
     std::string status = PLAIN_TITLE;
-    WindowPlace place;  // the window as last seen outside full screen
+    WindowPlace place;           // the window as last seen outside full screen
+    std::deque<int> nudge_rest;  // the keys of a nudge after the one already read
 
     explicit Window(const PlatformOptions& o) : options(o), presenter(o.scale) {}
 
@@ -89,6 +93,7 @@ struct Window final : Backend {
     ~Window() override = default;
 
     std::string last_error() const override { return error; }
+    bool interactive() const override { return true; }
 
     int set_mode(int mode) override {
         if (mode == 3) {
@@ -119,7 +124,11 @@ struct Window final : Backend {
     bool open_window() {
         int w = 960, h = 720;
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) default_window_size(usable.w, usable.h, options.scale, w, h);
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            default_window_size(usable.w, usable.h, options.scale, w, h);
+            // Room for the panel beside the picture, where the desktop has it.
+            if (w + PANEL_MIN_W <= usable.w * 9 / 10) w += PANEL_MIN_W;
+        }
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         WindowPlace saved = load_window_place();
         if (saved.known) {
@@ -196,15 +205,50 @@ struct Window final : Backend {
     void screenshot() {
         std::string why;
         std::string path = save_numbered_screenshot(SCREENSHOT_FOLDER, why);
-        if (path.empty())
+        if (path.empty()) {
             std::fprintf(stderr, "pose-editor: no screenshot: %s\n", why.c_str());
-        else
-            std::fprintf(stderr, "pose-editor: screenshot saved as %s\n", std::filesystem::absolute(path).c_str());
+            status_record().screenshot_path = "nothing: " + why;
+        } else {
+            const std::string full = std::filesystem::absolute(path).string();
+            std::fprintf(stderr, "pose-editor: screenshot saved as %s\n", full.c_str());
+            status_record().screenshot_path = full;
+        }
+        presenter.status_changed();
     }
+
+    // Closing with joint turns not saved asks once, in the panel; closing
+    // again (before any key) quits.
+    void window_closed() {
+        StatusRecord& s = status_record();
+        if (!s.unsaved_turns || s.close_asked) platform_quit();
+        s.close_asked = true;
+        presenter.show_panel();
+        presenter.status_changed();
+    }
+
+    void status_changed() override { presenter.status_changed(); }
+
+    // The next key; a nudge becomes its keys now, when the editor's state
+    // says what it stands for.
+    int next_key() {
+        if (!nudge_rest.empty()) {
+            int code = nudge_rest.front();
+            nudge_rest.pop_front();
+            return code;
+        }
+        int code = platform_events().take_key();
+        if (!is_nudge_code(code)) return code;
+        std::vector<int> keys = keys_of_nudge_code(status_record(), code);
+        nudge_rest.assign(keys.begin() + 1, keys.end());
+        return keys.front();
+    }
+
+    bool key_ready() { return !nudge_rest.empty() || platform_events().key_waiting(); }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: platform_quit();
+            case SDL_QUIT: window_closed(); break;
+            case SDL_KEYDOWN: status_record().close_asked = false; break;  // the question was for the very next close
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MOVED:
@@ -218,13 +262,15 @@ struct Window final : Backend {
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: presenter.damaged(); break;
+            case SDL_RENDER_DEVICE_RESET: presenter.renderer_reset(); break;
             default: break;
         }
         auto to_frame = [this](int x, int y) { return presenter.frame_point(x, y); };
         switch (input.handle(e, to_frame)) {
             case WindowCommand::TOGGLE_FULLSCREEN: toggle_fullscreen(); break;
             case WindowCommand::SCREENSHOT: screenshot(); break;
+            case WindowCommand::TOGGLE_HELP: presenter.toggle_help(); break;
+            case WindowCommand::TOGGLE_PANEL: presenter.toggle_panel(); break;
             case WindowCommand::NONE: break;
         }
     }
@@ -285,7 +331,7 @@ struct Window final : Backend {
         if (!window) platform_quit();
         for (;;) {
             pump();
-            if (platform_events().key_waiting()) return platform_events().take_key();
+            if (key_ready()) return next_key();
             presenter.at(Moment::KEY_WAIT);
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100)) handle(e);
@@ -294,18 +340,14 @@ struct Window final : Backend {
 
     int kbhit() override {
         if (!window) platform_quit();
-        if (options.playback_fps > 0) {
-            // Only playback tests for keys between frames: show the new frame
-            // now and keep it up for its share of the second.
-            presenter.at(Moment::PLAYBACK);
-            if (!platform_events().key_waiting())
-                wait_until(last_playback_frame + Uint32(1000 / options.playback_fps), platform_events().keys_posted());
-            last_playback_frame = SDL_GetTicks();
-        } else {
-            presenter.at(Moment::KEY_TEST);
-        }
+        // Only playback tests for keys between frames: show the new frame now
+        // and keep it up for its share of the second.
+        const int fps = options.playback_fps > 0 ? options.playback_fps : DEFAULT_PLAYBACK_FPS;
+        presenter.at(Moment::PLAYBACK);
+        if (!key_ready()) wait_until(last_playback_frame + Uint32(1000 / fps), platform_events().keys_posted());
+        last_playback_frame = SDL_GetTicks();
         pump();
-        return platform_events().key_waiting() ? 1 : 0;
+        return key_ready() ? 1 : 0;
     }
 };
 

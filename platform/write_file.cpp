@@ -305,7 +305,10 @@ WriteLock::~WriteLock() {
     held.erase(std::find(held.begin(), held.end(), key_));
 }
 
+void (*save_watcher)(const char* path) = nullptr;
+
 SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size) {
+    if (save_watcher) save_watcher(path);
     std::filesystem::path target;
     Existing existing;
     if (!writable_target(path, target, existing)) return SaveResult::cannot_open;
@@ -336,6 +339,7 @@ SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t
 }
 
 SaveResult replace_whole(const char* path, const void* bytes, size_t size) {
+    if (save_watcher) save_watcher(path);
     std::filesystem::path target;
     Existing existing;
     if (!writable_target(path, target, existing)) return SaveResult::cannot_open;

@@ -30,6 +30,10 @@ enum class SaveResult { saved, cannot_open, write_failed, refused };
 // whole number of records has its torn last record filled up with zero bytes
 // first, so that the new bytes start on a record boundary and every record
 // after them stays aligned; the torn bytes themselves are kept.
+// Called with the path just before append_whole or replace_whole write it
+// (the editor keeps what its saves replace, to take them back); null: nobody.
+extern void (*save_watcher)(const char* path);
+
 SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size = 1);
 
 // Makes path hold exactly the bytes.

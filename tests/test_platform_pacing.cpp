@@ -11,6 +11,7 @@
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "platform/window_layout.h"
 #include "test_support.h"
 
 namespace {
@@ -75,16 +76,18 @@ TEST_F(Pacing, ThePointerNeverEndsAPlaybackWait) {
     ASSERT_NE(window, nullptr);
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
+    // The frame's centre, beside the information panel.
+    const FramePoint centre = frame_to_window(layout_window(w, h, ScaleOptions{}, true).frame, 160, 100);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
-    e.motion.x = w / 2;
-    e.motion.y = h / 2;
+    e.motion.x = centre.x;
+    e.motion.y = centre.y;
     SDL_PushEvent(&e);
     e = SDL_Event{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_RIGHT;
-    e.button.x = w / 2;
-    e.button.y = h / 2;
+    e.button.x = centre.x;
+    e.button.y = centre.y;
     SDL_PushEvent(&e);
     EXPECT_EQ(kbhit(), 0);
     EXPECT_EQ(kbhit(), 0);

@@ -2,10 +2,11 @@
 // SDL's off-screen video driver (no display needed): BIOS codes in typing
 // order, the US-layout scan code with the character the layout typed, Ctrl
 // letters, the keypad with NumLock on and off, the window's own keys (Alt+Enter,
-// F11, F12), and the close box.
+// F1, F2, F11, F12), nudges on a joint entry, and the close box with its question.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "platform/status_record.h"
 #include "test_support.h"
 
 namespace {
@@ -86,7 +88,7 @@ TEST_F(WindowKeys, CodesAsTheBiosGivesThem) {
         {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, nullptr, 0x4800},
         {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, nullptr, 0x5100},
         {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, nullptr, 0x4700},
-        {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, nullptr, 0x3B00},
+        {"F3", SDL_SCANCODE_F3, SDLK_F3, 0, nullptr, 0x3D00},
         {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, nullptr, 0x4400},
         {"keypad 1, NumLock off", SDL_SCANCODE_KP_1, SDLK_KP_1, 0, nullptr, 0x4F00},
         {"keypad 8, NumLock off", SDL_SCANCODE_KP_8, SDLK_KP_8, 0, nullptr, 0x4800},
@@ -136,8 +138,47 @@ TEST_F(WindowKeys, WindowKeysNeverReachTheEditor) {
     key(SDL_SCANCODE_F11, SDLK_F11);
     key(SDL_SCANCODE_F11, SDLK_F11);
     key(SDL_SCANCODE_F12, SDLK_F12);
+    for (int i = 0; i < 2; ++i) key(SDL_SCANCODE_F1, SDLK_F1);  // help on and off
+    for (int i = 0; i < 2; ++i) key(SDL_SCANCODE_F2, SDLK_F2);  // the panel off and on
     key(SDL_SCANCODE_UP, SDLK_UP);
     EXPECT_EQ(drain(), std::vector<int>{KEY_UP});
+}
+
+// Left and Right become the keys that type the turn when the editor reads
+// them on a joint entry in menu mode, and stay arrows everywhere else (the
+// view modes read them, a prompt ignores them).
+TEST_F(WindowKeys, NudgesOnAJointEntryAreTheTypedTurn) {
+    const int enter = KEY_ENTER, minus = 0x0C2D, one = 0x0231, five = 0x0635;
+    struct Case {
+        const char* what;
+        InputMode mode;
+        bool joint;
+        SDL_Scancode scancode;
+        Uint16 mod;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"Left", InputMode::menu, true, SDL_SCANCODE_LEFT, 0, {enter, minus, five, enter}},
+        {"Right", InputMode::menu, true, SDL_SCANCODE_RIGHT, 0, {enter, five, enter}},
+        {"Shift+Right", InputMode::menu, true, SDL_SCANCODE_RIGHT, KMOD_LSHIFT, {enter, one, enter}},
+        {"Ctrl+Left", InputMode::menu, true, SDL_SCANCODE_LEFT, KMOD_LCTRL, {enter, minus, one, five, enter}},
+        {"keypad 6, NumLock off", InputMode::menu, true, SDL_SCANCODE_KP_6, 0, {enter, five, enter}},
+        {"Left on another entry", InputMode::menu, false, SDL_SCANCODE_LEFT, 0, {KEY_LEFT}},
+        {"Right in the view-angle mode", InputMode::view_angle, true, SDL_SCANCODE_RIGHT, 0, {KEY_RIGHT}},
+        {"Left at a prompt", InputMode::typing, true, SDL_SCANCODE_LEFT, 0, {KEY_LEFT}},
+    };
+    for (const auto& c : cases) {
+        status_record().mode = c.mode;
+        status_record().entry_is_joint = c.joint;
+        key(c.scancode, SDL_GetKeyFromScancode(c.scancode), c.mod);
+        EXPECT_EQ(drain(), c.keys) << c.what;
+    }
+    // Read in order: a key typed behind a nudge comes after all of its keys.
+    status_record().mode = InputMode::menu;
+    key(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    key(SDL_SCANCODE_UP, SDLK_UP);
+    EXPECT_EQ(drain(), (std::vector<int>{enter, five, enter, KEY_UP}));
+    status_record() = StatusRecord{};
 }
 
 // F12 saves what the window shows; each press takes the next free number and
@@ -170,6 +211,37 @@ TEST_F(WindowKeys, ClosingTheWindowEndsTheRunLikeTheExitEntry) {
             bioskey(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// With joint turns not saved the first close asks in the panel and the run
+// goes on; a key in between takes the question back; the next close quits.
+TEST_F(WindowKeys, ClosingWithUnsavedTurnsAsksOnce) {
+    // The child presents frames: a forked one would wait for the GL driver's
+    // threads, which a fork leaves behind; a fresh run of this test has its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Closing unloads the GL driver, whose own allocations the leak checker would blame on us.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    EXPECT_EXIT(
+        {
+            status_record().unsaved_turns = true;
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            key(SDL_SCANCODE_UP, SDLK_UP);
+            if (bioskey(0) != KEY_UP || status_record().close_asked) std::_Exit(3);
+            SDL_PushEvent(&e);
+            key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+            if (bioskey(0) != KEY_DOWN || status_record().close_asked) std::_Exit(4);
+            SDL_PushEvent(&e);
+            for (int i = 0; i < 50 && !status_record().close_asked; ++i) kbhit();
+            if (!status_record().close_asked) std::_Exit(5);
+            std::fprintf(stderr, "asked\n");
+            SDL_PushEvent(&e);
+            bioskey(0);
+            std::_Exit(6);
+        },
+        ::testing::ExitedWithCode(0), "asked");
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // turns and pose loads taken back and done again to the exact bytes, commands
 // that change none of it left out, files never touched, other modes unmoved.
 #include <cstring>
+#include <fstream>
 
 #include "body/joints.h"
 #include "editor/undo.h"
+#include "editor/undo_files.h"
+#include "platform/status_record.h"
 #include "poses/pose_file.h"
 #include "test_menu_support.h"
 
@@ -111,6 +114,60 @@ TEST_F(Undo, SavesAreNoStepsAndFilesAreNeverTouched) {
     EXPECT_TRUE(identical(now(), turned));
     EXPECT_EQ(read_bytes("POSE_NEW.DAT"), library);
     EXPECT_EQ(read_bytes("MOTION.DAT"), motion);
+}
+
+// In the window saves are steps too: Ctrl+Z puts the file back to its bytes
+// before the save (or removes the file the save made) and Ctrl+Y writes it
+// again, each only while the file is exactly as the other side left it.
+TEST_F(Undo, TheWindowTakesBackEachKindOfSave) {
+    file_steps_enable(true);
+    std::ofstream("OLD.SEQ", std::ios::binary) << "forty bytes of an older sequence, or so.";
+    fs::remove("NEW.SEQ");
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string keys;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"a pose save", "POSE_NEW.DAT", downs(5) + "Enter" + quoted("kept") + "Enter", "took back the save of record"},
+        {"a motion export", "MOTION.DAT", downs(6) + "Enter" + quoted("kept_motion") + "Enter",
+         "took back the export to MOTION.DAT"},
+        {"a sequence save over a file", "OLD.SEQ", downs(10) + "Enter" + quoted("OLD.SEQ") + "Enter",
+         "took back the save of OLD.SEQ"},
+        {"a sequence save that made its file", "NEW.SEQ", downs(10) + "Enter" + quoted("NEW.SEQ") + "Enter",
+         "(the file is removed)"},
+    };
+    for (const Case& c : cases) {
+        const bool existed = fs::exists(c.file);
+        const auto before = existed ? read_bytes(c.file) : std::vector<uint8_t>{};
+        loop(turn(2, 10) + " Home" + c.keys);
+        const auto saved = read_bytes(c.file);
+        ASSERT_NE(saved, before) << c.what;
+        loop("Ctrl+Z");
+        EXPECT_EQ(fs::exists(c.file), existed) << c.what;
+        if (existed) {
+            EXPECT_EQ(read_bytes(c.file), before) << c.what;
+        }
+        EXPECT_NE(status_record().undo_note.find(c.note), std::string::npos)
+            << c.what << ": " << status_record().undo_note;
+        loop("Ctrl+Y");
+        EXPECT_EQ(read_bytes(c.file), saved) << c.what;
+        EXPECT_EQ(status_record().undo_note.rfind("made again: ", 0), 0u) << c.what;
+
+        // Changed since by someone else: left alone, and said why.
+        std::ofstream(c.file, std::ios::binary | std::ios::app) << "x";
+        const auto changed = read_bytes(c.file);
+        loop("Ctrl+Z");
+        EXPECT_EQ(read_bytes(c.file), changed) << c.what;
+        EXPECT_NE(status_record().undo_note.find("has changed since"), std::string::npos) << c.what;
+        // The refused step is gone: the next Ctrl+Z takes back the turn before it.
+        const State turned = now();
+        loop("Ctrl+Z");
+        EXPECT_FALSE(identical(now(), turned)) << c.what;
+        EXPECT_EQ(status_record().undo_note, "took back the turn of pitch_r_arm") << c.what;
+    }
+    file_steps_enable(false);
 }
 
 // Only menu mode knows the keys: in the view modes they are ignored like any

@@ -4,12 +4,14 @@
 // already the picture's size, one bilinear fit at pixel centres, letterboxed
 // in black. The expected picture is built here, independently of the window's
 // renderer, and every pixel of the grab is checked against it.
-//   xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer] [--message]
+//   xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer] [--message] [--no-panel]
 //   -> status 0 when every pixel matches (exactly where nothing is smoothed,
 //      within a small tolerance for the renderer's filter otherwise).
 //   --message: the command line area (rows 164 on; long texts run over the
 //      menu panel) is left out and must differ instead: the window still shows
 //      a message, prompt or typed text there that the headless frame no longer has.
+//   The information panel beside or under the frame is left out (its text is
+//   the window's own); --no-panel: the panel is hidden, the frame has it all.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/png.h"
+#include "platform/window_layout.h"
 #include "platform/window_scale.h"
 
 namespace {
@@ -77,16 +80,19 @@ struct Reference {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer]\n");
+        std::fprintf(
+            stderr, "usage: xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer] [--message] [--no-panel]\n");
         return 2;
     }
     ScaleOptions options;
-    bool message = false;
+    bool message = false, panel = true;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--integer") == 0)
             options.integer_only = true;
         else if (std::strcmp(argv[i], "--message") == 0)
             message = true;
+        else if (std::strcmp(argv[i], "--no-panel") == 0)
+            panel = false;
         else if (std::strcmp(argv[i], "--aspect") == 0 && i + 1 < argc && std::strcmp(argv[++i], "square") == 0)
             options.aspect = PixelAspect::SQUARE;
     }
@@ -111,7 +117,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: not a 320 x 200 indexed PNG\n", argv[2]);
         return 2;
     }
-    Reference ref{frame, plan_scale(int(width), int(height), options)};
+    const WindowLayout layout = layout_window(int(width), int(height), options, panel);
+    const PanelBox& box = layout.panel;
+    Reference ref{frame, layout.frame};
     const ScalePlan& plan = ref.plan;
     int bytes = int(bpp / 8), tolerance = plan.smooth ? SMOOTH_TOLERANCE : 0;
     long mismatches = 0, in_command_line = 0;
@@ -124,6 +132,7 @@ int main(int argc, char** argv) {
             const uint8_t* p = &d[data + wy * stride + wx * size_t(bytes)];
             uint32_t v = 0;
             for (int b = 0; b < bytes; ++b) v |= uint32_t(p[b]) << (byte_order == 0 ? 8 * b : 8 * (bytes - 1 - b));
+            if (int(wx) >= box.x && int(wx) < box.x + box.w && int(wy) >= box.y && int(wy) < box.y + box.h) continue;
             int px = int(wx) - plan.x, py = int(wy) - plan.y;
             bool inside = px >= 0 && py >= 0 && px < plan.w && py < plan.h;
             Rgb want = inside ? ref.at(px, py) : Rgb{{0, 0, 0}};  // letterbox

@@ -1,0 +1,154 @@
+#include "platform/panel_lines.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string mode_words(const StatusRecord& s) {
+    switch (s.mode) {
+        case InputMode::menu: return "Menu: Up/Down choose, Enter runs the entry";
+        case InputMode::view_angle: return "View angle: arrows turn the camera, Enter back to the menu";
+        case InputMode::centre_move: return "Centre move: arrows move the body, Enter back to the menu";
+        case InputMode::typing: return "Typing: Enter ends the line (Esc too; it does not cancel)";
+        case InputMode::playback: return "Playing the sequence: any key stops it";
+    }
+    return "";
+}
+
+std::string both(const std::string& korean, const std::string& english) {
+    if (korean.empty()) return english;
+    if (english.empty()) return korean;
+    return korean + " - " + english;
+}
+
+// A camera value as it is, without a tail of zeros ("20", "27.13").
+std::string number(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", static_cast<double>(value));
+    return text;
+}
+
+std::string signed_degrees(int n) { return (n > 0 ? "+" : "") + std::to_string(n); }
+
+void add_sequence(std::vector<PanelLine>& out, const StatusRecord& s) {
+    std::string line = "Sequence:";
+    int shown = 0;
+    bool end_mark = false;
+    for (int32_t entry : s.sequence) {
+        if (s.sequence_entering >= 0 && shown >= s.sequence_entering) break;
+        if (entry < 0) {
+            end_mark = true;
+            break;
+        }
+        line += " " + std::to_string(entry);
+        ++shown;
+    }
+    if (s.sequence_entering >= 0) {
+        out.push_back({line + " ...", PanelTone::plain});
+        out.push_back({"Entering entry " + std::to_string(s.sequence_entering + 1) + " of " +
+                           std::to_string(STATUS_SEQUENCE_SIZE) + ", room for " +
+                           std::to_string(STATUS_SEQUENCE_SIZE - s.sequence_entering) + "; a negative number ends it",
+                       PanelTone::quiet});
+        return;
+    }
+    if (shown == 0 && end_mark) line += " (empty: starts with its end mark)";
+    out.push_back({line + (end_mark ? "  [end]" : "  [no end mark: all 20 play]"), PanelTone::plain});
+    if (shown > 9 || !end_mark) out.push_back({"A sequence file keeps entries 1 to 10 only", PanelTone::quiet});
+}
+
+}  // namespace
+
+std::vector<PanelLine> panel_lines(const StatusRecord& s) {
+    std::vector<PanelLine> out;
+    out.push_back({mode_words(s), PanelTone::heading});
+    if (s.close_asked)
+        out.push_back({"Joint turns are not saved. Close the window again to quit.", PanelTone::warning});
+
+    // The highlighted entry.
+    if (s.entry_is_joint) {
+        out.push_back({"Entry " + std::to_string(s.entry) + ": joint " + s.entry_english + ", counter " +
+                           signed_degrees(s.joint_counter),
+                       PanelTone::plain});
+        if (!s.joint_hint.empty()) out.push_back({s.joint_hint, PanelTone::quiet});
+        if (s.mode == InputMode::menu) out.push_back({"Left/Right turn it by 5 (Shift 1, Ctrl 15)", PanelTone::quiet});
+    } else {
+        out.push_back(
+            {"Entry " + std::to_string(s.entry) + ": " + both(s.entry_korean, s.entry_english), PanelTone::plain});
+    }
+    if (s.dragging)
+        out.push_back({"Dragging: " + s.entry_english + " by " + signed_degrees(s.drag_degrees) + " (release to turn)",
+                       PanelTone::typed});
+
+    // The prompt and what is typed so far, in full.
+    if (!s.prompt_korean.empty()) {
+        out.push_back({s.prompt_korean + s.typed + CARET, PanelTone::typed});
+        if (!s.prompt_english.empty()) out.push_back({s.prompt_english + " " + s.typed, PanelTone::quiet});
+    }
+    if (s.mode == InputMode::playback && s.playing_entry >= 0)
+        out.push_back(
+            {"Playing entry " + std::to_string(s.playing_entry + 1) + ": pose " + std::to_string(s.playing_pose),
+             PanelTone::plain});
+
+    out.push_back({"", PanelTone::plain});
+    out.push_back({"Messages", PanelTone::heading});
+    if (s.messages.empty()) out.push_back({"(none yet)", PanelTone::quiet});
+    for (const StatusMessage& m : s.messages) {
+        const bool saved = m.korean.empty() && m.english.rfind("saved as record ", 0) == 0;
+        out.push_back({(m.failure ? "FAILED: " : "") + both(m.korean, m.english), m.failure ? PanelTone::failure
+                                                                                  : saved   ? PanelTone::good
+                                                                                            : PanelTone::plain});
+    }
+    if (!s.undo_note.empty()) out.push_back({s.undo_note, PanelTone::good});
+
+    out.push_back({"", PanelTone::plain});
+    char pose[16];
+    std::snprintf(pose, sizeof pose, "%03d", s.pose_number);
+    out.push_back({"Pose " + std::string(pose) + " " + s.pose_name, PanelTone::plain});
+    if (s.library_records < 0)
+        out.push_back({"POSE_NEW.DAT cannot be read", PanelTone::failure});
+    else
+        out.push_back({"POSE_NEW.DAT: " + std::to_string(s.library_records) + " records; the next save is record " +
+                           std::to_string(s.next_record),
+                       PanelTone::plain});
+    if (s.saved_record >= 0) out.push_back({"Last save: record " + std::to_string(s.saved_record), PanelTone::good});
+    if (s.unsaved_turns) out.push_back({"Joint turns since the last save or load", PanelTone::warning});
+    add_sequence(out, s);
+    out.push_back({"Camera: azimuth " + number(s.azimuth) + ", polar " + number(s.polar) + ", zoom " + number(s.zoom) +
+                       ", centre " + std::to_string(s.centre_x) + ", " + std::to_string(s.centre_y),
+                   PanelTone::plain});
+    if (!s.screenshot_path.empty()) out.push_back({"F12 saved " + s.screenshot_path, PanelTone::quiet});
+    out.push_back({"", PanelTone::plain});
+    out.push_back({"F1 keys and mouse   F2 hide this panel   F5 reset view", PanelTone::quiet});
+    return out;
+}
+
+std::vector<PanelLine> help_lines() {
+    // clang-format off
+    static const std::vector<PanelLine> lines = {
+        {"Keys (F1 again closes this)", PanelTone::heading},
+        {"Up/Down, PgUp/PgDn, Home/End   move the menu cursor"},
+        {"Enter                          run the entry; end a typed line"},
+        {"Esc                            ends a typed line too (no cancel)"},
+        {"Left/Right on a joint          turn it by 5 (Shift 1, Ctrl 15)"},
+        {"arrows in view / centre mode   turn the camera / move the body"},
+        {"F5                             the view as it starts"},
+        {"Ctrl+Z / Ctrl+Y                undo / redo turns, loads, saves"},
+        {"F11 or Alt+Enter               full screen"},
+        {"F12                            screenshot"},
+        {"F2                             hide / show this panel"},
+        {"", PanelTone::plain},
+        {"Mouse", PanelTone::heading},
+        {"wheel over the menu            move the cursor"},
+        {"click a row                    put the cursor there"},
+        {"click the highlighted row      run it (a double click too)"},
+        {"click the body                 pick the part's joint; again: next joint"},
+        {"left drag sideways on it       turn the picked joint"},
+        {"right drag                     orbit the view (10 degree steps)"},
+        {"middle or Shift drag           move the centre (5 pixel steps)"},
+        {"wheel over the body            zoom in / out"},
+        {"", PanelTone::plain},
+        {"Every mouse action is the key sequence it stands for.", PanelTone::quiet},
+    };
+    // clang-format on
+    return lines;
+}

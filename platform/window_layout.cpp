@@ -1,0 +1,46 @@
+#include "platform/window_layout.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Rows of the panel font on a drawable area of this height: bigger type on
+// the high-density screens where 16 pixels are too small to read.
+int text_scale_for(int out_w, int out_h) { return std::min(out_w, out_h) >= 2000 ? 2 : 1; }
+
+ScalePlan plan_in(int x, int y, int w, int h, const ScaleOptions& options) {
+    ScalePlan plan = plan_scale(std::max(w, 1), std::max(h, 1), options);
+    plan.x += x;
+    plan.y += y;
+    return plan;
+}
+
+}  // namespace
+
+WindowLayout layout_window(int out_w, int out_h, const ScaleOptions& options, bool panel_shown) {
+    WindowLayout layout;
+    layout.text_scale = text_scale_for(out_w, out_h);
+    if (!panel_shown) {
+        layout.frame = plan_in(0, 0, out_w, out_h, options);
+        return layout;
+    }
+    const int num = options.aspect == PixelAspect::SQUARE ? 8 : 4;
+    const int den = options.aspect == PixelAspect::SQUARE ? 5 : 3;
+    const int s = layout.text_scale;
+    // Wider than the picture: the strip the picture leaves at full height
+    // goes to the panel, and the picture gives way where that is too narrow
+    // (it never gives more than half the window).
+    if (int64_t{out_w} * den >= int64_t{out_h} * num) {
+        const int spare = out_w - static_cast<int>(int64_t{out_h} * num / den);
+        const int w = std::min(std::max(spare, PANEL_MIN_W * s), out_w / 2);
+        layout.panel = {out_w - w, 0, w, out_h};
+        layout.frame = plan_in(0, 0, out_w - w, out_h, options);
+    } else {
+        const int spare = out_h - static_cast<int>(int64_t{out_w} * den / num);
+        const int h = std::min(std::max(spare, PANEL_MIN_H * s), out_h / 2);
+        layout.panel = {0, out_h - h, out_w, h};
+        layout.frame = plan_in(0, 0, out_w, out_h - h, options);
+    }
+    return layout;
+}

@@ -1,0 +1,171 @@
+#include "platform/window_panel.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// Debian's fonts-unifont; the first that opens is used.
+constexpr const char* FONT_PATHS[] = {
+    "/usr/share/fonts/opentype/unifont/unifont.otf",
+    "/usr/share/fonts/truetype/unifont/unifont.ttf",
+};
+constexpr int UNIFONT_ROW = 16;
+constexpr size_t MOST_CACHED = 512;  // textures kept for lines seen again
+constexpr SDL_Color BACKGROUND{22, 24, 30, 255};
+
+SDL_Color colour_of(PanelTone tone) {
+    switch (tone) {
+        case PanelTone::heading: return {120, 200, 255, 255};
+        case PanelTone::plain: return {225, 225, 225, 255};
+        case PanelTone::quiet: return {150, 155, 165, 255};
+        case PanelTone::typed: return {255, 230, 90, 255};
+        case PanelTone::good: return {120, 230, 120, 255};
+        case PanelTone::failure: return {255, 95, 85, 255};
+        case PanelTone::warning: return {255, 170, 60, 255};
+    }
+    return {255, 255, 255, 255};
+}
+
+// Length of the UTF-8 character that starts at s[i].
+size_t char_length(const std::string& s, size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+    return std::min(n, s.size() - i);
+}
+
+bool fits(TTF_Font* font, const std::string& text, int width) {
+    int w = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &w, nullptr) == 0 && w <= width;
+}
+
+// The line cut into pieces that fit `width`, at a blank where there is one;
+// the pieces after the first are indented.
+std::vector<std::string> wrap(TTF_Font* font, const std::string& line, int width) {
+    std::vector<std::string> out;
+    std::string rest = line;
+    while (!fits(font, rest, width)) {
+        size_t fit = 0, blank = 0;
+        for (size_t i = 0; i < rest.size();) {
+            const size_t next = i + char_length(rest, i);
+            if (!fits(font, rest.substr(0, next), width)) break;
+            if (rest[i] == ' ' && i > 1) blank = i;
+            fit = next;
+            i = next;
+        }
+        if (fit == 0) fit = char_length(rest, 0);
+        const size_t cut = blank > 0 ? blank : fit;
+        out.push_back(rest.substr(0, cut));
+        size_t from = cut;
+        while (from < rest.size() && rest[from] == ' ') ++from;
+        if (from >= rest.size()) return out;
+        rest = "  " + rest.substr(from);
+    }
+    out.push_back(rest);
+    return out;
+}
+
+}  // namespace
+
+PanelPainter::~PanelPainter() { close(); }
+
+void PanelPainter::forget_textures() {
+    for (auto& [key, g] : cache_)
+        if (g.texture) SDL_DestroyTexture(g.texture);
+    cache_.clear();
+}
+
+void PanelPainter::close() {
+    forget_textures();
+    for (TTF_Font*& f : fonts_) {
+        if (f) TTF_CloseFont(f);
+        f = nullptr;
+    }
+    if (ttf_started_) TTF_Quit();
+    ttf_started_ = false;
+}
+
+TTF_Font* PanelPainter::font_for(int scale) {
+    scale = std::clamp(scale, 1, 3);
+    if (fonts_[scale - 1]) return fonts_[scale - 1];
+    if (font_missing_) return nullptr;
+    if (!ttf_started_) {
+        if (TTF_Init() != 0) {
+            font_missing_ = true;
+            std::fprintf(stderr, "pose-editor: no panel text: %s\n", TTF_GetError());
+            return nullptr;
+        }
+        ttf_started_ = true;
+    }
+    for (const char* path : FONT_PATHS)
+        if ((fonts_[scale - 1] = TTF_OpenFont(path, UNIFONT_ROW * scale))) return fonts_[scale - 1];
+    font_missing_ = true;
+    std::fprintf(stderr, "pose-editor: no panel text: GNU Unifont (fonts-unifont) is not installed\n");
+    return nullptr;
+}
+
+PanelPainter::Glyphs PanelPainter::text(SDL_Renderer* renderer, TTF_Font* font, const std::string& utf8,
+                                        PanelTone tone) {
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + char('0' + int(tone)) + utf8;
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (cache_.size() >= MOST_CACHED) forget_textures();
+    Glyphs g;
+    // Solid: Unifont is drawn on its pixel grid, so no smoothing is wanted.
+    if (SDL_Surface* s = TTF_RenderUTF8_Solid(font, utf8.c_str(), colour_of(tone))) {
+        g.texture = SDL_CreateTextureFromSurface(renderer, s);
+        g.w = s->w;
+        g.h = s->h;
+        SDL_FreeSurface(s);
+    }
+    cache_[key] = g;
+    return g;
+}
+
+void PanelPainter::paint(SDL_Renderer* renderer, const PanelBox& box, int scale, const std::vector<PanelLine>& lines) {
+    if (box.w <= 0 || box.h <= 0) return;
+    SDL_Rect area{box.x, box.y, box.w, box.h};
+    SDL_SetRenderDrawColor(renderer, BACKGROUND.r, BACKGROUND.g, BACKGROUND.b, 255);
+    SDL_RenderFillRect(renderer, &area);
+    TTF_Font* font = font_for(scale);
+    if (!font) return;
+    const int margin = 8 * scale, row = UNIFONT_ROW * scale;
+    SDL_RenderSetClipRect(renderer, &area);
+    int y = box.y + margin / 2;
+    for (const PanelLine& line : lines) {
+        if (line.text.empty()) {
+            y += row / 2;
+            continue;
+        }
+        for (const std::string& piece : wrap(font, line.text, box.w - 2 * margin)) {
+            if (y >= box.y + box.h) break;
+            Glyphs g = text(renderer, font, piece, line.tone);
+            if (g.texture) {
+                SDL_Rect at{box.x + margin, y, g.w, g.h};
+                SDL_RenderCopy(renderer, g.texture, nullptr, &at);
+            }
+            y += row;
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void paint_outline(SDL_Renderer* renderer, const ScalePlan& plan, const std::vector<FrameSegment>& segments,
+                   SDL_Color colour) {
+    if (segments.empty()) return;
+    SDL_Rect clip{plan.x, plan.y, plan.w, plan.h};
+    SDL_RenderSetClipRect(renderer, &clip);
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+    const float sx = plan.w / 320.0f, sy = plan.h / 200.0f;
+    for (const FrameSegment& s : segments) {
+        const float x1 = plan.x + s.x1 * sx, y1 = plan.y + s.y1 * sy;
+        const float x2 = plan.x + s.x2 * sx, y2 = plan.y + s.y2 * sy;
+        // Two pixels wide, so the outline reads on a large picture.
+        SDL_RenderDrawLineF(renderer, x1, y1, x2, y2);
+        SDL_RenderDrawLineF(renderer, x1 + 1, y1, x2 + 1, y2);
+        SDL_RenderDrawLineF(renderer, x1, y1 + 1, x2, y2 + 1);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}

@@ -1,0 +1,199 @@
+// The mouse in the editor, in-process and headless: each gesture, posted as
+// pointer events, draws the same frames and leaves the same editor state as
+// the key sequence it stands for; picking finds the face the frame shows.
+#include <filesystem>
+
+#include "body/joints.h"
+#include "body/skeleton.h"
+#include "editor/pointer.h"
+#include "editor/undo.h"
+#include "geometry/pick.h"
+#include "geometry/projection.h"
+#include "geometry/store.h"
+#include "platform/events.h"
+#include "test_menu_support.h"
+
+using namespace menu_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("pointer"));
+
+PointerEvent at(PointerEvent::Kind kind, int x, int y, unsigned button = 0, unsigned mods = 0, int wheel = 0) {
+    PointerEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.buttons = kind == PointerEvent::UP ? 0 : button;
+    e.mods = mods;
+    e.wheel_y = wheel;
+    return e;
+}
+std::vector<PointerEvent> click(int x, int y) {
+    return {at(PointerEvent::DOWN, x, y, BUTTON_LEFT), at(PointerEvent::UP, x, y, BUTTON_LEFT)};
+}
+std::vector<PointerEvent> drag(unsigned button, int x, int y, int dx, int dy, unsigned mods = 0) {
+    return {at(PointerEvent::DOWN, x, y, button, mods), at(PointerEvent::MOVE, x + dx / 2, y + dy / 2, button, mods),
+            at(PointerEvent::MOVE, x + dx, y + dy, button, mods), at(PointerEvent::UP, x + dx, y + dy, button, mods)};
+}
+
+struct Outcome {
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<float> camera;
+    std::vector<int> state;
+    std::vector<Position> body;
+};
+
+// Where a gesture starts: the cursor, the top row and the mode.
+struct Start {
+    int cursor = 0, top = 0, mode = 0;
+};
+
+// A fresh start (pose 0, start view) from `start`, then either the pointer
+// events or the keys, then the exit entry. Every page flip is kept.
+Outcome run(Start start, const std::vector<PointerEvent>& gesture, const std::string& keys_instead) {
+    static int n = 0;
+    const fs::path frames = fs::current_path() / ("frames-" + std::to_string(++n));
+    c_menu = t_menu = view_angle = 0;
+    platform_init_headless_script(downs(4) + " Enter \"0\" Enter F5 End Enter", "");
+    make_pose();
+    editor_running = 1;
+    undo_forget();
+    pointer_forget();
+    c_menu = start.cursor;
+    t_menu = start.top;
+    view_angle = static_cast<uint8_t>(start.mode);
+    platform_init_headless_script(keys_instead + (start.mode ? " Enter" : "") + " End Enter", frames.string());
+    for (const PointerEvent& e : gesture) platform_post_pointer(e);
+    make_pose();
+    editor_running = 1;
+    Outcome out;
+    for (int i = 1; fs::exists(frames / (std::to_string(1000000 + i).substr(1) + ".png")); ++i)
+        out.frames.push_back(read_bytes(frames / (std::to_string(1000000 + i).substr(1) + ".png")));
+    out.camera = {zoom, st, ct, sp, cp, view_azimuth, view_polar};
+    out.state = {c_menu, t_menu, view_angle, tx, ty};
+    for (const JointEntry& j : joint_list) out.state.push_back(*j.counter);
+    out.body = body_positions();
+    return out;
+}
+
+// A frame pixel that shows the part, in the start view.
+FramePoint pixel_of(const char* part_name) {
+    int part = -1;
+    for (int p = 0; p < PART_COUNT; ++p)
+        if (std::string(body_parts[p].name) == part_name) part = p;
+    run({}, {}, "");
+    set_zoom();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 176; ++x)
+            if (part_at(x, y) == part) return {x, y};
+    ADD_FAILURE() << part_name << " is nowhere on the frame";
+    return {0, 0};
+}
+
+int row_y(int row) { return 4 + 16 * row + 8; }
+
+TEST(Pointer, EachGestureIsTheKeySequenceItStandsFor) {
+    const FramePoint arm = pixel_of("r_upper_arm");
+    const FramePoint forearm = pixel_of("r_forearm");
+    auto twice = [](std::vector<PointerEvent> a) {
+        std::vector<PointerEvent> b = a;
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    auto then = [](std::vector<PointerEvent> a, const std::vector<PointerEvent>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* what;
+        Start start;
+        std::vector<PointerEvent> gesture;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"a click on a row moves the cursor there", {}, click(200, row_y(5)), downs(5)},
+        {"a click on a row above the cursor", {20, 9}, click(200, row_y(2)), " Up Up Up Up Up Up Up Up Up"},
+        {"a double click runs the row (zoom in)", {}, twice(click(200, row_y(1))), " Down Enter"},
+        {"a click below the last row does nothing", {40, 29}, click(200, 196), ""},
+        {"the wheel over the menu", {}, {at(PointerEvent::WHEEL, 250, 90, 0, 0, -3)}, downs(3)},
+        {"the wheel over the body zooms in and comes back",
+         {},
+         {at(PointerEvent::WHEEL, 90, 100, 0, 0, 1)},
+         " Down Enter Up"},
+        {"zoom out from a scrolled page puts the page back",
+         {20, 9},
+         {at(PointerEvent::WHEEL, 90, 100, 0, 0, -1)},
+         " Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Enter" + downs(18)},
+        {"zoom in from the middle of a page puts the cursor and the page back",
+         {12, 5},
+         {at(PointerEvent::WHEEL, 90, 100, 0, 0, 1)},
+         " Up Up Up Up Up Up Up Up Up Up Up Enter" + downs(15) + " Up Up Up Up"},
+        {"a click on the forearm picks r_elbow", {}, click(forearm.x, forearm.y), downs(15)},
+        {"the upper arm twice: its second joint", {}, twice(click(arm.x, arm.y)), downs(14)},
+        {"a sideways drag turns the picked joint",
+         {},
+         then(click(arm.x, arm.y), drag(BUTTON_LEFT, arm.x, arm.y, -23, 2)),
+         downs(13) + " Enter \"-23\" Enter"},
+        {"a drag that comes back turns nothing",
+         {},
+         then(click(arm.x, arm.y),
+              {at(PointerEvent::DOWN, arm.x, arm.y, BUTTON_LEFT), at(PointerEvent::MOVE, arm.x + 9, arm.y, BUTTON_LEFT),
+               at(PointerEvent::MOVE, arm.x, arm.y, BUTTON_LEFT), at(PointerEvent::UP, arm.x, arm.y, BUTTON_LEFT)}),
+         downs(13)},
+        {"a drag on a part not picked does nothing", {}, drag(BUTTON_LEFT, arm.x, arm.y, 30, 0), ""},
+        {"a right drag orbits", {}, drag(BUTTON_RIGHT, 100, 100, 25, -20), " Enter Right Down Right Down Enter"},
+        {"a right drag in the view-angle mode", {0, 0, 1}, drag(BUTTON_RIGHT, 100, 100, -10, 31), " Up Left Up Up"},
+        {"a middle drag moves the centre",
+         {5, 0},
+         drag(BUTTON_MIDDLE, 100, 100, 12, -5),
+         " Up Up Enter Right Right Up Enter Down Down"},
+        {"a Shift drag moves the centre too",
+         {},
+         drag(BUTTON_LEFT, 100, 100, -5, 11, MOD_SHIFT),
+         " Down Down Down Enter Down Left Down Enter Up Up Up"},
+    };
+    for (const Case& c : cases) {
+        const Outcome mouse = run(c.start, c.gesture, "");
+        const Outcome keys = run(c.start, {}, c.keys);
+        EXPECT_EQ(mouse.frames.size(), keys.frames.size()) << c.what;
+        EXPECT_TRUE(mouse.frames == keys.frames) << c.what;
+        EXPECT_EQ(mouse.camera, keys.camera) << c.what;
+        EXPECT_EQ(mouse.state, keys.state) << c.what;
+        EXPECT_TRUE(mouse.body == keys.body) << c.what;
+    }
+}
+
+// Picking asks what the filler drew: wherever face_at finds a face, the frame
+// shows one of that face's 16 shades, and where it finds none, the body is not drawn.
+TEST(Pointer, PickingFindsTheFaceTheFrameShows) {
+    run({13, 2, 0}, {}, " Enter \"-60\" Enter Home Enter Right Right Up Enter");
+    std::vector<uint8_t> page(64000, 8);
+    set_zoom();
+    draw_frame();  // the frame of the state now, on the screen
+    int faces = 0;
+    for (int y = 20; y < 160; ++y)
+        for (int x = 0; x < 176; ++x) {
+            const Face* f = face_at(x, y);
+            const uint8_t shown = screen[y * 320 + x];
+            if (!f) {
+                EXPECT_EQ(shown, 8) << x << "," << y;
+                continue;
+            }
+            ++faces;
+            EXPECT_GE(shown, f->color) << x << "," << y;
+            EXPECT_LT(shown, f->color + 16) << x << "," << y;
+        }
+    EXPECT_GT(faces, 1000);
+    EXPECT_EQ(face_at(-1, 50), nullptr);
+    EXPECT_EQ(face_at(320, 50), nullptr);
+}
+
+TEST(Pointer, EveryPartHasAJointToPick) {
+    for (int p = 0; p < PART_COUNT; ++p) EXPECT_FALSE(joints_of_part(p).empty()) << body_parts[p].name;
+    EXPECT_EQ(joints_of_part(-1), std::vector<int>{});
+}
+
+}  // namespace
