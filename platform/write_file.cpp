@@ -273,6 +273,9 @@ WriteLock::WriteLock(const char* path) {
             errno = ENXIO;
             return;
         }
+        // Lock files are empty: a file of that name with something in it is
+        // the user's, used as the lock but never removed.
+        if (own.st_size > 0) remove_ = false;
         while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
                 const int error = errno;

@@ -334,6 +334,11 @@ TEST_F(FileFormat, ASaveInsideItsOwnLockGoesAhead) {
     }
     EXPECT_EQ(read_bytes("A.DAT"), (Bytes{1, 2}));
     EXPECT_EQ(listing(), std::set<std::string>{"A.DAT"});
+    // A file of the lock's name that holds something is the user's: it serves
+    // as the lock and stays.
+    write_bytes("B.DAT.lock", Bytes(3, 9));
+    EXPECT_EQ(replace_whole("B.DAT", NEW.data(), NEW.size()), SaveResult::saved);
+    EXPECT_EQ(read_bytes("B.DAT.lock"), Bytes(3, 9));
 }
 
 // The file system takes names of up to 255 bytes; the new version's and the
