@@ -90,10 +90,14 @@ inline void queue_keys(const std::string& script) { platform_init_headless_scrip
 inline void bring_up_editor(const std::vector<uint8_t>& palette = std::vector<uint8_t>(768),
                             const std::vector<uint8_t>& hangul = std::vector<uint8_t>(11520),
                             const std::vector<uint8_t>& english = std::vector<uint8_t>(4096)) {
-    std::string base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-    std::string folder = base + "/pose-fuzz-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) std::abort();
+    // In memory where the machine lets us (some keep /dev/shm to root), else
+    // in the temporary folder.
+    std::string folder = "/dev/shm/pose-fuzz-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
+        folder = std::filesystem::temp_directory_path().string() + "/pose-fuzz-XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr) std::abort();
+    }
+    if (chdir(folder.c_str()) != 0) std::abort();
     scratch_folder() = folder;
     std::atexit(remove_scratch_folder);
     remove_scratch_folder_when_this_process_ends();
