@@ -3,6 +3,7 @@
 // gives these; headless, and wherever the menu is not on a joint, an arrow
 // stays the arrow the design reads.
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ constexpr int NUDGE_CODE = 0xE000, NUDGE_RIGHT = 0x100;
 constexpr bool is_nudge_code(int code) { return (code & 0xFE00) == NUDGE_CODE; }
 // The keys a waiting nudge code stands for now.
 std::vector<int> keys_of_nudge_code(const StatusRecord& status, int code);
+
+// The keyboard service's next key as the window and the page give it: a
+// nudge code becomes its keys when it is read, the first at once, the rest
+// on the reads after.
+class NudgingKeys {
+public:
+    bool ready();  // a key waits
+    int next();    // call only when ready() said so
+
+private:
+    std::deque<int> rest_;  // the keys of a nudge after the one already read
+};
 
 // The keys that type `text` (printable ASCII), each with its US scan code, as
 // a key script's "text" gives them.

@@ -8,6 +8,10 @@
 
 #include "platform/window_scale.h"
 
+// Poses a second of sequence playback in the window and the page unless
+// --playback-fps says otherwise; 70 gives the old retrace's pace.
+constexpr int DEFAULT_PLAYBACK_FPS = 10;
+
 struct PlatformOptions {
     bool headless = false;
     std::string keys_path;   // headless: key script file, "-" for standard input

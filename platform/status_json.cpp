@@ -7,6 +7,19 @@
 
 namespace {
 
+const char* tone_name(PanelTone t) {
+    switch (t) {
+        case PanelTone::heading: return "heading";
+        case PanelTone::plain: return "plain";
+        case PanelTone::quiet: return "quiet";
+        case PanelTone::typed: return "typed";
+        case PanelTone::good: return "good";
+        case PanelTone::failure: return "failure";
+        case PanelTone::warning: return "warning";
+    }
+    return "plain";
+}
+
 const char* mode_name(InputMode m) {
     switch (m) {
         case InputMode::menu: return "menu";
@@ -71,7 +84,26 @@ struct Writer {
     }
 };
 
+void add_lines(Writer& w, const std::vector<PanelLine>& lines) {
+    w.out += '[';
+    for (size_t i = 0; i < lines.size(); ++i) {
+        w.out += i ? ",{" : "{";
+        w.first = true;
+        w.field("text", lines[i].text);
+        w.field("tone", std::string(tone_name(lines[i].tone)));
+        w.out += '}';
+    }
+    w.out += ']';
+    w.first = false;
+}
+
 }  // namespace
+
+std::string panel_lines_json(const std::vector<PanelLine>& lines) {
+    Writer w;
+    add_lines(w, lines);
+    return w.out;
+}
 
 std::string status_json(const StatusRecord& r) {
     Writer w;
@@ -124,6 +156,8 @@ std::string status_json(const StatusRecord& r) {
     w.field("picked_outline", r.picked_outline);
     w.field("dragging", r.dragging);
     w.field("drag_degrees", r.drag_degrees);
+    w.key("lines");
+    add_lines(w, panel_lines(r));
     w.out += '}';
     return w.out;
 }

@@ -3,6 +3,13 @@
 #pragma once
 #include <string>
 
+#include <vector>
+
+#include "platform/panel_lines.h"
 #include "platform/status_record.h"
 
+// Also "lines": the panel's lines as the window shows them (panel_lines.h).
 std::string status_json(const StatusRecord& record);
+
+// [{"text": ..., "tone": "heading"|"plain"|...}, ...]
+std::string panel_lines_json(const std::vector<PanelLine>& lines);

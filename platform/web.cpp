@@ -15,6 +15,9 @@
 
 #include "platform/backend.h"
 #include "platform/events.h"
+#include "platform/keyboard.h"
+#include "platform/nudge.h"
+#include "platform/panel_lines.h"
 #include "platform/platform.h"
 #include "platform/png.h"
 #include "platform/status_json.h"
@@ -50,6 +53,7 @@ struct Page final : Backend {
     bool open = false;
     std::string error;
     ScalePlan plan;  // how the picture was laid out last, for the pointer
+    NudgingKeys keys;
     bool flip_pending = false;
     bool redraw = false;
     std::array<uint8_t, 64000> shown{};
@@ -157,22 +161,20 @@ struct Page final : Backend {
         // so whatever that wrote is whole: the page may store it now.
         page_files_may_have_changed();
         for (;;) {
-            if (platform_events().key_waiting()) return platform_events().take_key();
+            if (keys.ready()) return keys.next();
             present_if_changed();
             page_wait(250);
         }
     }
 
     int kbhit() override {
-        if (options.playback_fps > 0) {
-            present_if_changed();
-            if (!platform_events().key_waiting())
-                wait_until(last_playback_frame + 1000.0 / options.playback_fps, platform_events().keys_posted());
-            last_playback_frame = page_now();
-        } else if (!flip_pending) {
-            present_if_changed();
-        }
-        return platform_events().key_waiting() ? 1 : 0;
+        // Only playback tests for keys between frames: the new frame is shown
+        // now and kept up for its share of the second, as in the window.
+        const int fps = options.playback_fps > 0 ? options.playback_fps : DEFAULT_PLAYBACK_FPS;
+        present_if_changed();
+        if (!keys.ready()) wait_until(last_playback_frame + 1000.0 / fps, platform_events().keys_posted());
+        last_playback_frame = page_now();
+        return keys.ready() ? 1 : 0;
     }
 };
 
@@ -192,6 +194,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_key(const char* code, const char* key, 
     if (!g_page || !g_page->open) return 0;
     int bios = dom_key_code({code, key, ctrl != 0, shift != 0, alt != 0});
     if (bios == 0) return 0;
+    // Left and Right wait as nudges, as in the window: on a joint entry they
+    // turn it when the editor reads them.
+    if ((bios == KEY_LEFT || bios == KEY_RIGHT) && !alt)
+        bios = NUDGE_CODE | (bios == KEY_RIGHT ? NUDGE_RIGHT : 0) | (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0);
     platform_post_key(bios);
     return 1;
 }
@@ -212,6 +218,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_pointer(int kind, int x, int y, int bu
     p.wheel_x = wheel_x;
     p.wheel_y = wheel_y;
     platform_post_pointer(p);
+}
+
+// Every key and mouse action, as the window's F1 lists them, for the page's help.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_help() {
+    static const std::string help = panel_lines_json(help_lines());
+    return help.c_str();
 }
 
 // Called by the page when the canvas's room changed size.

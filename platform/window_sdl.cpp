@@ -27,7 +27,6 @@ constexpr Uint32 RETRACE_MS = 14;         // about the 70 Hz of mode 13h, when v
 constexpr Uint32 MESSAGE_HOLD_MS = 1500;  // a message line stays up this long, or until a key
 constexpr const char* SCREENSHOT_FOLDER = "screenshots";
 constexpr const char* PLAIN_TITLE = "Pose editor";
-constexpr int DEFAULT_PLAYBACK_FPS = 10;  // poses a second; --playback-fps 70 gives the retrace pace
 
 // SDL falls back to these when there is no display; they show nothing, so the
 // editor would wait for keys no one can type.
@@ -82,8 +81,8 @@ struct Window final : Backend {
     Uint32 hold_since = 0;
     unsigned long keys_at_message = 0;
     std::string status = PLAIN_TITLE;
-    WindowPlace place;           // the window as last seen outside full screen
-    std::deque<int> nudge_rest;  // the keys of a nudge after the one already read
+    WindowPlace place;  // the window as last seen outside full screen
+    NudgingKeys keys;
 
     explicit Window(const PlatformOptions& o) : options(o), presenter(o.scale) {}
 
@@ -228,22 +227,9 @@ struct Window final : Backend {
 
     void status_changed() override { presenter.status_changed(); }
 
-    // The next key; a nudge becomes its keys now, when the editor's state
-    // says what it stands for.
-    int next_key() {
-        if (!nudge_rest.empty()) {
-            int code = nudge_rest.front();
-            nudge_rest.pop_front();
-            return code;
-        }
-        int code = platform_events().take_key();
-        if (!is_nudge_code(code)) return code;
-        std::vector<int> keys = keys_of_nudge_code(status_record(), code);
-        nudge_rest.assign(keys.begin() + 1, keys.end());
-        return keys.front();
-    }
-
-    bool key_ready() { return !nudge_rest.empty() || platform_events().key_waiting(); }
+    // A nudge becomes its keys when the editor reads it, by the state it is in then.
+    int next_key() { return keys.next(); }
+    bool key_ready() { return keys.ready(); }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {

@@ -177,12 +177,30 @@ async function main() {
 
     await typeTokens(page, BEND);
     await expectCanvas(page, nativeShot(BEND), 'pose 1 loaded and yaw_head turned by 30');
-    check(await page.evaluate(() => Page.isUnsaved && !document.getElementById('unsaved').hidden),
-          'the panel says joints were turned');
-    const facts = await page.$eval('#facts', e => e.textContent);
-    check(facts.includes('yaw_head') && facts.includes('30°') && facts.includes('001 guard'),
-          'the panel shows the pose, the joint and its counter: ' + facts);
-    check((await page.title()).includes('yaw_head at 30 degrees'), 'the tab title is the window title line');
+    check(await page.evaluate(() => Page.isUnsaved), 'the page knows joints were turned');
+    const lines = await page.$eval('#lines', e => e.innerText);
+    check(lines.includes('yaw_head') && lines.includes('+30') && lines.includes('guard') &&
+          lines.includes('Joint turns since the last save or load'),
+          'the panel shows the pose, the joint and its counter: ' + lines.replace(/\n/g, ' | '));
+    // F1 puts the list of keys in the panel's place, F2 hides the panel and the picture takes its room.
+    await page.keyboard.press('F1');
+    await waitFor(page, () => document.getElementById('lines').innerText.includes('F12'));
+    await page.keyboard.press('F1');
+    const narrower = await page.$eval('#screen', e => e.clientWidth);
+    await page.keyboard.press('F2');
+    await waitFor(page, w => document.getElementById('panel').hidden &&
+                             document.getElementById('screen').clientWidth > w, narrower);
+    await page.keyboard.press('F2');
+    await waitFor(page, () => !document.getElementById('panel').hidden);
+    // Right on the joint entry nudges it by 5 degrees, Shift+Right by 1, as in the window.
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.up('Shift');
+    const NUDGED = [...BEND, 'Enter', '"5"', 'Enter', 'Enter', '"1"', 'Enter'];
+    await expectCanvas(page, nativeShot(NUDGED), 'Right and Shift+Right nudge the joint by 5 and 1');
+    const title = await page.title();
+    check(title.includes('yaw_head at 36 degrees'), 'the tab title is the window title line: ' + title);
 
     const sampleLibrary = fs.readFileSync(path.join(sampleData, 'POSE_NEW.DAT'));
     const records = sampleLibrary.length / RECORD;
@@ -195,7 +213,7 @@ async function main() {
     await page.reload();
     await started(page);
     await typeTokens(page, LOAD(records));
-    await expectCanvas(page, nativeShot([...BEND, ...SAVE, ...LOAD(records)]), 'the saved pose after a reload');
+    await expectCanvas(page, nativeShot([...NUDGED, ...SAVE, ...LOAD(records)]), 'the saved pose after a reload');
 
     // Unsaved turns: a reload asks first.
     await typeTokens(page, ['Home', 'PgDn', 'Up', 'Enter', '"15"', 'Enter']);
@@ -305,6 +323,16 @@ async function main() {
     // Headless chromium has one device pixel per CSS pixel: the canvas is shown at its own size.
     check(shape[0] * 10 === shape[1] * 16 && shape[0] === shape[2],
           `?aspect=square&integer shows whole square blocks (${shape.join(' x ')})`);
+    // The mouse through the event queue: a click on a menu row moves the
+    // cursor there, a second click runs the entry (zoom out).
+    const rowAt = await page.$eval('#screen', e => {
+      const r = e.getBoundingClientRect();
+      return [r.left + 250.5 * r.width / 320, r.top + 44.5 * r.height / 200];
+    });
+    await page.mouse.click(rowAt[0], rowAt[1]);
+    await page.mouse.click(rowAt[0], rowAt[1]);
+    await expectCanvas(page, nativeShot(['Down', 'Down', 'Enter']), 'two clicks on a menu row move there and run it');
+
     await page.goto(url + '?playback-fps=20&utm_source=x');
     await started(page);
     check((await page.$eval('#upload-result', e => e.textContent)).includes('utm_source'),

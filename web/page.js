@@ -128,51 +128,30 @@ const Page = {
     requestAnimationFrame(() => { this.panelPending = false; this.drawPanel(this.record); });
   },
 
+  // The window's panel lines (platform/panel_lines.h), one element each, in
+  // their tone; F1 shows the list of keys and mouse actions in their place.
   drawPanel(r) {
-    const MODES = {
-      menu: 'Menu: arrows move the cursor, Enter runs the entry.',
-      view_angle: 'Turning the view: arrows swing the camera, Enter returns to the menu.',
-      centre_move: 'Moving the centre: arrows move the body, Enter returns to the menu.',
-      typing: 'Typing: Enter ends the line, Backspace erases.',
-      playback: 'Playing the sequence: any key stops it.',
-    };
-    $('mode').textContent = MODES[r.mode] || r.mode;
-    const rows = [];
-    const entry = [r.entry_korean, r.entry_english].filter(Boolean).join(' — ');
-    rows.push(['Entry', r.entry + ' ' + entry]);
-    if (r.entry_is_joint) rows.push(['Counter', r.joint_counter + '°' + (r.joint_hint ? ' — ' + r.joint_hint : '')]);
-    if (r.mode === 'typing')
-      rows.push(['Prompt', [r.prompt_korean, r.prompt_english && '(' + r.prompt_english + ')'].filter(Boolean).join(' ') +
-                 ' ' + r.typed + '▏']);
-    rows.push(['Pose', String(r.pose_number).padStart(3, '0') + ' ' + r.pose_name]);
-    rows.push(['Library', r.library_records < 0 ? 'POSE_NEW.DAT cannot be read' :
-               r.library_records + ' records; the next save becomes ' + r.next_record +
-               (r.saved_record >= 0 ? '; last saved ' + r.saved_record : '')]);
-    const end = r.sequence.findIndex(n => n < 0);
-    const seq = r.sequence.slice(0, end < 0 ? r.sequence.length : end)
-      .map((n, i) => i === r.playing_entry ? '[' + n + ']' : String(n));
-    rows.push(['Sequence', seq.length ? seq.join(' ') : '(empty)']);
-    const num = v => v === null ? '—' : Number(v.toFixed(2));
-    rows.push(['View', 'azimuth ' + num(r.azimuth) + '°, polar ' + num(r.polar) + '°, zoom ' + num(r.zoom) +
-               ', centre ' + r.centre_x + ', ' + r.centre_y]);
-    if (r.dragging) rows.push(['Drag', r.drag_degrees + '°']);
-    const table = $('facts');
-    table.textContent = '';
-    for (const [name, value] of rows) {
-      const tr = table.insertRow();
-      tr.insertCell().textContent = name;
-      tr.insertCell().textContent = value;
-    }
-    $('undo-note').textContent = r.undo_note;
-    const list = $('messages');
-    list.textContent = '';
-    for (const m of r.messages) {
-      const li = document.createElement('li');
-      li.textContent = [m.korean, m.english && (m.korean ? '(' + m.english + ')' : m.english)].filter(Boolean).join(' ');
-      if (m.failure) li.className = 'failure';
-      list.appendChild(li);
+    const lines = this.showHelp ? this.help() : r.lines;
+    const box = $('lines');
+    box.textContent = '';
+    $('mode').hidden = true;
+    for (const line of lines) {
+      const p = document.createElement('div');
+      p.className = 'line ' + line.tone;
+      p.textContent = line.text || '\u00a0';
+      box.appendChild(p);
     }
     this.drawOutlines();
+  },
+
+  help() {
+    if (!this.helpLines) this.helpLines = JSON.parse(UTF8ToString(Module._page_help()));
+    return this.helpLines;
+  },
+
+  toggleHelp() {
+    this.showHelp = !this.showHelp;
+    if (this.record) this.drawPanel(this.record);
   },
 
   // The body part under the pointer and the one picked, over the picture.
@@ -195,11 +174,8 @@ const Page = {
       ctx.stroke();
     }
   },
-  unsaved(flag) {
-    if (flag === this.isUnsaved) return;
-    this.isUnsaved = flag;
-    $('unsaved').hidden = !flag;
-  },
+  // The panel's lines say it; the page asks before it is left.
+  unsaved(flag) { this.isUnsaved = flag; },
   closed() { this.ready = false; },
 
   // Stores the work folder in IndexedDB; calls made meanwhile are folded into
@@ -374,6 +350,8 @@ function onKey(e) {
   if (!Page.running) return;
   if (e.key === 'F11') { e.preventDefault(); if (!e.repeat) toggleFullScreen(); return; }
   if (e.key === 'F12') { e.preventDefault(); if (!e.repeat) savePicture(); return; }
+  if (e.key === 'F1') { e.preventDefault(); if (!e.repeat) Page.toggleHelp(); return; }
+  if (e.key === 'F2') { e.preventDefault(); if (!e.repeat) $('panel').hidden = !$('panel').hidden; return; }
   if (e.metaKey) return;
   const taken = callEditor('page_key', [e.code, e.key, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0, e.altKey ? 1 : 0]);
   if (taken) { e.preventDefault(); Page.wake(); }
@@ -401,6 +379,8 @@ function editorEnded(status) {
   Page.unsaved(false);
   const message = Page.printed.join('\n').trim(), notes = Page.notes.join('\n').trim();
   $('mode').textContent = 'The editor is not running.';
+  $('mode').hidden = false;
+  $('lines').textContent = '';
   storeAndThen(listFiles);
   if (status === 0) {
     showNotice('The editor has ended.', '', 'Your files are kept in this browser.');
