@@ -177,6 +177,7 @@ TEST_F(Hostile, NoReaderWaitsOnAFifoOrADevice) {
         {"F.SEQ", "export --sequence F.SEQ -o e.glb", 1, "F.SEQ: is no plain file"},
         {"POSE_NEW.DAT", "check", 1, "POSE_NEW.DAT: is no plain file"},
         {"PALETTE.DAT", "motion walk_forward --sheet m.png", 1, "PALETTE.DAT"},
+        {"u.hex", "text-sheet -o t --unifont u.hex", 1, "u.hex"},
     };
     write_text(dir_ / "load.txt", entry(9) + "\"F.SEQ\" Enter End Enter\n");
     write_text(dir_ / "save.txt", entry(10) + "\"F.SEQ\" Enter End Enter\n");
