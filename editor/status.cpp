@@ -149,6 +149,7 @@ void publish_status() {
     const Positions body = body_positions();
     if (!saved_body_known) note_body_saved();
     status.unsaved_turns = std::memcmp(body.data(), saved_body.data(), sizeof body) != 0;
+    if (!status.unsaved_turns) status.close_asked = false;  // nothing left to lose: a close quits
     publish_pointer_status(status);
     status_record_changed();
 }

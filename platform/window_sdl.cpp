@@ -234,7 +234,6 @@ struct Window final : Backend {
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT: window_closed(); break;
-            case SDL_KEYDOWN: status_record().close_asked = false; break;  // the question was for the very next close
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MOVED:

@@ -214,7 +214,7 @@ TEST_F(WindowKeys, ClosingTheWindowEndsTheRunLikeTheExitEntry) {
 }
 
 // With joint turns not saved the first close asks in the panel and the run
-// goes on; a key in between takes the question back; the next close quits.
+// goes on, keys and all; the next close quits.
 TEST_F(WindowKeys, ClosingWithUnsavedTurnsAsksOnce) {
     // The child presents frames: a forked one would wait for the GL driver's
     // threads, which a fork leaves behind; a fresh run of this test has its own.
@@ -229,17 +229,11 @@ TEST_F(WindowKeys, ClosingWithUnsavedTurnsAsksOnce) {
             e.type = SDL_QUIT;
             SDL_PushEvent(&e);
             key(SDL_SCANCODE_UP, SDLK_UP);
-            if (bioskey(0) != KEY_UP || status_record().close_asked) std::_Exit(3);
-            SDL_PushEvent(&e);
-            key(SDL_SCANCODE_DOWN, SDLK_DOWN);
-            if (bioskey(0) != KEY_DOWN || status_record().close_asked) std::_Exit(4);
-            SDL_PushEvent(&e);
-            for (int i = 0; i < 50 && !status_record().close_asked; ++i) kbhit();
-            if (!status_record().close_asked) std::_Exit(5);
+            if (bioskey(0) != KEY_UP || !status_record().close_asked) std::_Exit(3);
             std::fprintf(stderr, "asked\n");
             SDL_PushEvent(&e);
             bioskey(0);
-            std::_Exit(6);
+            std::_Exit(4);
         },
         ::testing::ExitedWithCode(0), "asked");
 }

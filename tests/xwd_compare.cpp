@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -79,6 +80,16 @@ struct Reference {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // xwd-compare --where WIDTH HEIGHT FRAME_X FRAME_Y [--no-panel]: the window
+    // pixel that shows a frame pixel, for tests that point at it.
+    if (argc >= 6 && std::strcmp(argv[1], "--where") == 0) {
+        const bool shown = !(argc > 6 && std::strcmp(argv[6], "--no-panel") == 0);
+        const WindowLayout layout = layout_window(std::atoi(argv[2]), std::atoi(argv[3]), ScaleOptions{}, shown);
+        const FramePoint first = frame_to_window(layout.frame, std::atoi(argv[4]), std::atoi(argv[5]));
+        const FramePoint next = frame_to_window(layout.frame, std::atoi(argv[4]) + 1, std::atoi(argv[5]) + 1);
+        std::printf("%d %d\n", (first.x + next.x) / 2, (first.y + next.y) / 2);
+        return 0;
+    }
     if (argc < 3) {
         std::fprintf(
             stderr, "usage: xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer] [--message] [--no-panel]\n");
@@ -122,7 +133,8 @@ int main(int argc, char** argv) {
     Reference ref{frame, layout.frame};
     const ScalePlan& plan = ref.plan;
     int bytes = int(bpp / 8), tolerance = plan.smooth ? SMOOTH_TOLERANCE : 0;
-    long mismatches = 0, in_command_line = 0;
+    long mismatches = 0, in_command_line = 0, panel_ink = 0;
+    uint64_t panel_hash = 1469598103934665603ull;  // FNV-1a over the panel's pixels
     int worst = 0;
     // The command line area in window pixels, with a row to spare for the
     // smooth fit's blend at its edge.
@@ -132,7 +144,13 @@ int main(int argc, char** argv) {
             const uint8_t* p = &d[data + wy * stride + wx * size_t(bytes)];
             uint32_t v = 0;
             for (int b = 0; b < bytes; ++b) v |= uint32_t(p[b]) << (byte_order == 0 ? 8 * b : 8 * (bytes - 1 - b));
-            if (int(wx) >= box.x && int(wx) < box.x + box.w && int(wy) >= box.y && int(wy) < box.y + box.h) continue;
+            if (int(wx) >= box.x && int(wx) < box.x + box.w && int(wy) >= box.y && int(wy) < box.y + box.h) {
+                panel_hash = (panel_hash ^ (v & 0xFFFFFF)) * 1099511628211ull;
+                // Text: anything brighter than the panel's dark ground.
+                const uint32_t g = (v & masks[1]) >> shift_of(masks[1]);
+                panel_ink += g > 60;
+                continue;
+            }
             int px = int(wx) - plan.x, py = int(wy) - plan.y;
             bool inside = px >= 0 && py >= 0 && px < plan.w && py < plan.h;
             Rgb want = inside ? ref.at(px, py) : Rgb{{0, 0, 0}};  // letterbox
@@ -155,6 +173,9 @@ int main(int argc, char** argv) {
         width, height, plan.w, plan.h, plan.x, plan.y, plan.block_w, plan.block_h,
         plan.smooth ? "then a smooth fit" : "nothing smoothed", plan.smooth ? "fitted to" : "exactly",
         double(plan.h) / 200, worst, mismatches, tolerance);
+    if (box.w > 0 && box.h > 0)
+        std::printf("panel %dx%d at (%d, %d): %ld text pixels, hash %016llx\n", box.w, box.h, box.x, box.y, panel_ink,
+                    static_cast<unsigned long long>(panel_hash));
     if (message) {
         std::printf("command line area: %ld pixels differ from the headless frame\n", in_command_line);
         if (in_command_line == 0) return 1;
