@@ -225,6 +225,8 @@ echo "close question: asked once, the second close quit"
 # the pose shown; it changes a few times a second, never at the retrace's 70.
 start_editor
 send Down Down Down Down Down Down Down Down Down Return W A L K period S E Q Return Up Up Return
+# Measured once the playback runs (the title leaves pose 000 of the start).
+for _ in $(seq 100); do xprop -id "$wid" _NET_WM_NAME | grep -q 'pose 000 default' || break; sleep 0.1; done
 changes=0 last="" begin="$(date +%s%N)"
 for _ in $(seq 100); do
   title="$(xprop -id "$wid" _NET_WM_NAME)"
