@@ -1,0 +1,89 @@
+// The panel's lines from a status record: what a user must be able to read
+// (the typed line in full, a failure as a failure, the saved record, the
+// sequence with its end mark or the room left) and nothing cut off.
+#include <gtest/gtest.h>
+
+#include "platform/panel_lines.h"
+
+namespace {
+
+// The first line holding `text`, or null.
+const PanelLine* line_with(const std::vector<PanelLine>& lines, const std::string& text) {
+    for (const PanelLine& l : lines)
+        if (l.text.find(text) != std::string::npos) return &l;
+    return nullptr;
+}
+
+TEST(PanelLines, ShowWhatTheRecordSays) {
+    StatusRecord s;
+    s.mode = InputMode::typing;
+    s.entry = 5;
+    s.entry_korean = "동작 쓰기";
+    s.entry_english = "save pose";
+    s.prompt_korean = "동작 이름은? ";
+    s.prompt_english = "pose name?";
+    s.typed = "a_name_longer_than_the_frame_has_room_for";
+    s.messages = {{"파일에 쓰지 못했습니다!", "could not write the file; it is as it was", true},
+                  {"", "saved as record 12", false}};
+    s.saved_record = 12;
+    s.library_records = 13;
+    s.next_record = 13;
+    s.sequence = {3, 7, 12, -1};
+    s.close_asked = true;
+    const std::vector<PanelLine> lines = panel_lines(s);
+    struct Want {
+        std::string text;
+        PanelTone tone;
+    };
+    const Want wants[] = {
+        {"Typing:", PanelTone::heading},
+        {"Entry 5: 동작 쓰기 - save pose", PanelTone::plain},
+        {"동작 이름은? a_name_longer_than_the_frame_has_room_for" + std::string(CARET), PanelTone::typed},
+        {"FAILED: 파일에 쓰지 못했습니다! - could not write the file", PanelTone::failure},
+        {"saved as record 12", PanelTone::good},
+        {"13 records; the next save is record 13", PanelTone::plain},
+        {"Last save: record 12", PanelTone::good},
+        {"Sequence: 3 7 12  [end]", PanelTone::plain},
+        {"Close the window again to quit", PanelTone::warning},
+    };
+    for (const Want& w : wants) {
+        const PanelLine* l = line_with(lines, w.text);
+        ASSERT_NE(l, nullptr) << w.text;
+        EXPECT_EQ(l->tone, w.tone) << w.text;
+    }
+    EXPECT_EQ(line_with(lines, "entries 1 to 10"), nullptr) << "three poses fit a file";
+}
+
+TEST(PanelLines, TheSequenceWhileEnteredAndWithoutAnEndMark) {
+    StatusRecord s;
+    s.sequence = {4, 5, 6};
+    s.sequence_entering = 2;
+    const auto entering = panel_lines(s);
+    EXPECT_NE(line_with(entering, "Sequence: 4 5 ..."), nullptr);
+    EXPECT_NE(line_with(entering, "Entering entry 3 of 20, room for 18"), nullptr);
+    s.sequence_entering = -1;
+    s.sequence.fill(1);
+    const auto full = panel_lines(s);
+    EXPECT_NE(line_with(full, "[no end mark: all 20 play]"), nullptr);
+    EXPECT_NE(line_with(full, "A sequence file keeps entries 1 to 10 only"), nullptr);
+}
+
+TEST(PanelLines, AJointEntryWithItsCounterHintAndNudge) {
+    StatusRecord s;
+    s.entry = 13;
+    s.entry_is_joint = true;
+    s.entry_english = "pitch_r_arm";
+    s.joint_counter = -90;
+    s.joint_hint = "+ raises the right arm forward";
+    s.dragging = true;
+    s.drag_degrees = 23;
+    const auto lines = panel_lines(s);
+    EXPECT_NE(line_with(lines, "Entry 13: joint pitch_r_arm, counter -90"), nullptr);
+    EXPECT_NE(line_with(lines, "+ raises the right arm forward"), nullptr);
+    EXPECT_NE(line_with(lines, "Left/Right turn it by 5"), nullptr);
+    EXPECT_NE(line_with(lines, "pitch_r_arm by +23"), nullptr);
+    s.mode = InputMode::view_angle;
+    EXPECT_EQ(line_with(panel_lines(s), "Left/Right turn it"), nullptr) << "the view mode has the arrows";
+}
+
+}  // namespace
