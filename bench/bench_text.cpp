@@ -31,7 +31,7 @@ const char* const* panel_entries() {
 template <class Draw>
 void menu_panel(benchmark::State& state, Draw draw) {
     load_fonts();
-    std::vector<uint8_t> page(64000, 8);
+    std::vector<uint8_t> page(PAGE_BYTES, 8);
     const char* const* entries = panel_entries();
     for (auto _ : state) {
         for (int n = 0; n < 12; ++n) draw(page.data(), static_cast<int16_t>(4 + 16 * n), entries[n]);

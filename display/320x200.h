@@ -3,8 +3,14 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t* scrn1;   // drawing page, 64000 bytes
-extern uint8_t* scrn2;   // spare page, 64000 bytes
+#include "platform/frame_size.h"
+
+// Every page is the frame's size, so that a flip copies it whole: pixel
+// (x, y) at y * PAGE_WIDTH + x.
+constexpr int PAGE_WIDTH = FRAME_WIDTH, PAGE_HEIGHT = FRAME_HEIGHT, PAGE_BYTES = FRAME_BYTES;
+
+extern uint8_t* scrn1;   // drawing page, PAGE_BYTES bytes
+extern uint8_t* scrn2;   // spare page, PAGE_BYTES bytes
 extern uint8_t* screen;  // the visible frame
 
 int Set_mode(int mode);

@@ -11,26 +11,26 @@
 namespace {
 
 inline void plot(int x, int y, uint8_t c) {
-    if (x >= 0 && x <= 319 && y >= 0 && y <= 199) scrn1[y * 320 + x] = c;
+    if (x >= 0 && x < PAGE_WIDTH && y >= 0 && y < PAGE_HEIGHT) scrn1[y * PAGE_WIDTH + x] = c;
 }
 
 // The span from a to b in either order; the order of the writes is not
 // visible, only which pixels end up set.
 inline void hspan(int a, int b, int y, uint8_t c) {
-    if (y < 0 || y > 199) return;
+    if (y < 0 || y >= PAGE_HEIGHT) return;
     if (a > b) std::swap(a, b);
     if (a < 0) a = 0;
-    if (b > 319) b = 319;
+    if (b >= PAGE_WIDTH) b = PAGE_WIDTH - 1;
     if (a > b) return;
-    std::memset(scrn1 + y * 320 + a, c, size_t(b - a + 1));
+    std::memset(scrn1 + y * PAGE_WIDTH + a, c, size_t(b - a + 1));
 }
 
 inline void vspan(int x, int a, int b, uint8_t c) {
-    if (x < 0 || x > 319) return;
+    if (x < 0 || x >= PAGE_WIDTH) return;
     if (a > b) std::swap(a, b);
     if (a < 0) a = 0;
-    if (b > 199) b = 199;
-    for (int y = a; y <= b; ++y) scrn1[y * 320 + x] = c;
+    if (b >= PAGE_HEIGHT) b = PAGE_HEIGHT - 1;
+    for (int y = a; y <= b; ++y) scrn1[y * PAGE_WIDTH + x] = c;
 }
 
 inline int sign(int v) { return (v > 0) - (v < 0); }

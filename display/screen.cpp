@@ -19,11 +19,10 @@ uint8_t* scrn2 = nullptr;
 uint8_t* screen = nullptr;
 
 namespace {
-constexpr size_t PAGE = 64000;
 
 void copy_then_clear(uint8_t* to, uint8_t* page, uint8_t colour) {
-    std::memcpy(to, page, PAGE);
-    std::memset(page, colour, PAGE);
+    std::memcpy(to, page, PAGE_BYTES);
+    std::memset(page, colour, PAGE_BYTES);
 }
 
 #if defined(__x86_64__)
@@ -31,9 +30,9 @@ void copy_then_clear(uint8_t* to, uint8_t* page, uint8_t colour) {
 // they are at hand: a quarter faster than a copy and a clear one after the other.
 __attribute__((target("avx2"))) void copy_and_clear_avx2(uint8_t* __restrict to, uint8_t* __restrict page,
                                                          uint8_t colour) {
-    static_assert(PAGE % 64 == 0);
+    static_assert(PAGE_BYTES % 64 == 0);
     const __m256i fill = _mm256_set1_epi8(static_cast<char>(colour));
-    for (size_t i = 0; i < PAGE; i += 64) {
+    for (size_t i = 0; i < PAGE_BYTES; i += 64) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(page + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(page + i + 32));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), a);
@@ -71,8 +70,8 @@ int Set_mode(int mode) {
 
 void Init_screen() {
     screen = platform_frame();
-    scrn1 = static_cast<uint8_t*>(std::calloc(PAGE, 1));
-    scrn2 = static_cast<uint8_t*>(std::calloc(PAGE, 1));
+    scrn1 = static_cast<uint8_t*>(std::calloc(PAGE_BYTES, 1));
+    scrn2 = static_cast<uint8_t*>(std::calloc(PAGE_BYTES, 1));
     // Every drawing goes through these pages; a missing one would be written through a null pointer.
     if (!scrn1 || !scrn2) output_message("Not enough Memory");
 }
@@ -88,7 +87,7 @@ void Wait_retrace() { platform_wait_retrace(); }
 
 void Page_flip() {
     Wait_retrace();
-    std::memcpy(screen, scrn1, PAGE);
+    std::memcpy(screen, scrn1, PAGE_BYTES);
     platform_frame_shown();
 }
 
@@ -99,20 +98,20 @@ void Page_flip_and_clear(int colour) {
     platform_frame_shown();
 }
 
-void Scrcpy(const uint8_t* source, uint8_t* destination) { std::memmove(destination, source, PAGE); }
+void Scrcpy(const uint8_t* source, uint8_t* destination) { std::memmove(destination, source, PAGE_BYTES); }
 
 void Xfer(int x1, int y1, int x2, int y2, const uint8_t* source, uint8_t* destination) {
     // Rows and columns off the page are left out, so no copy reads or writes past 64000 bytes.
     int left = x1 < 0 ? 0 : x1;
-    int right = x2 > 319 ? 319 : x2;
+    int right = x2 > PAGE_WIDTH - 1 ? PAGE_WIDTH - 1 : x2;
     if (right < left) return;
-    for (int y = y1 < 0 ? 0 : y1; y <= y2 && y <= 199; ++y) {
-        size_t offset = size_t(y) * 320 + size_t(left);
+    for (int y = y1 < 0 ? 0 : y1; y <= y2 && y < PAGE_HEIGHT; ++y) {
+        size_t offset = size_t(y) * PAGE_WIDTH + size_t(left);
         std::memmove(destination + offset, source + offset, size_t(right - left + 1));
     }
 }
 
-void Clear(int colour) { std::memset(scrn1, colour & 0xFF, PAGE); }
+void Clear(int colour) { std::memset(scrn1, colour & 0xFF, PAGE_BYTES); }
 
 void Set_palette(const uint8_t* palette768) { platform_set_palette(palette768); }
 

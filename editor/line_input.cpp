@@ -75,10 +75,10 @@ int32_t s_to_value(const char* text) {
 void Fill_box2(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int colour) {
     if (screen == nullptr) return;
     // Clipped at the frame, so an echo cell off the right edge writes nothing.
-    int left = std::max<int>(x1, 0), right = std::min<int>(x2, 319);
-    int top = std::max<int>(y1, 0), bottom = std::min<int>(y2, 199);
+    int left = std::max<int>(x1, 0), right = std::min<int>(x2, PAGE_WIDTH - 1);
+    int top = std::max<int>(y1, 0), bottom = std::min<int>(y2, PAGE_HEIGHT - 1);
     if (left > right || top > bottom) return;
     auto c = static_cast<uint8_t>(colour & 0xFF);
     for (int row = top; row <= bottom; ++row)
-        std::memset(screen + row * 320 + left, c, static_cast<size_t>(right - left + 1));
+        std::memset(screen + row * PAGE_WIDTH + left, c, static_cast<size_t>(right - left + 1));
 }

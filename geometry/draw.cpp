@@ -21,13 +21,11 @@
 #include "geometry/fill_lanes.h"
 #include "geometry/store.h"
 
-float zbuff[320];
+float zbuff[PAGE_WIDTH];
 float distance = 120.0f;
 
 namespace {
 
-constexpr int ROWS = FILL_ROWS;
-constexpr int COLUMNS = FILL_COLUMNS;
 constexpr float FAR_DEPTH = 1.0e30f;
 
 // Room that grows to the largest frame seen, so that drawing allocates only on
@@ -40,11 +38,11 @@ struct Frame {
 
 Frame frame;
 FillTarget target;
-int dirty_first[ROWS], dirty_last[ROWS];
+int dirty_first[PAGE_HEIGHT], dirty_last[PAGE_HEIGHT];
 // One depth row per page row, FAR_DEPTH between frames; lanes may run a little past its end.
-alignas(32) float depth[ROWS * COLUMNS + LANE_SLACK];
+alignas(32) float depth[PAGE_HEIGHT * PAGE_WIDTH + LANE_SLACK];
 // A row of FAR_DEPTH: copying it sets depth entries back faster than filling them.
-float far_row[COLUMNS];
+float far_row[PAGE_WIDTH];
 
 static_assert(sizeof(FillCorner) == 4 * sizeof(float) &&
                   offsetof(Vertex, shade) == offsetof(Vertex, screen_x) + 3 * sizeof(float),
@@ -65,8 +63,8 @@ void gather_faces() {
     FillCorner* corners = frame.corners.data();
     size_t room = frame.corners.size(), corner_count = 0, face_count = 0;
     for (const Face* f = FirstFc; f != nullptr; f = f->next) {
-        FillFace ff{static_cast<int>(corner_count), 0, std::max<int>(f->y_min, 0), std::min<int>(f->y_max, ROWS - 1),
-                    f->color};
+        FillFace ff{static_cast<int>(corner_count), 0, std::max<int>(f->y_min, 0),
+                    std::min<int>(f->y_max, PAGE_HEIGHT - 1), f->color};
         const FaceCorner* const start = f->corners;
         bool whole = start != nullptr;
         const FaceCorner* c = start;
@@ -129,7 +127,7 @@ void draw_face() {
         return true;
     }();
     (void)depth_ready;
-    std::fill(std::begin(dirty_first), std::end(dirty_first), COLUMNS);
+    std::fill(std::begin(dirty_first), std::end(dirty_first), PAGE_WIDTH);
     std::fill(std::begin(dirty_last), std::end(dirty_last), -1);
     target.page = scrn1;
     target.depth = depth;
@@ -138,10 +136,10 @@ void draw_face() {
     face_kernel()(frame.corners.data(), frame.faces.data(), frame.face_count, target);
 
     // zbuff ends as the last row's depths, as after a fill row by row.
-    std::memcpy(zbuff, depth + (ROWS - 1) * COLUMNS, sizeof zbuff);
-    for (int r = 0; r < ROWS; ++r)
+    std::memcpy(zbuff, depth + (PAGE_HEIGHT - 1) * PAGE_WIDTH, sizeof zbuff);
+    for (int r = 0; r < PAGE_HEIGHT; ++r)
         if (dirty_first[r] <= dirty_last[r])
-            std::memcpy(depth + r * COLUMNS + dirty_first[r], far_row,
+            std::memcpy(depth + r * PAGE_WIDTH + dirty_first[r], far_row,
                         sizeof(float) * static_cast<size_t>(dirty_last[r] - dirty_first[r] + 1));
 }
 

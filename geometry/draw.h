@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 
-extern float zbuff[320];
+#include "display/320x200.h"
+
+extern float zbuff[PAGE_WIDTH];
 extern float distance;  // separation of the two fighters, start 120
 
 void set_face_max_value();

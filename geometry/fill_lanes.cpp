@@ -29,15 +29,15 @@ inline bool plain_light(double l) { return std::fabs(l) < 1.0e6; }
 // width has a row of its own (an address found without a multiply); lanes past
 // a span's end read on into zeros, the next width's row or the slack.
 struct FractionTable {
-    double f[FILL_COLUMNS * FILL_COLUMNS + LANE_SLACK] = {};
+    double f[PAGE_WIDTH * PAGE_WIDTH + LANE_SLACK] = {};
     FractionTable() {
-        for (int w = 1; w < FILL_COLUMNS; ++w)
-            for (int k = 0; k <= w; ++k) f[w * FILL_COLUMNS + k] = k / static_cast<double>(w);
+        for (int w = 1; w < PAGE_WIDTH; ++w)
+            for (int k = 0; k <= w; ++k) f[w * PAGE_WIDTH + k] = k / static_cast<double>(w);
     }
 };
 const FractionTable fraction_table;  // at a fixed place: no pointer to load per span
 
-inline const double* fractions(int width) { return fraction_table.f + width * FILL_COLUMNS; }
+inline const double* fractions(int width) { return fraction_table.f + width * PAGE_WIDTH; }
 
 // One corner as its edges use it: its fields in double and the rows an edge
 // starting or ending there can meet. An edge meets the rows whose centre line
@@ -54,7 +54,7 @@ struct EdgeEnd {
 inline EdgeEnd edge_end(const FillCorner& c, int first, int last) {
     EdgeEnd e{c.sx, c.sy, c.depth, c.shade, 0, 0};
     double y = e.sy > -2.0 ? e.sy : -2.0;
-    y = y < FILL_ROWS + 2.0 ? y : FILL_ROWS + 2.0;
+    y = y < PAGE_HEIGHT + 2.0 ? y : PAGE_HEIGHT + 2.0;
     // Floor and ceiling of numbers within +-256, by truncating positive ones.
     const int below = static_cast<int>(y - 0.5 + 256.0) - 256;
     const int above = 256 - static_cast<int>(256.0 - (y - 0.5));
@@ -157,12 +157,12 @@ struct Canvas {
 template <class Pixels>
 [[gnu::always_inline]] inline void fill_pair(const Canvas& target, int r, const FillCrossing& left,
                                              const FillCrossing& right, int color) {
-    const int c1 = std::max<int>(left.column, 0), c2 = std::min<int>(right.column, FILL_COLUMNS - 1);
+    const int c1 = std::max<int>(left.column, 0), c2 = std::min<int>(right.column, PAGE_WIDTH - 1);
     if (c1 >= c2) [[unlikely]]
         return;
     target.dirty_first[r] = std::min(target.dirty_first[r], c1);
     target.dirty_last[r] = std::max(target.dirty_last[r], c2);
-    fill_span<Pixels>(target.depth + r * FILL_COLUMNS, target.page + r * FILL_COLUMNS, c1, c2, left, right, color);
+    fill_span<Pixels>(target.depth + r * PAGE_WIDTH, target.page + r * PAGE_WIDTH, c1, c2, left, right, color);
 }
 
 // A face twisted out of its plane can meet a row more than twice: each row's
@@ -398,7 +398,7 @@ struct LanePixels {
         const int last = n & ~3;
         const unsigned tail = (2u << (n & 3)) - 1;
         const v4l all = v4l{} - 1, tail_mask = v4l{0, 1, 2, 3} <= (n & 3);
-        const bool tail_word = column + last + 3 < FILL_COLUMNS;
+        const bool tail_word = column + last + 3 < PAGE_WIDTH;
         if (last == 0) {
             four(0, tail, tail_mask, tail_word);
             return;

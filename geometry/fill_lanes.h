@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/320x200.h"
+
 struct FillCorner {
     float sx, sy, depth, shade;
 };
@@ -28,8 +30,6 @@ struct FillFace {
     int color;
 };
 
-constexpr int FILL_ROWS = 200, FILL_COLUMNS = 320;
-
 // Extra entries the depth buffer carries past its last row, so that lanes
 // beyond a span's end read and write there.
 constexpr int LANE_SLACK = 4;
@@ -40,7 +40,7 @@ constexpr int LANE_SLACK = 4;
 // outlive a face).
 struct FillTarget {
     uint8_t* page;
-    float* depth;  // FILL_ROWS * FILL_COLUMNS + LANE_SLACK entries
+    float* depth;  // PAGE_HEIGHT * PAGE_WIDTH + LANE_SLACK entries
     int* dirty_first;
     int* dirty_last;
     std::vector<FillCrossing> slots;

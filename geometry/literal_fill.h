@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "display/320x200.h"
 #include "geometry/arith.h"
 #include "geometry/store.h"
 
 inline void literal_draw_face(uint8_t* page) {
-    float zb[320];
-    for (int r = 0; r < 200; ++r) {
-        std::fill(zb, zb + 320, 1.0e30f);
+    float zb[PAGE_WIDTH];
+    for (int r = 0; r < PAGE_HEIGHT; ++r) {
+        std::fill(zb, zb + PAGE_WIDTH, 1.0e30f);
         const double yc = r + 0.5;
         for (const Face* f = FirstFc; f; f = f->next) {
             if (f->y_max < r || f->y_min > r) continue;
@@ -37,7 +38,7 @@ inline void literal_draw_face(uint8_t* page) {
             } while (k != f->corners);
             std::stable_sort(xs, xs + n, [](const X& a, const X& b) { return a.c < b.c; });
             for (int i = 0; i + 1 < n; i += 2) {
-                int c1 = std::max<int>(xs[i].c, 0), c2 = std::min<int>(xs[i + 1].c, 319);
+                int c1 = std::max<int>(xs[i].c, 0), c2 = std::min<int>(xs[i + 1].c, PAGE_WIDTH - 1);
                 if (c1 >= c2) continue;
                 for (int x = c1; x <= c2; ++x) {
                     double fr = static_cast<double>(x - c1) / (c2 - c1);
@@ -45,7 +46,7 @@ inline void literal_draw_face(uint8_t* page) {
                     if (z < zb[x]) {
                         zb[x] = static_cast<float>(z);
                         double l = xs[i].l + fr * (static_cast<double>(xs[i + 1].l) - xs[i].l);
-                        page[r * 320 + x] = static_cast<uint8_t>(trunc_i16(l * 15 + f->color));
+                        page[r * PAGE_WIDTH + x] = static_cast<uint8_t>(trunc_i16(l * 15 + f->color));
                     }
                 }
             }

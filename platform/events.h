@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/frame_size.h"
+
 // Buttons held, as a set.
 constexpr unsigned BUTTON_LEFT = 1, BUTTON_MIDDLE = 2, BUTTON_RIGHT = 4;
 // Modifier keys held, as a set.
@@ -32,7 +34,7 @@ struct PointerEvent {
     unsigned mods = 0;             // the modifier keys held
     int wheel_x = 0, wheel_y = 0;  // WHEEL: steps; y > 0 away from the user, x > 0 to the right
 
-    bool on_frame() const { return x >= 0 && x < 320 && y >= 0 && y < 200; }
+    bool on_frame() const { return x >= 0 && x < FRAME_WIDTH && y >= 0 && y < FRAME_HEIGHT; }
     bool operator==(const PointerEvent&) const = default;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame_size.h"
 #include "platform/png.h"
 #include "platform/read_file.h"
 #include "platform/status_record.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-uint8_t g_frame[64000];
+uint8_t g_frame[FRAME_BYTES];
 uint8_t g_palette[768];
 std::unique_ptr<Backend> g_backend;
 std::string g_failure_note;
@@ -82,7 +83,7 @@ std::string save_frame_png(const std::string& path) {
     uint8_t rgb[768];
     expand_palette(g_palette, rgb);
     std::vector<uint8_t> png;
-    if (!encode_png_indexed(320, 200, g_frame, rgb, png)) return "cannot encode the frame";
+    if (!encode_png_indexed(FRAME_WIDTH, FRAME_HEIGHT, g_frame, rgb, png)) return "cannot encode the frame";
     const SaveResult result = write_output(path.c_str(), png.data(), png.size());
     return result == SaveResult::saved ? std::string() : save_failure_text(result, errno);
 }

@@ -31,7 +31,7 @@ int platform_set_mode(int mode);
 // Why the last platform_set_mode failed, in words.
 std::string platform_last_error();
 
-// The visible frame: 64000 bytes, pixel (x, y) at y * 320 + x. Valid for the whole run.
+// The visible frame: FRAME_BYTES bytes (platform/frame_size.h). Valid for the whole run.
 uint8_t* platform_frame();
 
 // 256 entries of red, green, blue, 6 bits each.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame_size.h"
 #include "platform/png.h"
 #include "platform/read_file.h"
 #include "platform/write_file.h"
@@ -18,7 +19,7 @@ std::string save_numbered_screenshot(const std::string& folder, std::string& why
     uint8_t rgb[768];
     expand_palette(frame_palette(), rgb);
     std::vector<uint8_t> png;
-    if (!encode_png_indexed(320, 200, frame_pixels(), rgb, png)) {
+    if (!encode_png_indexed(FRAME_WIDTH, FRAME_HEIGHT, frame_pixels(), rgb, png)) {
         why = "cannot encode the frame";
         return {};
     }

@@ -15,6 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/events.h"
+#include "platform/frame_size.h"
 #include "platform/keyboard.h"
 #include "platform/nudge.h"
 #include "platform/panel_lines.h"
@@ -56,7 +57,7 @@ struct Page final : Backend {
     NudgingKeys keys;
     bool flip_pending = false;
     bool redraw = false;
-    std::array<uint8_t, 64000> shown{};
+    std::array<uint8_t, FRAME_BYTES> shown{};
     std::array<uint8_t, 768> shown_palette{};
     bool shown_valid = false;
     double last_retrace = 0, last_playback_frame = 0;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/frame_size.h"
+
 namespace {
 
 // Debian's fonts-unifont; the first that opens is used.
@@ -158,7 +160,7 @@ void paint_outline(SDL_Renderer* renderer, const ScalePlan& plan, const std::vec
     SDL_Rect clip{plan.x, plan.y, plan.w, plan.h};
     SDL_RenderSetClipRect(renderer, &clip);
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-    const float sx = plan.w / 320.0f, sy = plan.h / 200.0f;
+    const float sx = plan.w / static_cast<float>(FRAME_WIDTH), sy = plan.h / static_cast<float>(FRAME_HEIGHT);
     for (const FrameSegment& s : segments) {
         const float x1 = plan.x + s.x1 * sx, y1 = plan.y + s.y1 * sy;
         const float x2 = plan.x + s.x2 * sx, y2 = plan.y + s.y2 * sy;

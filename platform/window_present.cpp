@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/frame_size.h"
 #include "platform/panel_lines.h"
 #include "platform/png.h"
 #include "platform/status_record.h"
@@ -20,7 +21,8 @@ bool Presenter::open(SDL_Window* window, std::string& error) {
         error = std::string("cannot create a renderer (") + SDL_GetError() + ")";
         return false;
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, FRAME_WIDTH, FRAME_HEIGHT);
     if (!texture_) {
         error = std::string("cannot create the frame texture (") + SDL_GetError() + ")";
         return false;
@@ -81,7 +83,7 @@ FramePoint Presenter::frame_point(int window_x, int window_y) const {
 // The target texture for the whole-number enlargement; false when the
 // renderer cannot give one (then the frame is stretched directly).
 bool Presenter::ensure_blocks(const ScalePlan& plan) {
-    int w = 320 * plan.block_w, h = 200 * plan.block_h;
+    int w = FRAME_WIDTH * plan.block_w, h = FRAME_HEIGHT * plan.block_h;
     if (blocks_ && blocks_w_ == w && blocks_h_ == h) return true;
     if (blocks_) SDL_DestroyTexture(blocks_);
     blocks_ = nullptr;
@@ -102,10 +104,10 @@ void Presenter::upload() {
     void* pixels;
     int pitch;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < 200; ++y) {
+    for (int y = 0; y < FRAME_HEIGHT; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < 320; ++x) {
-            const uint8_t* c = &rgb[frame[y * 320 + x] * 3];
+        for (int x = 0; x < FRAME_WIDTH; ++x) {
+            const uint8_t* c = &rgb[frame[y * FRAME_WIDTH + x] * 3];
             row[x] = 0xFF000000u | (Uint32(c[0]) << 16) | (Uint32(c[1]) << 8) | Uint32(c[2]);
         }
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/frame_size.h"
 #include "platform/window_layout.h"
 #include "platform/window_panel.h"
 #include "platform/window_scale.h"
@@ -79,7 +80,7 @@ private:
     bool flip_pending_ = false;  // the frame holds a flipped page the next retrace will show
     bool redraw_ = false;
     // What the screen shows, to tell whether the frame changed since.
-    std::array<uint8_t, 64000> shown_{};
+    std::array<uint8_t, FRAME_BYTES> shown_{};
     std::array<uint8_t, 768> shown_palette_{};
     bool shown_valid_ = false;
     PanelPainter painter_;

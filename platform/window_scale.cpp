@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int SOURCE_W = 320, SOURCE_H = 200;
-
 // Shape of the whole picture as width : height.
 void picture_shape(PixelAspect aspect, int& num, int& den) {
     if (aspect == PixelAspect::SQUARE) {
@@ -22,7 +20,7 @@ int ceil_div(int a, int b) { return (a + b - 1) / b; }
 // Whole-number blocks only: the tallest block that fits, and the width whose
 // block shape comes nearest to the pixel aspect (ties to the wider block).
 void integer_blocks(int out_w, int out_h, PixelAspect aspect, int& bw, int& bh) {
-    int most_w = std::max(1, out_w / SOURCE_W), most_h = std::max(1, out_h / SOURCE_H);
+    int most_w = std::max(1, out_w / FRAME_WIDTH), most_h = std::max(1, out_h / FRAME_HEIGHT);
     if (aspect == PixelAspect::SQUARE) {
         bw = bh = std::min(most_w, most_h);
         return;
@@ -42,8 +40,8 @@ ScalePlan plan_scale(int out_w, int out_h, const ScaleOptions& options) {
     ScalePlan plan;
     if (options.integer_only) {
         integer_blocks(out_w, out_h, options.aspect, plan.block_w, plan.block_h);
-        plan.w = SOURCE_W * plan.block_w;
-        plan.h = SOURCE_H * plan.block_h;
+        plan.w = FRAME_WIDTH * plan.block_w;
+        plan.h = FRAME_HEIGHT * plan.block_h;
     } else {
         int num, den;
         picture_shape(options.aspect, num, den);
@@ -57,9 +55,9 @@ ScalePlan plan_scale(int out_w, int out_h, const ScaleOptions& options) {
         }
         // Enlarge to at least the picture's size, then come down smoothly: every
         // source row is then one equal block before the one resampling.
-        plan.block_w = std::max(1, ceil_div(plan.w, SOURCE_W));
-        plan.block_h = std::max(1, ceil_div(plan.h, SOURCE_H));
-        plan.smooth = plan.block_w * SOURCE_W != plan.w || plan.block_h * SOURCE_H != plan.h;
+        plan.block_w = std::max(1, ceil_div(plan.w, FRAME_WIDTH));
+        plan.block_h = std::max(1, ceil_div(plan.h, FRAME_HEIGHT));
+        plan.smooth = plan.block_w * FRAME_WIDTH != plan.w || plan.block_h * FRAME_HEIGHT != plan.h;
     }
     // Centred; a picture larger than the window (a window below 320 x 200) is cut evenly.
     plan.x = (out_w - plan.w) / 2;
@@ -68,7 +66,7 @@ ScalePlan plan_scale(int out_w, int out_h, const ScaleOptions& options) {
 }
 
 void default_window_size(int desktop_w, int desktop_h, const ScaleOptions& options, int& w, int& h) {
-    int unit_w = SOURCE_W, unit_h = options.aspect == PixelAspect::SQUARE ? SOURCE_H : 240;
+    int unit_w = FRAME_WIDTH, unit_h = options.aspect == PixelAspect::SQUARE ? FRAME_HEIGHT : 240;
     int room_w = desktop_w * 9 / 10, room_h = desktop_h * 9 / 10;
     int k = std::max(1, std::min(room_w / unit_w, room_h / unit_h));
     w = std::max(unit_w * k, MIN_WINDOW_W);
@@ -90,9 +88,9 @@ int to_window(int f, int at, int size, int source) { return at - floor_div(-int6
 }  // namespace
 
 FramePoint window_to_frame(const ScalePlan& plan, int window_x, int window_y) {
-    return {to_frame(window_x, plan.x, plan.w, SOURCE_W), to_frame(window_y, plan.y, plan.h, SOURCE_H)};
+    return {to_frame(window_x, plan.x, plan.w, FRAME_WIDTH), to_frame(window_y, plan.y, plan.h, FRAME_HEIGHT)};
 }
 
 FramePoint frame_to_window(const ScalePlan& plan, int frame_x, int frame_y) {
-    return {to_window(frame_x, plan.x, plan.w, SOURCE_W), to_window(frame_y, plan.y, plan.h, SOURCE_H)};
+    return {to_window(frame_x, plan.x, plan.w, FRAME_WIDTH), to_window(frame_y, plan.y, plan.h, FRAME_HEIGHT)};
 }

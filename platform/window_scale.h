@@ -4,6 +4,8 @@
 // smooth fit to the picture's shape, letterboxed in the window.
 #pragma once
 
+#include "platform/frame_size.h"
+
 enum class PixelAspect {
     FOUR_THREE,  // the 4:3 monitor of mode 13h: pixels 1.2 times taller than wide
     SQUARE,      // 320 x 200 square pixels, 16:10
@@ -15,8 +17,8 @@ struct ScaleOptions {
 };
 
 struct ScalePlan {
-    int block_w = 1, block_h = 1;        // the whole-number enlargement of one source pixel
-    int x = 0, y = 0, w = 320, h = 200;  // the picture in the window's pixels
+    int block_w = 1, block_h = 1;                         // the whole-number enlargement of one source pixel
+    int x = 0, y = 0, w = FRAME_WIDTH, h = FRAME_HEIGHT;  // the picture in the window's pixels
     // The enlarged frame is resampled smoothly to w x h; false when it is
     // already exactly that size and is shown as it is.
     bool smooth = false;
@@ -32,7 +34,7 @@ ScalePlan plan_scale(int out_w, int out_h, const ScaleOptions& options);
 // desktop, never below the smallest window.
 void default_window_size(int desktop_w, int desktop_h, const ScaleOptions& options, int& w, int& h);
 
-constexpr int MIN_WINDOW_W = 320, MIN_WINDOW_H = 240;
+constexpr int MIN_WINDOW_W = FRAME_WIDTH, MIN_WINDOW_H = 240;
 
 // Between the window's pixels and the frame's, for the picture laid out by
 // `plan`: the frame pixel a window pixel shows (beyond 0..319, 0..199 on the

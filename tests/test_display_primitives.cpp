@@ -17,23 +17,23 @@ using Pixels = std::set<std::pair<int, int>>;
 
 // The page between two guard pages, so that a write past either end shows.
 struct GuardedPage {
-    std::vector<uint8_t> memory = std::vector<uint8_t>(3 * 64000, 0xAA);
+    std::vector<uint8_t> memory = std::vector<uint8_t>(3 * PAGE_BYTES, 0xAA);
     uint8_t* saved = nullptr;
     GuardedPage() {
         saved = scrn1;
-        scrn1 = memory.data() + 64000;
-        std::fill(scrn1, scrn1 + 64000, 0);
+        scrn1 = memory.data() + PAGE_BYTES;
+        std::fill(scrn1, scrn1 + PAGE_BYTES, 0);
     }
     ~GuardedPage() { scrn1 = saved; }
     bool guards_intact() const {
-        return std::all_of(memory.begin(), memory.begin() + 64000, [](uint8_t b) { return b == 0xAA; }) &&
-               std::all_of(memory.end() - 64000, memory.end(), [](uint8_t b) { return b == 0xAA; });
+        return std::all_of(memory.begin(), memory.begin() + PAGE_BYTES, [](uint8_t b) { return b == 0xAA; }) &&
+               std::all_of(memory.end() - PAGE_BYTES, memory.end(), [](uint8_t b) { return b == 0xAA; });
     }
     Pixels set_pixels(uint8_t colour = 7) const {
         Pixels p;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x)
-                if (scrn1[y * 320 + x] == colour) p.insert({x, y});
+        for (int y = 0; y < PAGE_HEIGHT; ++y)
+            for (int x = 0; x < PAGE_WIDTH; ++x)
+                if (scrn1[y * PAGE_WIDTH + x] == colour) p.insert({x, y});
         return p;
     }
 };
@@ -114,37 +114,37 @@ TEST(Page, ClearFlipAndTransfers) {
     EXPECT_EQ(screen, platform_frame());
 
     Clear(0x108);
-    EXPECT_TRUE(std::all_of(scrn1, scrn1 + 64000, [](uint8_t b) { return b == 8; }));
+    EXPECT_TRUE(std::all_of(scrn1, scrn1 + PAGE_BYTES, [](uint8_t b) { return b == 8; }));
 
     scrn1[0] = 1;
-    scrn1[63999] = 2;
+    scrn1[PAGE_BYTES - 1] = 2;
     Page_flip();
-    EXPECT_TRUE(std::equal(scrn1, scrn1 + 64000, screen));
-    EXPECT_EQ(screen[63999], 2);
+    EXPECT_TRUE(std::equal(scrn1, scrn1 + PAGE_BYTES, screen));
+    EXPECT_EQ(screen[PAGE_BYTES - 1], 2);
     EXPECT_EQ(scrn1[0], 1);  // the page keeps the frame just shown
 
-    const std::vector<uint8_t> shown(scrn1, scrn1 + 64000);
+    const std::vector<uint8_t> shown(scrn1, scrn1 + PAGE_BYTES);
     Page_flip_and_clear(0x10C);
     EXPECT_TRUE(std::equal(shown.begin(), shown.end(), screen));
-    EXPECT_TRUE(std::all_of(scrn1, scrn1 + 64000, [](uint8_t b) { return b == 0x0C; }));
+    EXPECT_TRUE(std::all_of(scrn1, scrn1 + PAGE_BYTES, [](uint8_t b) { return b == 0x0C; }));
 
-    std::fill(scrn2, scrn2 + 64000, 0);
+    std::fill(scrn2, scrn2 + PAGE_BYTES, 0);
     Scrcpy(scrn1, scrn2);
-    EXPECT_TRUE(std::equal(scrn1, scrn1 + 64000, scrn2));
+    EXPECT_TRUE(std::equal(scrn1, scrn1 + PAGE_BYTES, scrn2));
 
-    std::fill(scrn2, scrn2 + 64000, 0);
-    scrn1[20 * 320 + 10] = 9;
+    std::fill(scrn2, scrn2 + PAGE_BYTES, 0);
+    scrn1[20 * PAGE_WIDTH + 10] = 9;
     Xfer(10, 20, 10, 20, scrn1, scrn2);
-    EXPECT_EQ(std::count(scrn2, scrn2 + 64000, 0), 63999);
-    EXPECT_EQ(scrn2[20 * 320 + 10], 9);
+    EXPECT_EQ(std::count(scrn2, scrn2 + PAGE_BYTES, 0), PAGE_BYTES - 1);
+    EXPECT_EQ(scrn2[20 * PAGE_WIDTH + 10], 9);
 
-    std::fill(scrn2, scrn2 + 64000, 0);
+    std::fill(scrn2, scrn2 + PAGE_BYTES, 0);
     Xfer(0, 30, 319, 29, scrn1, scrn2);  // y2 < y1
-    EXPECT_EQ(std::count(scrn2, scrn2 + 64000, 0), 64000);
+    EXPECT_EQ(std::count(scrn2, scrn2 + PAGE_BYTES, 0), PAGE_BYTES);
 
     Xfer(300, 190, 340, 230, scrn1, scrn2);  // runs off the page: only the part on it
-    EXPECT_EQ(scrn2[199 * 320 + 319], scrn1[199 * 320 + 319]);
-    EXPECT_EQ(scrn2[189 * 320 + 319], 0);
+    EXPECT_EQ(scrn2[199 * PAGE_WIDTH + 319], scrn1[199 * PAGE_WIDTH + 319]);
+    EXPECT_EQ(scrn2[189 * PAGE_WIDTH + 319], 0);
 
     std::array<uint8_t, 768> palette{};
     for (size_t i = 0; i < palette.size(); ++i) palette[i] = uint8_t(i % 64);

@@ -25,10 +25,10 @@ namespace {
 
 // Our own page on the heap, so the sanitizer sees any write past it.
 struct Page {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(64000, 8);
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(PAGE_BYTES, 8);
     Page() { scrn1 = pixels.data(); }
     ~Page() { scrn1 = nullptr; }
-    uint8_t at(int x, int y) const { return pixels[y * 320 + x]; }
+    uint8_t at(int x, int y) const { return pixels[y * PAGE_WIDTH + x]; }
     int count(uint8_t c) const { return static_cast<int>(std::count(pixels.begin(), pixels.end(), c)); }
 };
 
@@ -71,7 +71,7 @@ struct PathRestorer {
 };
 
 std::vector<uint8_t> noise_page(std::mt19937& rng) {
-    std::vector<uint8_t> page(64000);
+    std::vector<uint8_t> page(PAGE_BYTES);
     for (uint8_t& b : page) b = static_cast<uint8_t>(rng());
     return page;
 }
@@ -96,7 +96,7 @@ int expect_every_path_matches_literal(std::mt19937& rng, const std::string& scen
     }
     EXPECT_GE(paths, 1);
     int covered = 0;
-    for (int i = 0; i < 64000; ++i) covered += want[i] != noise[i];
+    for (int i = 0; i < PAGE_BYTES; ++i) covered += want[i] != noise[i];
     return covered;
 }
 
@@ -125,8 +125,8 @@ TEST(Filler, ExtentRules) {
     draw();
     EXPECT_EQ(FirstFc->y_min, 10);
     EXPECT_EQ(FirstFc->y_max, 20);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
+    for (int y = 0; y < PAGE_HEIGHT; ++y)
+        for (int x = 0; x < PAGE_WIDTH; ++x) {
             const bool inside = y >= 10 && y <= 19 && x >= 30 && x <= 40;
             ASSERT_EQ(page.at(x, y), inside ? 31 : 8) << x << "," << y;
         }
@@ -145,7 +145,7 @@ TEST(Filler, ExtentRules) {
     EXPECT_EQ(flat->y_max, 0);
     std::fill(page.pixels.begin(), page.pixels.end(), 8);
     draw_face();
-    EXPECT_EQ(page.count(8), 64000 - 10 * 11);
+    EXPECT_EQ(page.count(8), PAGE_BYTES - 10 * 11);
 }
 
 TEST(Filler, NearerWinsAndTiesGoToTheEarlierFace) {
@@ -193,7 +193,7 @@ TEST(Filler, SpansClampedToThePage) {
     screen_face({{-1e9f, -1e9f, 10, 1}, {1e9f, -1e9f, 10, 1}, {1e9f, 1e9f, 10, 1}}, 16);
     screen_face({{NAN, 3, 1, 1}, {5, NAN, 1, 1}, {9, 9, NAN, NAN}}, 16);
     draw();
-    EXPECT_EQ(other.count(8) + other.count(31) + other.count(17), 64000);
+    EXPECT_EQ(other.count(8) + other.count(31) + other.count(17), PAGE_BYTES);
 }
 
 TEST(Filler, CrossedFaceFillsPairsOfCrossings) {
@@ -232,11 +232,11 @@ TEST(Filler, BodyFramesMatchAPlainWalkOfTheLists) {
         set_zoom();
         Page page;
         draw_face();
-        std::vector<uint8_t> want(64000, 8);
+        std::vector<uint8_t> want(PAGE_BYTES, 8);
         literal_draw_face(want.data());
         ASSERT_EQ(page.pixels, want) << "scene " << scene;
         ASSERT_GT(page.count(8), 0);
-        ASSERT_LT(page.count(8), 64000 - 500);
+        ASSERT_LT(page.count(8), PAGE_BYTES - 500);
     }
 }
 
@@ -363,7 +363,7 @@ TEST(FillerPaths, RepeatedAndChangedFramesAreEachFilledAsTheLiteralFillerFillsTh
     auto fill_matches_literal = [&](const char* what) {
         const Fills fills = fill_both_on_noise(rng);
         EXPECT_EQ(fills.drawn, fills.literal) << what;
-        return std::vector<float>(zbuff, zbuff + 320);
+        return std::vector<float>(zbuff, zbuff + PAGE_WIDTH);
     };
     const std::vector<float> depths = fill_matches_literal("first fill");
     EXPECT_EQ(fill_matches_literal("filled again"), depths);

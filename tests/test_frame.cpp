@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "body/joints.h"
+#include "display/320x200.h"
 #include "geometry/arith.h"
 #include "geometry/draw.h"
 #include "geometry/literal_fill.h"
@@ -57,7 +58,7 @@ void plain_panel() {
 std::vector<uint8_t> plain_frame() {
     project_vertices(ProjectionLanes::one);
     set_face_max_value();
-    std::vector<uint8_t> page(64000, 8);
+    std::vector<uint8_t> page(PAGE_BYTES, 8);
     uint8_t* was = scrn1;
     scrn1 = page.data();
     literal_text(scrn1, 3, 3, title, 16);
@@ -214,7 +215,7 @@ TEST(Frame, FramesMatchTheFrameDrawnTheLongWay) {
         for (int again = 0; again < 4; ++again) {
             Clear(8);
             draw_frame();
-            const std::vector<uint8_t> shown(screen, screen + 64000);
+            const std::vector<uint8_t> shown(screen, screen + PAGE_BYTES);
             const std::vector<uint8_t> want = plain_frame();
             ASSERT_EQ(shown, want) << what << (again ? ", drawn again" : "");
         }

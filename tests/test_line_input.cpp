@@ -31,11 +31,11 @@ protected:
         EXPECT_EQ(buffer[capacity - 1], 0) << "the buffer must stay terminated";
         return std::string(buffer.data());
     }
-    static void fill_screen(uint8_t c) { std::memset(screen, c, 64000); }
+    static void fill_screen(uint8_t c) { std::memset(screen, c, PAGE_BYTES); }
     static std::vector<uint8_t> region(int x1, int y1, int x2, int y2) {
         std::vector<uint8_t> out;
         for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) out.push_back(screen[y * 320 + x]);
+            for (int x = x1; x <= x2; ++x) out.push_back(screen[y * PAGE_WIDTH + x]);
         return out;
     }
 };
@@ -119,13 +119,13 @@ TEST_F(LineInput, EchoAndEraseOnTheVisibleScreen) {
     EXPECT_EQ(region(150, 180, 157, 195), expected_one);
     EXPECT_EQ(region(158, 180, 165, 195), std::vector<uint8_t>(8 * 16, 8));
     // Nothing else on the screen was touched.
-    EXPECT_EQ(region(0, 0, 319, 179), std::vector<uint8_t>(320 * 180, 99));
+    EXPECT_EQ(region(0, 0, 319, 179), std::vector<uint8_t>(PAGE_WIDTH * 180, 99));
 }
 
 TEST_F(LineInput, IgnoredKeysLeaveTheScreenAlone) {
     fill_screen(99);
     EXPECT_EQ(type("\"~\" Tab Left F1 Backspace Enter"), "");
-    EXPECT_EQ(region(0, 0, 319, 199), std::vector<uint8_t>(64000, 99));
+    EXPECT_EQ(region(0, 0, 319, 199), std::vector<uint8_t>(PAGE_BYTES, 99));
 }
 
 TEST_F(LineInput, LongLineAtTheRightEdgeIsClipped) {
@@ -138,7 +138,7 @@ TEST_F(LineInput, LongLineAtTheRightEdgeIsClipped) {
     EXPECT_EQ(type(keys + " Enter", 32, 150), std::string(21, 'W'));
     EXPECT_EQ(region(318, 180, 319, 195), std::vector<uint8_t>(2 * 16, 8));
     EXPECT_EQ(region(0, 181, 149, 199), std::vector<uint8_t>(150 * 19, 99));
-    EXPECT_EQ(region(0, 196, 319, 199), std::vector<uint8_t>(320 * 4, 99));
+    EXPECT_EQ(region(0, 196, 319, 199), std::vector<uint8_t>(PAGE_WIDTH * 4, 99));
 }
 
 TEST_F(LineInput, FillBox2ClipsAtTheFrame) {
@@ -155,16 +155,17 @@ TEST_F(LineInput, FillBox2ClipsAtTheFrame) {
     for (const Case& c : cases) {
         fill_screen(99);
         Fill_box2(c.x1, c.y1, c.x2, c.y2, 0x105);  // only the low byte counts
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x) {
+        for (int y = 0; y < PAGE_HEIGHT; ++y)
+            for (int x = 0; x < PAGE_WIDTH; ++x) {
                 bool in = x >= c.inside_x1 && x <= c.inside_x2 && y >= c.inside_y1 && y <= c.inside_y2;
-                ASSERT_EQ(screen[y * 320 + x], in ? 5 : 99) << x << "," << y << " for box " << c.x1 << "," << c.y1;
+                ASSERT_EQ(screen[y * PAGE_WIDTH + x], in ? 5 : 99)
+                    << x << "," << y << " for box " << c.x1 << "," << c.y1;
             }
     }
     fill_screen(99);
     Fill_box2(400, 0, 500, 10, 5);  // wholly off the frame
     Fill_box2(0, 220, 10, 230, 5);
-    EXPECT_EQ(region(0, 0, 319, 199), std::vector<uint8_t>(64000, 99));
+    EXPECT_EQ(region(0, 0, 319, 199), std::vector<uint8_t>(PAGE_BYTES, 99));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 // Row of the panel the cursor box is on, read off the left edge of the box in
 // colour 4; -1 when there is none.
 int cursor_row(const IndexedImage& frame) {
-    for (int y = 0; y < 200; ++y)
+    for (int y = 0; y < PAGE_HEIGHT; ++y)
         if (at(frame, 178, y) == 4) {
             int k = (y - 4) / 16;
             bool box = (y - 4) % 16 == 0 && at(frame, 317, 20 + 16 * k) == 4 && at(frame, 250, 4 + 16 * k) == 4;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "body/joints.h"
+#include "display/320x200.h"
 #include "geometry/arith.h"
 #include "geometry/projection.h"
 #include "poses/pose_file.h"
@@ -46,8 +47,8 @@ TEST(Menu, PanelShowsTwelveRowsFrameAndCursor) {
         c_menu = c.cursor;
         fill(scrn1, 99);
         draw_menu();
-        std::vector<uint8_t> page(scrn1, scrn1 + 64000);
-        auto at = [&](int x, int y) { return page[y * 320 + x]; };
+        std::vector<uint8_t> page(scrn1, scrn1 + PAGE_BYTES);
+        auto at = [&](int x, int y) { return page[y * PAGE_WIDTH + x]; };
         int k = c.cursor - c.top;
         // Frame and cursor outlines, at their corners and along their sides.
         for (int x : {176, 250, 319}) {
@@ -69,13 +70,14 @@ TEST(Menu, PanelShowsTwelveRowsFrameAndCursor) {
         // Each row's text where the rows lie; the cursor outline may cross the
         // rows it touches, so those lines are left out of the comparison.
         for (int r = 0; r < 12; ++r) {
-            for (int x = 178; x <= 317; ++x) page[(4 + 16 * k) * 320 + x] = page[(20 + 16 * k) * 320 + x] = 0;
+            for (int x = 178; x <= 317; ++x)
+                page[(4 + 16 * k) * PAGE_WIDTH + x] = page[(20 + 16 * k) * PAGE_WIDTH + x] = 0;
             std::vector<uint8_t> masked = page;
             fill(scrn1, 99);
             houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[c.top + r], 32);
             int wrong = 0, drawn = 0;
-            for (int i = 0; i < 64000; ++i) {
-                int y = i / 320;
+            for (int i = 0; i < PAGE_BYTES; ++i) {
+                int y = i / PAGE_WIDTH;
                 if (scrn1[i] == 99 || y == 4 + 16 * k || y == 20 + 16 * k) continue;
                 ++drawn;
                 wrong += masked[i] != scrn1[i];

@@ -62,7 +62,7 @@ private:
 // Queues exactly these keys (no more: extra keys would be read by the command).
 inline void keys(const std::string& script) { platform_init_headless_script(script); }
 
-inline void fill(uint8_t* pixels, uint8_t c) { std::memset(pixels, c, 64000); }
+inline void fill(uint8_t* pixels, uint8_t c) { std::memset(pixels, c, PAGE_BYTES); }
 
 // Whether `pixels` shows `text` as the text routine draws it at (x, y) in
 // colour: every pixel the routine sets must be there. The background under
@@ -70,15 +70,15 @@ inline void fill(uint8_t* pixels, uint8_t c) { std::memset(pixels, c, 64000); }
 inline ::testing::AssertionResult shows(const uint8_t* pixels, int16_t x, int16_t y, const char* text, int colour,
                                         bool page = false) {
     uint8_t* target = page ? scrn1 : screen;
-    std::vector<uint8_t> keep(target, target + 64000);
-    std::vector<uint8_t> actual(pixels, pixels + 64000);
+    std::vector<uint8_t> keep(target, target + PAGE_BYTES);
+    std::vector<uint8_t> actual(pixels, pixels + PAGE_BYTES);
     fill(target, 99);
     if (page)
         houttextxy(x, y, text, colour);
     else
         houttextxy2(x, y, text, colour);
     int drawn = 0, wrong = 0, first_wrong = -1;
-    for (int i = 0; i < 64000; ++i) {
+    for (int i = 0; i < PAGE_BYTES; ++i) {
         if (target[i] == 99) continue;
         ++drawn;
         if (actual[i] != target[i]) {
@@ -86,11 +86,11 @@ inline ::testing::AssertionResult shows(const uint8_t* pixels, int16_t x, int16_
             ++wrong;
         }
     }
-    std::memcpy(target, keep.data(), 64000);
+    std::memcpy(target, keep.data(), PAGE_BYTES);
     if (drawn == 0) return ::testing::AssertionFailure() << "the text routine drew nothing";
     if (wrong == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << wrong << " of " << drawn << " pixels differ, first at ("
-                                         << first_wrong % 320 << "," << first_wrong / 320 << ")";
+                                         << first_wrong % PAGE_WIDTH << "," << first_wrong / PAGE_WIDTH << ")";
 }
 inline ::testing::AssertionResult on_screen(int16_t x, int16_t y, const char* text, int colour) {
     return shows(screen, x, y, text, colour);

@@ -2,6 +2,7 @@
 // of entry in one session, what the prompts show, and what lands in the files.
 #include <algorithm>
 
+#include "display/320x200.h"
 #include "test_menu_support.h"
 #include "text/johab.h"
 
@@ -111,7 +112,7 @@ TEST_F(MenuWalk, EveryKindOfEntryInOneSession) {
         EXPECT_TRUE(shows(shot(dir / v.shot).pixels.data(), v.x, v.y, v.text, v.colour)) << v.shot;
     // Back from centre-move mode the cursor is still on entry 3 (row 3).
     auto centre = shot(dir / "centre.png");
-    for (int x : {178, 240, 317}) EXPECT_EQ(centre.pixels[(4 + 16 * 3) * 320 + x], 4);
+    for (int x : {178, 240, 317}) EXPECT_EQ(centre.pixels[(4 + 16 * 3) * PAGE_WIDTH + x], 4);
     // The centre move shifted the picture: it differs from the start frame.
     EXPECT_NE(centre.pixels, shot(dir / "start.png").pixels);
 

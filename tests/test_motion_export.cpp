@@ -94,7 +94,7 @@ TEST_F(MotionExport, AFailedWriteLeavesTheFileAsItWas) {
         try {
             for (const char* font : {"HANGUL.FNT", "ENGLISH.FNT"}) fs::copy_file(fs::path(POSE_DATA_DIR) / font, font);
             read_font();
-            static uint8_t frame[64000];
+            static uint8_t frame[PAGE_BYTES];
             std::fill(std::begin(frame), std::end(frame), uint8_t(8));
             screen = frame;
 
@@ -108,7 +108,7 @@ TEST_F(MotionExport, AFailedWriteLeavesTheFileAsItWas) {
             // The user is told on the message line (x 30, y 164).
             bool told = false;
             for (int y = 164; y < 180; ++y)
-                for (int x = 30; x < 320; ++x) told = told || frame[y * 320 + x] != 8;
+                for (int x = 30; x < PAGE_WIDTH; ++x) told = told || frame[y * PAGE_WIDTH + x] != 8;
             ::_exit(told ? 0 : 3);
         } catch (...) {
             ::_exit(4);

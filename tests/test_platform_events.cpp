@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/frame_size.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/window_scale.h"
@@ -94,17 +95,17 @@ TEST(WindowToFrame, BlocksMapBothWays) {
         {"1920x1080 pillarboxed", 1920, 1080, {}},
         {"exact 1600x1200", 1600, 1200, {}},
         {"integer 1280x960, letterboxed both ways", 1280, 960, {PixelAspect::FOUR_THREE, true}},
-        {"square, same size as the frame", 320, 200, {PixelAspect::SQUARE, true}},
+        {"square, same size as the frame", FRAME_WIDTH, FRAME_HEIGHT, {PixelAspect::SQUARE, true}},
     };
     for (const auto& c : cases) {
         ScalePlan plan = plan_scale(c.out_w, c.out_h, c.options);
         SCOPED_TRACE(c.what);
         EXPECT_EQ(frame_to_window(plan, 0, 0), (FramePoint{plan.x, plan.y}));
-        EXPECT_EQ(frame_to_window(plan, 320, 200), (FramePoint{plan.x + plan.w, plan.y + plan.h}));
+        EXPECT_EQ(frame_to_window(plan, FRAME_WIDTH, FRAME_HEIGHT), (FramePoint{plan.x + plan.w, plan.y + plan.h}));
         EXPECT_EQ(window_to_frame(plan, plan.x + plan.w - 1, plan.y + plan.h - 1), (FramePoint{319, 199}));
         // Outside the picture the frame's coordinates go on, below 0 and past the edge.
         EXPECT_EQ(window_to_frame(plan, plan.x - 1, plan.y - 1), (FramePoint{-1, -1}));
-        EXPECT_EQ(window_to_frame(plan, plan.x + plan.w, plan.y + plan.h), (FramePoint{320, 200}));
+        EXPECT_EQ(window_to_frame(plan, plan.x + plan.w, plan.y + plan.h), (FramePoint{FRAME_WIDTH, FRAME_HEIGHT}));
         for (int f = -3; f <= 323; ++f) {
             FramePoint first = frame_to_window(plan, f, f);
             ASSERT_EQ(window_to_frame(plan, first.x, first.y), (FramePoint{f, f})) << f;

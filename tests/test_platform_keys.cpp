@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
@@ -119,7 +120,7 @@ TEST(HeadlessFrames, EveryFlipIsSavedInOrder) {
     const test_support::ScratchFolder dir("headless-frames");
     platform_init_headless_script("", (dir / "sub").string());
     for (uint8_t v : {3, 4, 5}) {
-        std::fill(platform_frame(), platform_frame() + 64000, v);
+        std::fill(platform_frame(), platform_frame() + FRAME_BYTES, v);
         platform_frame_shown();
     }
     for (uint8_t v : {3, 4, 5}) {
@@ -127,7 +128,7 @@ TEST(HeadlessFrames, EveryFlipIsSavedInOrder) {
         std::snprintf(name, sizeof name, "%06d.png", v - 2);
         IndexedImage image;
         ASSERT_TRUE(read_png_indexed((dir / "sub" / name).string(), image)) << name;
-        EXPECT_EQ(image.pixels, std::vector<uint8_t>(64000, v));
+        EXPECT_EQ(image.pixels, std::vector<uint8_t>(FRAME_BYTES, v));
     }
     EXPECT_FALSE(fs::exists(dir / "sub" / "000004.png"));
 }
@@ -142,14 +143,14 @@ TEST(Png, RoundTripWithExpandedPalette) {
     EXPECT_EQ(eight[1], 28);   // 7 -> 28
     for (int i = 0; i < 768; ++i) EXPECT_EQ(eight[i], (six[i] << 2) | (six[i] >> 4));
 
-    std::vector<uint8_t> pixels(320 * 200);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 31 + i / 320);
+    std::vector<uint8_t> pixels(FRAME_BYTES);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 31 + i / FRAME_WIDTH);
     fs::path path = fs::temp_directory_path() / ("png-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(write_png_indexed(path.string(), 320, 200, pixels.data(), eight));
+    ASSERT_TRUE(write_png_indexed(path.string(), FRAME_WIDTH, FRAME_HEIGHT, pixels.data(), eight));
     IndexedImage image;
     ASSERT_TRUE(read_png_indexed(path.string(), image));
-    EXPECT_EQ(image.width, 320);
-    EXPECT_EQ(image.height, 200);
+    EXPECT_EQ(image.width, FRAME_WIDTH);
+    EXPECT_EQ(image.height, FRAME_HEIGHT);
     EXPECT_EQ(image.pixels, pixels);
     EXPECT_EQ(image.palette, std::vector<uint8_t>(eight, eight + 768));
 

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/png.h"
@@ -189,7 +190,7 @@ TEST_F(WindowKeys, ScreenshotsTakeNewNumbers) {
     fs::create_directories(*folder / "screenshots");
     std::ofstream(*folder / "screenshots" / "pose-editor-0002.png") << "keep";
     uint8_t* frame = platform_frame();
-    for (int i = 0; i < 64000; ++i) frame[i] = uint8_t(i % 251);
+    for (int i = 0; i < FRAME_BYTES; ++i) frame[i] = uint8_t(i % 251);
     for (int i = 0; i < 2; ++i) key(SDL_SCANCODE_F12, SDLK_F12);
     EXPECT_TRUE(drain().empty());
     std::ifstream kept(*folder / "screenshots" / "pose-editor-0002.png");
@@ -197,7 +198,7 @@ TEST_F(WindowKeys, ScreenshotsTakeNewNumbers) {
     for (const char* name : {"pose-editor-0001.png", "pose-editor-0003.png"}) {
         IndexedImage shot;
         ASSERT_TRUE(read_png_indexed((*folder / "screenshots" / name).string(), shot)) << name;
-        EXPECT_EQ(shot.pixels, std::vector<uint8_t>(frame, frame + 64000)) << name;
+        EXPECT_EQ(shot.pixels, std::vector<uint8_t>(frame, frame + FRAME_BYTES)) << name;
     }
     EXPECT_FALSE(fs::exists(*folder / "screenshots" / "pose-editor-0004.png"));
 }

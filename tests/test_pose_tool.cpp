@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "display/320x200.h"
 #include "platform/png.h"
 #include "test_support.h"
 
@@ -119,7 +120,7 @@ TEST_F(PoseTool, EveryMotionWritesItsFramesSheetAndGif) {
         }
         const int w = frames[0].width, h = frames[0].height, label = 2 * 16 + 4;
         ASSERT_GT(h, label + 50);
-        EXPECT_LE(w, 2 * 320);  // cropped to the fighters, at scale 2
+        EXPECT_LE(w, 2 * PAGE_WIDTH);  // cropped to the fighters, at scale 2
         const int picture = h - label;
         IndexedImage whole;
         ASSERT_TRUE(read_png_indexed((dir_ / sheet).string(), whole));
@@ -180,7 +181,7 @@ TEST_F(PoseTool, ScaleEnlargesTheCroppedPicture) {
     ASSERT_TRUE(read_png_indexed((dir_ / "one" / "guard_00.png").string(), one));
     ASSERT_TRUE(read_png_indexed((dir_ / "three" / "guard_00.png").string(), three));
     EXPECT_EQ(three.width, 3 * one.width);
-    EXPECT_LT(one.width, 320);
+    EXPECT_LT(one.width, PAGE_WIDTH);
     EXPECT_EQ(three.height - (2 * 32 + 4), 3 * (one.height - (2 * 16 + 4)));
 }
 

@@ -46,7 +46,7 @@ Picture read_picture(const fs::path& path) {
 
 // Record n as the editor's main loop draws it at the start view, on its page.
 Picture editor_frame(const fs::path& dir, int n) {
-    static uint8_t page[64000], visible[64000];
+    static uint8_t page[PAGE_BYTES], visible[PAGE_BYTES];
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     reset_store();
@@ -59,7 +59,7 @@ Picture editor_frame(const fs::path& dir, int n) {
     set_zoom();
     draw_face();
     fs::current_path(old);
-    return {320, 200, std::vector<uint8_t>(page, page + sizeof page)};
+    return {PAGE_WIDTH, PAGE_HEIGHT, std::vector<uint8_t>(page, page + sizeof page)};
 }
 
 TEST_F(Pictures, RenderIsTheEditorsFrameCroppedToTheBody) {

@@ -158,7 +158,7 @@ TEST(SampleBody, StandsInAFightingStance) {
 
 // The start screen: eye on the +x axis, origin drawn at (90, 150).
 struct Extent {
-    int top = 200, bottom = -1, left = 320, right = -1;
+    int top = PAGE_HEIGHT, bottom = -1, left = PAGE_WIDTH, right = -1;
 };
 
 class StartView : public ::testing::Test {
@@ -176,13 +176,13 @@ protected:
         set_zoom();
         draw_face();
         Extent e;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x)
-                if (page[y * 320 + x] != 8)
+        for (int y = 0; y < PAGE_HEIGHT; ++y)
+            for (int x = 0; x < PAGE_WIDTH; ++x)
+                if (page[y * PAGE_WIDTH + x] != 8)
                     e = {std::min(e.top, y), std::max(e.bottom, y), std::min(e.left, x), std::max(e.right, x)};
         return e;
     }
-    std::array<uint8_t, 64000> page{};
+    std::array<uint8_t, PAGE_BYTES> page{};
 };
 
 }  // namespace
@@ -202,7 +202,7 @@ TEST_F(StartView, TheFighterStandsOnRow150ClearOfTheMenuPanel) {
 TEST_F(StartView, EveryStockPoseStaysOnScreenLeftOfThePanel) {
     const fs::path here = fs::current_path();
     fs::current_path(DATA);
-    static uint8_t visible[64000];
+    static uint8_t visible[PAGE_BYTES];
     screen = visible;
     for (int record = 1; record < 11; ++record) {
         read_pose_data(0, record, 0, 0, 0);

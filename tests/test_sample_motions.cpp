@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(POSE_DATA_DIR);
-        static uint8_t visible[320 * 200];
+        static uint8_t visible[PAGE_BYTES];
         screen = visible;
         quit_round = 0;
     }

@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "display/320x200.h"
 #include "test_support.h"
 
 using namespace test_support;
@@ -25,7 +26,7 @@ std::string entry(int n) { return "Home " + repeat("Down", n) + "Enter "; }
 // title) that are not background.
 int body_pixels(const IndexedImage& image) {
     int n = 0;
-    for (int y = 20; y < 200; ++y)
+    for (int y = 20; y < PAGE_HEIGHT; ++y)
         for (int x = 0; x < 176; ++x) n += at(image, x, y) != 8;
     return n;
 }

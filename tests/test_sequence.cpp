@@ -6,6 +6,7 @@
 #include <set>
 
 #include "body/joints.h"
+#include "display/320x200.h"
 #include "platform/keyboard.h"
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
@@ -101,7 +102,7 @@ TEST(Sequence, PlayWithNegativeFirstEntryDrawsNothing) {
     keys("Down");
     follow_pose_go();
     EXPECT_EQ(pose_num, keep);
-    EXPECT_EQ(std::count(screen, screen + 64000, 99), 64000);
+    EXPECT_EQ(std::count(screen, screen + PAGE_BYTES, 99), PAGE_BYTES);
     EXPECT_EQ(bioskey(0), KEY_DOWN);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "body/joints.h"
+#include "display/320x200.h"
 #include "editor/joint_hints.h"
 #include "editor/status.h"
 #include "platform/status_record.h"
@@ -121,10 +122,10 @@ TEST(StatusRecord, ResetViewGivesTheStartPictureBackInEveryMode) {
     view_azimuth = 0;
     view_polar = 90;
     loop("");
-    const std::vector<uint8_t> start(screen, screen + 64000);
+    const std::vector<uint8_t> start(screen, screen + PAGE_BYTES);
     for (const char* mode : {"", "Enter", "Down Down Down Enter"}) {  // menu, view angle, centre move
         loop(MOVE_THE_CAMERA + downs(3) + " Enter Left Up Enter Home " + mode + " F5" + (*mode ? " Enter" : ""));
-        EXPECT_EQ(std::vector<uint8_t>(screen, screen + 64000), start) << mode;
+        EXPECT_EQ(std::vector<uint8_t>(screen, screen + PAGE_BYTES), start) << mode;
         EXPECT_EQ(status_record().azimuth, 0.f);
         EXPECT_EQ(status_record().polar, 90.f);
         EXPECT_EQ(status_record().zoom, 30.f);

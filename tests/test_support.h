@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "display/320x200.h"
 #include "platform/png.h"
 
 namespace test_support {
@@ -166,13 +167,13 @@ inline void run_keys(const fs::path& dir, const std::string& script) {
 inline IndexedImage shot(const fs::path& path) {
     IndexedImage image;
     EXPECT_TRUE(read_png_indexed(path.string(), image)) << path;
-    EXPECT_EQ(image.width, 320);
-    EXPECT_EQ(image.height, 200);
-    image.pixels.resize(64000);
+    EXPECT_EQ(image.width, PAGE_WIDTH);
+    EXPECT_EQ(image.height, PAGE_HEIGHT);
+    image.pixels.resize(PAGE_BYTES);
     return image;
 }
 
-inline uint8_t at(const IndexedImage& image, int x, int y) { return image.pixels[size_t(y) * 320 + size_t(x)]; }
+inline uint8_t at(const IndexedImage& image, int x, int y) { return image.pixels[size_t(y) * PAGE_WIDTH + size_t(x)]; }
 
 // Pixels that differ inside the rectangle x0..x1, y0..y1.
 inline int differences(const IndexedImage& a, const IndexedImage& b, int x0, int y0, int x1, int y1) {

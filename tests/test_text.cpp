@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int W = 320, H = 200, GUARD = 4096;
+constexpr int W = PAGE_WIDTH, H = PAGE_HEIGHT, GUARD = 4096;
 
 // A frame with guard bytes either side, to see any write that leaves it.
 struct Frame {

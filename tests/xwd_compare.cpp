@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_size.h"
 #include "platform/png.h"
 #include "platform/window_layout.h"
 #include "platform/window_scale.h"
@@ -56,16 +57,16 @@ struct Reference {
     ScalePlan plan;
 
     Rgb block_pixel(int bx, int by) const {
-        int sx = std::clamp(bx, 0, 320 * plan.block_w - 1) / plan.block_w;
-        int sy = std::clamp(by, 0, 200 * plan.block_h - 1) / plan.block_h;
-        const uint8_t* p = &frame.palette[size_t(frame.pixels[size_t(sy) * 320 + size_t(sx)]) * 3];
+        int sx = std::clamp(bx, 0, FRAME_WIDTH * plan.block_w - 1) / plan.block_w;
+        int sy = std::clamp(by, 0, FRAME_HEIGHT * plan.block_h - 1) / plan.block_h;
+        const uint8_t* p = &frame.palette[size_t(frame.pixels[size_t(sy) * FRAME_WIDTH + size_t(sx)]) * 3];
         return {{double(p[0]), double(p[1]), double(p[2])}};
     }
 
     Rgb at(int px, int py) const {
         if (!plan.smooth) return block_pixel(px, py);
-        double u = (px + 0.5) * (320.0 * plan.block_w) / plan.w - 0.5;
-        double v = (py + 0.5) * (200.0 * plan.block_h) / plan.h - 0.5;
+        double u = (px + 0.5) * (double(FRAME_WIDTH) * plan.block_w) / plan.w - 0.5;
+        double v = (py + 0.5) * (double(FRAME_HEIGHT) * plan.block_h) / plan.h - 0.5;
         int x0 = int(std::floor(u)), y0 = int(std::floor(v));
         double fx = u - x0, fy = v - y0;
         Rgb a = block_pixel(x0, y0), b = block_pixel(x0 + 1, y0), c = block_pixel(x0, y0 + 1),
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     IndexedImage frame;
-    if (!read_png_indexed(argv[2], frame) || frame.width != 320 || frame.height != 200) {
+    if (!read_png_indexed(argv[2], frame) || frame.width != FRAME_WIDTH || frame.height != FRAME_HEIGHT) {
         std::fprintf(stderr, "%s: not a 320 x 200 indexed PNG\n", argv[2]);
         return 2;
     }
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     int worst = 0;
     // The command line area in window pixels, with a row to spare for the
     // smooth fit's blend at its edge.
-    int line_top = (MESSAGE_ROW - 1) * plan.h / 200;
+    int line_top = (MESSAGE_ROW - 1) * plan.h / FRAME_HEIGHT;
     for (uint32_t wy = 0; wy < height; ++wy)
         for (uint32_t wx = 0; wx < width; ++wx) {
             const uint8_t* p = &d[data + wy * stride + wx * size_t(bytes)];
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
         " largest difference %d, %ld pixels over %d\n",
         width, height, plan.w, plan.h, plan.x, plan.y, plan.block_w, plan.block_h,
         plan.smooth ? "then a smooth fit" : "nothing smoothed", plan.smooth ? "fitted to" : "exactly",
-        double(plan.h) / 200, worst, mismatches, tolerance);
+        double(plan.h) / FRAME_HEIGHT, worst, mismatches, tolerance);
     if (box.w > 0 && box.h > 0)
         std::printf("panel %dx%d at (%d, %d): %ld text pixels, hash %016llx\n", box.w, box.h, box.x, box.y, panel_ink,
                     static_cast<unsigned long long>(panel_hash));

@@ -11,7 +11,6 @@
 uint8_t han_bitmap[32], eng_bitmap[16];
 
 namespace {
-constexpr int frame_width = 320, frame_height = 200;
 
 // One glyph byte's eight pixels as a mask in page order: byte j of the word
 // is 0xFF where bit 0x80 >> j is set.
@@ -56,13 +55,13 @@ void draw_cell(uint8_t* target, int x, int y, uint8_t* bitmap, int bytes_per_row
     uint8_t ink[32];
     std::memcpy(ink, bitmap, static_cast<size_t>(length));
     outline_img(bitmap, length);
-    const int first_row = std::max(0, -y), end_row = std::min(16, frame_height - y);
+    const int first_row = std::max(0, -y), end_row = std::min(16, PAGE_HEIGHT - y);
     for (int b = 0; b < bytes_per_row; ++b) {
         const int left = x + 8 * b;
-        const int from = std::clamp(-left, 0, 8), to = std::clamp(frame_width - left, 0, 8);
+        const int from = std::clamp(-left, 0, 8), to = std::clamp(PAGE_WIDTH - left, 0, 8);
         if (from >= to) continue;
         for (int k = first_row; k < end_row; ++k) {
-            uint8_t* const row = target + (y + k) * frame_width;
+            uint8_t* const row = target + (y + k) * PAGE_WIDTH;
             const uint8_t i = ink[k * bytes_per_row + b], o = bitmap[k * bytes_per_row + b];
             const auto c = static_cast<uint8_t>(colour + k);
             if (from == 0 && to == 8)
@@ -100,8 +99,8 @@ void text_walk(uint8_t* target, int16_t x, int16_t y, const char* text, int colo
 
 // Bitmaps of any width are rare and small: each pixel is clipped on its own.
 inline void plot(uint8_t* target, int x, int y, int colour) {
-    if (x < 0 || x >= frame_width || y < 0 || y >= frame_height) return;
-    target[y * frame_width + x] = static_cast<uint8_t>(colour);
+    if (x < 0 || x >= PAGE_WIDTH || y < 0 || y >= PAGE_HEIGHT) return;
+    target[y * PAGE_WIDTH + x] = static_cast<uint8_t>(colour);
 }
 
 void blit(uint8_t* target, int16_t x, int16_t y, const uint8_t* bitmap, int width, int colour, int fixed_colour) {

@@ -11,8 +11,8 @@
 
 namespace literal_text_detail {
 inline void plot(uint8_t* target, int x, int y, int colour) {
-    if (x < 0 || x >= 320 || y < 0 || y >= 200) return;
-    target[y * 320 + x] = static_cast<uint8_t>(colour);
+    if (x < 0 || x >= PAGE_WIDTH || y < 0 || y >= PAGE_HEIGHT) return;
+    target[y * PAGE_WIDTH + x] = static_cast<uint8_t>(colour);
 }
 
 inline void cell(uint8_t* target, int x, int y, uint8_t* bitmap, int bytes_per_row, int colour) {

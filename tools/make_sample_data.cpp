@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove("POSE_NEW.DAT", ec);
 
     // A pose load draws its messages on the visible screen.
-    static uint8_t visible[320 * 200];
+    static uint8_t visible[PAGE_BYTES];
     screen = visible;
 
     for (const BodyPoint& p : sample_body()) new_vertex(p.x, p.y, p.z);

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr const char* SUB = "motion";
-constexpr int W = 320, H = 200, PAGE = W * H;
 constexpr int MAX_STEPS = 16;  // every motion the tool offers ends well before this
 constexpr int SCENE_VERTICES = 2 * BODY_VERTICES;
 constexpr int SHEET_COLUMNS = 4;
@@ -136,7 +135,7 @@ std::vector<Frame> run_steps(motion_step first) {
 }
 
 struct Box {
-    int left = W, top = H, right = -1, bottom = -1;  // inclusive
+    int left = PAGE_WIDTH, top = PAGE_HEIGHT, right = -1, bottom = -1;  // inclusive
     void add(int x, int y) {
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
@@ -162,18 +161,18 @@ Box frame_camera(const std::vector<Frame>& frames) {
     view_angle_values(-90, st, ct);
     view_angle_values(70, sp, cp);
     zoom = 10;
-    tx = W / 2;
-    ty = H / 2;
+    tx = PAGE_WIDTH / 2;
+    ty = PAGE_HEIGHT / 2;
     const Box trial = projected_extent(frames);
-    const float fit_x = (W - 2.0f * MARGIN) / std::max(1, trial.right - trial.left + 1);
-    const float fit_y = (H - 2.0f * MARGIN) / std::max(1, trial.bottom - trial.top + 1);
+    const float fit_x = (PAGE_WIDTH - 2.0f * MARGIN) / std::max(1, trial.right - trial.left + 1);
+    const float fit_y = (PAGE_HEIGHT - 2.0f * MARGIN) / std::max(1, trial.bottom - trial.top + 1);
     zoom = std::floor(10 * std::min(fit_x, fit_y) * 0.95f);
     const Box sized = projected_extent(frames);
-    tx += W / 2 - (sized.left + sized.right) / 2;
-    ty += H / 2 - (sized.top + sized.bottom) / 2;
+    tx += PAGE_WIDTH / 2 - (sized.left + sized.right) / 2;
+    ty += PAGE_HEIGHT / 2 - (sized.top + sized.bottom) / 2;
     Box crop = projected_extent(frames);
-    crop = {std::max(0, crop.left - MARGIN), std::max(0, crop.top - MARGIN), std::min(W - 1, crop.right + MARGIN),
-            std::min(H - 1, crop.bottom + MARGIN)};
+    crop = {std::max(0, crop.left - MARGIN), std::max(0, crop.top - MARGIN),
+            std::min(PAGE_WIDTH - 1, crop.right + MARGIN), std::min(PAGE_HEIGHT - 1, crop.bottom + MARGIN)};
     return crop;
 }
 
@@ -206,10 +205,10 @@ void write_text(Picture& p, int x, int y, const std::string& text, const uint8_t
 // One frame: the cropped page enlarged, and under it the step's number and
 // name and what it did to the opponent.
 Picture render_frame(const Frame& f, size_t number, const Box& crop, int scale, const uint8_t* font) {
-    static uint8_t page[PAGE];
+    static uint8_t page[PAGE_BYTES];
     scrn1 = page;
     restore(f.bodies);
-    std::memset(page, BACKGROUND, PAGE);
+    std::memset(page, BACKGROUND, PAGE_BYTES);
     set_zoom();
     draw_face();
 
@@ -217,7 +216,7 @@ Picture render_frame(const Frame& f, size_t number, const Box& crop, int scale, 
     const int s = (scale + 1) / 2, line = 16 * s;
     Picture p(w, h + (font ? 2 * line + 4 : 0), BACKGROUND);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.put(x, y, page[(crop.top + y / scale) * W + crop.left + x / scale]);
+        for (int x = 0; x < w; ++x) p.put(x, y, page[(crop.top + y / scale) * PAGE_WIDTH + crop.left + x / scale]);
     if (font != nullptr) {
         char head[40];
         std::snprintf(head, sizeof head, "%02zu %s", number, f.step.c_str());
@@ -317,7 +316,7 @@ int run(const Options& o) {
         return 1;
     }
     players[1].guarding = o.guarding ? 1 : 0;
-    static uint8_t visible[PAGE];
+    static uint8_t visible[PAGE_BYTES];
     screen = visible;  // where a pose load would show its message
 
     const std::vector<Frame> frames = run_steps(first);

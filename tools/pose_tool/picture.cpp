@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int PAGE = PAGE_WIDTH * PAGE_HEIGHT;
 constexpr float MAX_ZOOM = 1000, MAX_SCALE = 16;
 
 }  // namespace
@@ -125,8 +124,8 @@ bool frame_poses(const std::vector<BodyPositions>& poses, const View& view, int&
 }
 
 Image draw_pose(const BodyPositions& pose, const View& view, int origin_x, int origin_y) {
-    static uint8_t visible[PAGE];
-    Image page{PAGE_WIDTH, PAGE_HEIGHT, std::vector<uint8_t>(PAGE, BACKGROUND)};
+    static uint8_t visible[PAGE_BYTES];
+    Image page{PAGE_WIDTH, PAGE_HEIGHT, std::vector<uint8_t>(PAGE_BYTES, BACKGROUND)};
     pose_body(pose);
     set_view(view, origin_x, origin_y);
     scrn1 = page.pixels.data();
@@ -204,7 +203,7 @@ bool open_fonts(const char* subcommand, const std::string& folder) {
 void draw_label(Image& image, int x, int y, const std::string& text, int colour) {
     // The text routines draw into a 320 x 200 page: draw there, one pixel in
     // so that the outline is kept, then copy the strip over.
-    static uint8_t strip[PAGE];
+    static uint8_t strip[PAGE_BYTES];
     std::memset(strip, BACKGROUND, sizeof strip);
     scrn1 = strip;
     houttextxy(1, 1, text.c_str(), colour);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "body/sample_body.h"
+#include "display/320x200.h"
 #include "tools/pose_tool/common.h"
 
 // Puts the body in the pose, building it (vertices, table, faces) on first use.
@@ -40,7 +41,7 @@ struct Image {
     std::vector<uint8_t> pixels;  // palette indices, row by row
 };
 
-constexpr int PAGE_WIDTH = 320, PAGE_HEIGHT = 200, BACKGROUND = 8;
+constexpr int BACKGROUND = 8;
 
 // Where the origin goes so that all the poses, seen from `view`, sit in the
 // middle of the page. False when they do not fit in it (they would be cut).

@@ -28,7 +28,7 @@
 #include "tools/pose_tool/picture.h"
 
 namespace {
-uint8_t page[64000];
+uint8_t page[PAGE_BYTES];
 bool write_failed = false;  // a sheet that could not be written; the others still are
 
 void write_sheet(const std::string& path, int width, int height, const uint8_t* pixels, const uint8_t* palette) {
@@ -48,10 +48,11 @@ void save(const std::string& path) {
         c[0] = static_cast<uint8_t>(160 + 6 * k), c[1] = 255, c[2] = static_cast<uint8_t>(160 - 6 * k);
     }
     palette[3 * 8] = palette[3 * 8 + 1] = palette[3 * 8 + 2] = 96;
-    std::vector<uint8_t> big(960 * 600);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 960; ++x) big[y * 960 + x] = page[(y / 3) * 320 + x / 3];
-    write_sheet(path, 960, 600, big.data(), palette);
+    constexpr int ENLARGED = 3, W = ENLARGED * PAGE_WIDTH, H = ENLARGED * PAGE_HEIGHT;
+    std::vector<uint8_t> big(W * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) big[y * W + x] = page[(y / ENLARGED) * PAGE_WIDTH + x / ENLARGED];
+    write_sheet(path, W, H, big.data(), palette);
 }
 
 void clear() {
