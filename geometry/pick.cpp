@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "display/320x200.h"
 #include "geometry/arith.h"
 #include "geometry/store.h"
 
 const Face* face_at(int x, int y) {
-    if (x < 0 || x >= 320 || y < 0 || y >= 200) return nullptr;
+    if (x < 0 || x >= PAGE_WIDTH || y < 0 || y >= PAGE_HEIGHT) return nullptr;
     const double yc = y + 0.5;
     const Face* best = nullptr;
     float nearest = 1.0e30f;
