@@ -248,6 +248,7 @@ WriteLock::WriteLock(const char* path) {
     }
     const std::filesystem::path lock = folder_of(target) / beside_name(target.filename().string(), LOCK_MARK, 0);
     key_ = lock_key(lock);
+    path_ = lock.string();
     std::vector<std::string>& held = held_locks();
     for (const std::string& key : {key_, lock_key(target)})
         if (std::find(held.begin(), held.end(), key) != held.end()) {
@@ -302,7 +303,9 @@ WriteLock::~WriteLock() {
     if (fd_ < 0) return;
     // Removed while still held, so that whoever waits on this file finds it
     // gone and makes a new one, and no lock file stays beside the target.
-    if (remove_) unlink(key_.c_str());
+    // By the path it was opened by: a user may work in a folder whose
+    // absolute path passes through one it may not enter.
+    if (remove_) unlink(path_.c_str());
     close(fd_);
     std::vector<std::string>& held = held_locks();
     held.erase(std::find(held.begin(), held.end(), key_));

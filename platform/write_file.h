@@ -83,8 +83,9 @@ public:
     bool held() const { return held_; }
 
 private:
-    std::string key_;  // the lock file, or the target when it stands in
-    int fd_ = -1;      // -1 for a nested hold
+    std::string key_;   // the lock file, or the target when it stands in
+    std::string path_;  // the lock file as opened, for its removal
+    int fd_ = -1;       // -1 for a nested hold
     bool remove_ = false;
     bool held_ = false;
 };
