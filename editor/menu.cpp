@@ -24,9 +24,6 @@
 #include "text/message_line.h"
 
 namespace {
-constexpr int FIRST_JOINT_ENTRY = 11;
-constexpr int EXIT_ENTRY = 50;
-constexpr int ROWS = 12;
 
 // Columns where the typed text starts, right behind each prompt.
 constexpr int16_t FIELD_AFTER_4_SYLLABLES = 134;  // "동작 번호는? ", "동작 이름은? "
@@ -87,14 +84,17 @@ extern const char* const moving[MENU_ENTRIES] = {
 namespace {
 // The panel for the first row shown and the highlighted entry.
 void draw_panel(int top, int cursor) {
-    Box(176, 1, 319, 198, 2);
-    for (int r = 0; r < ROWS; ++r) {
+    Box(MENU_PANEL.x1, MENU_PANEL.y1, MENU_PANEL.x2, MENU_PANEL.y2, MENU_PANEL_COLOUR);
+    for (int r = 0; r < MENU_ROWS; ++r) {
         int entry = top + r;
         if (entry < 0 || entry >= MENU_ENTRIES) continue;
-        houttextxy(181, static_cast<int16_t>(4 + 16 * r), moving[entry], 32);
+        houttextxy(MENU_TEXT_X, static_cast<int16_t>(menu_row_y(r)), moving[entry], MENU_TEXT_COLOUR);
     }
     int k = cursor - top;
-    if (k >= 0 && k < ROWS) Box(178, 4 + 16 * k, 317, 20 + 16 * k, 4);
+    if (k >= 0 && k < MENU_ROWS) {
+        const MenuBox b = menu_cursor_box(k);
+        Box(b.x1, b.y1, b.x2, b.y2, MENU_CURSOR_COLOUR);
+    }
 }
 }  // namespace
 
@@ -153,7 +153,7 @@ void menu_go() {
         case 10: write_follow_pose(); break;
         case EXIT_ENTRY: editor_running = 0; break;
         default:
-            if (c_menu >= FIRST_JOINT_ENTRY && c_menu < EXIT_ENTRY) joint_item(c_menu - FIRST_JOINT_ENTRY);
+            if (is_joint_entry(c_menu)) joint_item(c_menu - FIRST_JOINT_ENTRY);
             break;
     }
 }

@@ -1,7 +1,7 @@
-// The 51-entry command menu: panel drawing and dispatch.
+// The 51-entry command menu: panel drawing and dispatch (its layout is menu_layout.h).
 #pragma once
+#include "editor/menu_layout.h"
 
-constexpr int MENU_ENTRIES = 51;
 extern const char* const moving[MENU_ENTRIES];
 
 void draw_menu();

@@ -37,9 +37,6 @@ float view_azimuth = 0, view_polar = 90;
 
 namespace {
 
-constexpr int32_t LAST_ENTRY = MENU_ENTRIES - 1;  // 50
-constexpr int32_t PANEL_ROWS = 12;
-constexpr int32_t LAST_TOP = LAST_ENTRY - (PANEL_ROWS - 1);  // 39
 // The record was 44 bytes on the 32-bit original; here its pointers are wider,
 // so the block is as large as the record, never smaller than the 44 bytes.
 constexpr size_t PLAYER_BYTES = sizeof(PLAYER) > 44 ? sizeof(PLAYER) : 44;
@@ -61,15 +58,15 @@ void menu_key(int key) {
             break;
         case KEY_DOWN:
             if (c_menu != LAST_ENTRY) ++c_menu;
-            if (c_menu - (PANEL_ROWS - 1) > t_menu) ++t_menu;
+            if (c_menu - (MENU_ROWS - 1) > t_menu) ++t_menu;
             break;
         case KEY_PGUP:
-            t_menu = t_menu > PANEL_ROWS - 1 ? t_menu - PANEL_ROWS : 0;
-            c_menu = c_menu > PANEL_ROWS - 1 ? c_menu - PANEL_ROWS : 0;
+            t_menu = t_menu > MENU_ROWS - 1 ? t_menu - MENU_ROWS : 0;
+            c_menu = c_menu > MENU_ROWS - 1 ? c_menu - MENU_ROWS : 0;
             break;
         case KEY_PGDN:
-            t_menu = t_menu > LAST_TOP - PANEL_ROWS ? LAST_TOP : t_menu + PANEL_ROWS;
-            c_menu = c_menu > LAST_ENTRY - PANEL_ROWS ? LAST_ENTRY : c_menu + PANEL_ROWS;
+            t_menu = t_menu > LAST_TOP - MENU_ROWS ? LAST_TOP : t_menu + MENU_ROWS;
+            c_menu = c_menu > LAST_ENTRY - MENU_ROWS ? LAST_ENTRY : c_menu + MENU_ROWS;
             break;
         case KEY_HOME:
             t_menu = 0;

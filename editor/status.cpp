@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int FIRST_JOINT_ENTRY = 11;
-constexpr int EXIT_ENTRY = 50;
-
 // The record's name field may hold any bytes; the title takes printable ASCII.
 void add_printable_name(std::string& line) {
     for (size_t i = 0; i < sizeof pose_name && pose_name[i] != 0; ++i) {
@@ -31,8 +28,6 @@ void add_printable_name(std::string& line) {
         line += c >= 32 && c <= 126 ? static_cast<char>(c) : '?';
     }
 }
-
-bool is_joint_entry(int entry) { return entry >= FIRST_JOINT_ENTRY && entry < EXIT_ENTRY; }
 
 void add_entry_words(std::string& line) {
     if (c_menu < 0 || c_menu > EXIT_ENTRY) return;

@@ -89,6 +89,30 @@ TEST(Menu, PanelShowsTwelveRowsFrameAndCursor) {
     t_menu = c_menu = 0;
 }
 
+// The row a pointer finds is the row whose highlight it is in (the band from
+// the highlight's top down to the next row's), and nothing off the highlight's columns.
+TEST(Menu, ThePointersRowIsTheHighlightedRowUnderIt) {
+    struct Case {
+        int x, y, row;
+    };
+    const Case cases[] = {
+        {178, 4, 0},  {317, 19, 0},  {250, 20, 1},  {250, 195, 11}, {250, 196, -1},
+        {250, 3, -1}, {177, 10, -1}, {318, 10, -1}, {-5, 10, -1},   {250, 250, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(menu_row_at(c.x, c.y), c.row) << c.x << "," << c.y;
+    t_menu = 7;
+    for (int k = 0; k < MENU_ROWS; ++k) {
+        c_menu = t_menu + k;
+        fill(scrn1, 99);
+        draw_menu();
+        const MenuBox b = menu_cursor_box(k);
+        EXPECT_EQ(scrn1[b.y1 * 320 + b.x1], MENU_CURSOR_COLOUR);
+        EXPECT_EQ(scrn1[b.y2 * 320 + b.x2], MENU_CURSOR_COLOUR);
+        for (int y = b.y1; y < b.y2; ++y) EXPECT_EQ(menu_row_at(b.x1, y), k) << y;
+    }
+    t_menu = c_menu = 0;
+}
+
 TEST(Menu, ZoomInAndOutInExtendedPrecision) {
     float keep = zoom;
     zoom = 30;
