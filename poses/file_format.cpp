@@ -1,6 +1,7 @@
-// Little-endian fields and the sequence file's bytes.
+// Little-endian fields, pose records and the sequence file's bytes.
 #include "poses/file_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 uint16_t get_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -29,6 +30,37 @@ void put_le_float(uint8_t* p, float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     put_le32(p, bits);
+}
+
+PosePosition record_position(const PoseRecord& record, int i) {
+    const uint8_t* p = record.data() + POSE_NAME_SIZE + POSE_POSITION_BYTES * i;
+    return {get_le_float(p), get_le_float(p + 4), get_le_float(p + 8)};
+}
+
+void set_record_position(PoseRecord& record, int i, PosePosition position) {
+    uint8_t* p = record.data() + POSE_NAME_SIZE + POSE_POSITION_BYTES * i;
+    put_le_float(p, position.x);
+    put_le_float(p + 4, position.y);
+    put_le_float(p + 8, position.z);
+}
+
+std::string record_name(const PoseRecord& record) {
+    const char* field = reinterpret_cast<const char*>(record.data());
+    return std::string(field, strnlen(field, POSE_NAME_SIZE));
+}
+
+void set_record_name(PoseRecord& record, std::string_view name) {
+    std::memset(record.data(), 0, POSE_NAME_SIZE);
+    std::memcpy(record.data(), name.data(), std::min<size_t>(name.size(), POSE_NAME_SIZE));
+}
+
+bool read_record(std::FILE* f, long number, PoseRecord& record) {
+    if (number < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(f);
+    // Below the number of whole records, so the offset cannot overflow.
+    if (size < 0 || number >= size / POSE_RECORD_SIZE) return false;
+    return std::fseek(f, number * POSE_RECORD_SIZE, SEEK_SET) == 0 &&
+           std::fread(record.data(), 1, record.size(), f) == record.size();
 }
 
 SequenceBytes encode_sequence(std::span<const int32_t> entries) {

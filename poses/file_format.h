@@ -1,11 +1,15 @@
-// The byte layouts of every file the editor writes: little-endian fields and
-// the 40-byte sequence file. The ways a save lands whole are platform/write_file.h.
+// The byte layouts of every file the editor writes: little-endian fields, the
+// pose library's records and the 40-byte sequence file. The ways a save lands whole are platform/write_file.h.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
+#include <string>
+#include <string_view>
 
+#include "geometry/body_layout.h"
 #include "platform/write_file.h"
 
 uint16_t get_le16(const uint8_t* p);
@@ -15,6 +19,29 @@ void put_le32(uint8_t* p, uint32_t value);
 // IEEE single precision, bit for bit.
 float get_le_float(const uint8_t* p);
 void put_le_float(uint8_t* p, float value);
+
+// A record of the pose library POSE_NEW.DAT: the name field, then the body's
+// positions, each x, y, z as little-endian floats. Record n starts at n times
+// the record's size.
+constexpr long POSE_NAME_SIZE = 10;
+constexpr long POSE_POSITIONS = BODY_VERTICES;
+constexpr long POSE_POSITION_BYTES = 12;
+constexpr long POSE_RECORD_SIZE = POSE_NAME_SIZE + POSE_POSITIONS * POSE_POSITION_BYTES;
+static_assert(POSE_RECORD_SIZE == 3970);
+using PoseRecord = std::array<uint8_t, POSE_RECORD_SIZE>;
+
+struct PosePosition {
+    float x, y, z;
+};
+// Position i, 0 <= i < POSE_POSITIONS.
+PosePosition record_position(const PoseRecord& record, int i);
+void set_record_position(PoseRecord& record, int i, PosePosition position);
+// The name field up to its first zero (at most 10 bytes).
+std::string record_name(const PoseRecord& record);
+// Writes a name of at most 10 bytes (longer is cut) with zeros behind it.
+void set_record_name(PoseRecord& record, std::string_view name);
+// Reads record `number` of an open library whole; false when the file does not hold it whole.
+bool read_record(std::FILE* f, long number, PoseRecord& record);
 
 // A sequence file: the first ten entries of the sequence, little-endian int32.
 constexpr int SEQUENCE_FILE_ENTRIES = 10;

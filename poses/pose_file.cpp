@@ -38,14 +38,6 @@ long file_size(FILE* f) {
     return std::ftell(f);
 }
 
-// Reads record `number` whole; false if the file does not hold it whole.
-bool read_record(FILE* f, int number, PoseRecord& record) {
-    const long size = file_size(f);
-    if (size < 0 || number < 0 || number >= size / POSE_RECORD_SIZE) return false;
-    if (std::fseek(f, number * POSE_RECORD_SIZE, SEEK_SET) != 0) return false;
-    return std::fread(record.data(), 1, record.size(), f) == record.size();
-}
-
 }  // namespace
 
 void init_data_from_file(int number, float dx, float dy, float dz) {
@@ -56,10 +48,10 @@ void init_data_from_file(int number, float dx, float dy, float dz) {
         if (size >= 0 && size < POSE_RECORD_SIZE) output_message("POSE_NEW.DAT holds no whole pose record");
         output_message("POSE_NEW.DAT holds no such pose record");
     }
-    const uint8_t* p = record.data() + POSE_NAME_SIZE;
-    for (int i = 0; i < POSITIONS; ++i, p += POSE_POSITION_BYTES)
-        new_vertex(offset_sum(dx, get_le_float(p)), offset_sum(dy, get_le_float(p + 4)),
-                   offset_sum(dz, get_le_float(p + 8)));
+    for (int i = 0; i < POSITIONS; ++i) {
+        const PosePosition p = record_position(record, i);
+        new_vertex(offset_sum(dx, p.x), offset_sum(dy, p.y), offset_sum(dz, p.z));
+    }
 }
 
 void read_pose_data(short first_vertex, int number, float dx, float dy, float dz) {
@@ -79,12 +71,12 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
     }
     pose_num = number;
     std::memcpy(pose_name, record.data(), POSE_NAME_SIZE);
-    const uint8_t* p = record.data() + POSE_NAME_SIZE;
     Vertex* v = vertex_slot(first_vertex);
-    for (int i = 0; i < POSITIONS && v != nullptr; ++i, p += POSE_POSITION_BYTES, v = v->next) {
-        v->x = offset_sum(dx, get_le_float(p));
-        v->y = offset_sum(dy, get_le_float(p + 4));
-        v->z = offset_sum(dz, get_le_float(p + 8));
+    for (int i = 0; i < POSITIONS && v != nullptr; ++i, v = v->next) {
+        const PosePosition p = record_position(record, i);
+        v->x = offset_sum(dx, p.x);
+        v->y = offset_sum(dy, p.y);
+        v->z = offset_sum(dz, p.z);
     }
 }
 
@@ -92,21 +84,19 @@ void output_data_to_file(const char* name, short first_vertex, short last_vertex
     // The name field: the typed text up to its terminator, at most 10 bytes,
     // and zeros behind a shorter name.
     PoseRecord record{};
-    std::memcpy(record.data(), name, strnlen(name, POSE_NAME_SIZE));
+    set_record_name(record, std::string_view(name, strnlen(name, POSE_NAME_SIZE)));
 
     const Vertex* ref_xy = vertex_slot(REFERENCE_XY);
     const Vertex* ref_z = vertex_slot(REFERENCE_Z);
     const double rx = ref_xy ? ref_xy->x : 0.0, ry = ref_xy ? ref_xy->y : 0.0;
     const double rz = ref_z ? ref_z->z : 0.0;
-    uint8_t* p = record.data() + POSE_NAME_SIZE;
     const Vertex* stop = vertex_slot(last_vertex + 1);
     int stored = 0;
     for (const Vertex* v = vertex_slot(first_vertex); v != nullptr && v != stop && stored < POSITIONS;
-         v = v->next, ++stored, p += POSE_POSITION_BYTES) {
-        put_le_float(p, static_cast<float>(v->x - rx));
-        put_le_float(p + 4, static_cast<float>(v->y - ry));
-        put_le_float(p + 8, static_cast<float>(v->z - rz));
-    }
+         v = v->next, ++stored)
+        set_record_position(
+            record, stored,
+            {static_cast<float>(v->x - rx), static_cast<float>(v->y - ry), static_cast<float>(v->z - rz)});
 
     switch (append_whole(LIBRARY, record.data(), record.size(), POSE_RECORD_SIZE)) {
         case SaveResult::saved: break;

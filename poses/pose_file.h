@@ -1,14 +1,9 @@
-// The pose library POSE_NEW.DAT: fixed 3970-byte records, name then 330 positions.
+// The pose library POSE_NEW.DAT as the editor loads and saves it, record by record.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <cstdio>
 
-constexpr long POSE_RECORD_SIZE = 3970;
-constexpr long POSE_NAME_SIZE = 10;
-constexpr long POSE_POSITION_BYTES = 12;  // x, y, z, each a little-endian float
-
-using PoseRecord = std::array<uint8_t, POSE_RECORD_SIZE>;
+#include "poses/file_format.h"  // the record's layout
 
 extern FILE* fp_pose;
 // Editor state: the number and name of the pose loaded last (the title shows

@@ -1,8 +1,6 @@
 #include "poses/pose_records.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "platform/read_file.h"
@@ -52,9 +50,7 @@ LoadResult library_shape(const std::string& path, LibraryShape& shape) {
 
 bool read_library_record(const std::string& path, long number, PoseRecord& record) {
     std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(path.c_str()));
-    return f && number >= 0 && number <= LONG_MAX / POSE_RECORD_SIZE &&
-           std::fseek(f.get(), number * POSE_RECORD_SIZE, SEEK_SET) == 0 &&
-           std::fread(record.data(), 1, record.size(), f.get()) == record.size();
+    return f && read_record(f.get(), number, record);
 }
 
 std::vector<uint8_t> library_bytes(const PoseLibrary& library) {
@@ -65,32 +61,16 @@ std::vector<uint8_t> library_bytes(const PoseLibrary& library) {
     return bytes;
 }
 
-std::string record_name(const PoseRecord& record) {
-    const char* field = reinterpret_cast<const char*>(record.data());
-    return std::string(field, strnlen(field, POSE_NAME_SIZE));
-}
-
-void set_record_name(PoseRecord& record, std::string_view name) {
-    std::memset(record.data(), 0, POSE_NAME_SIZE);
-    std::memcpy(record.data(), name.data(), std::min<size_t>(name.size(), POSE_NAME_SIZE));
-}
-
 BodyPositions record_positions(const PoseRecord& record) {
     BodyPositions positions;
-    const uint8_t* p = record.data() + POSE_NAME_SIZE;
-    for (BodyPoint& v : positions) {
-        v = {get_le_float(p), get_le_float(p + 4), get_le_float(p + 8)};
-        p += POSE_POSITION_BYTES;
+    for (int i = 0; i < POSE_POSITIONS; ++i) {
+        const PosePosition p = record_position(record, i);
+        positions[i] = {p.x, p.y, p.z};
     }
     return positions;
 }
 
 void set_record_positions(PoseRecord& record, const BodyPositions& positions) {
-    uint8_t* p = record.data() + POSE_NAME_SIZE;
-    for (const BodyPoint& v : positions) {
-        put_le_float(p, v.x);
-        put_le_float(p + 4, v.y);
-        put_le_float(p + 8, v.z);
-        p += POSE_POSITION_BYTES;
-    }
+    for (int i = 0; i < POSE_POSITIONS; ++i)
+        set_record_position(record, i, {positions[i].x, positions[i].y, positions[i].z});
 }

@@ -1,6 +1,6 @@
 // A whole pose library held in memory, record by record, for the tools that
 // look at it, tidy it and export from it. The file layout is POSE_NEW.DAT's
-// (pose_file.h); the editor itself never loads a library whole.
+// (poses/file_format.h); the editor itself never loads a library whole.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "body/sample_body.h"
-#include "poses/pose_file.h"
+#include "poses/file_format.h"
 
 struct PoseLibrary {
     std::vector<PoseRecord> records;
@@ -37,11 +37,6 @@ bool read_library_record(const std::string& path, long number, PoseRecord& recor
 
 // The file's bytes again: the records in order, then the partial tail.
 std::vector<uint8_t> library_bytes(const PoseLibrary& library);
-
-// The name field up to its first zero (at most 10 bytes).
-std::string record_name(const PoseRecord& record);
-// Writes a name of at most 10 bytes (longer is cut) with zeros behind it.
-void set_record_name(PoseRecord& record, std::string_view name);
 
 BodyPositions record_positions(const PoseRecord& record);
 void set_record_positions(PoseRecord& record, const BodyPositions& positions);
