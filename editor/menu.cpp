@@ -10,7 +10,6 @@
 
 #include "body/joints.h"
 #include "display/320x200.h"
-#include "editor/line_input.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "geometry/arith.h"
@@ -21,6 +20,7 @@
 #include "poses/sequence.h"
 #include "text/hangul.h"
 #include "text/johab.h"
+#include "text/line_input.h"
 #include "text/message_line.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
-#include "editor/line_input.h"
 #include "editor/menu.h"
 #include "editor/pointer.h"
 #include "editor/status.h"
@@ -27,6 +26,7 @@
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
 #include "text/hangul.h"
+#include "text/line_input.h"
 
 uint8_t editor_running = 1;
 uint8_t view_angle = 0;
@@ -121,7 +121,7 @@ void centre_key(int key) {
 }  // namespace
 
 void set_init() {
-    sequence_hooks = {get_char, s_to_value, draw_frame};
+    sequence_hooks = {draw_frame};
     platform_set_pointer_listener(pointer_event);
     file_steps_enable(platform_interactive());
     set_start_camera();

@@ -4,9 +4,9 @@
 // codes of 2 bytes each, low byte first; an Enter always follows them.
 #include <cstring>
 
-#include "editor/line_input.h"
 #include "editor/menu.h"
 #include "fuzz_editor.h"
+#include "text/line_input.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::bring_up_editor();

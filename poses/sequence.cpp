@@ -11,6 +11,7 @@
 #include "poses/file_format.h"
 #include "poses/pose_file.h"
 #include "text/johab.h"
+#include "text/line_input.h"
 #include "text/message_line.h"
 
 int32_t follow[FOLLOW_ENTRIES] = {};
@@ -20,15 +21,11 @@ constexpr int16_t NUMBER_FIELD_X = 134;  // behind "동작 번호는? "
 constexpr int16_t NAME_FIELD_X = 110;    // behind "파일명은? "
 constexpr int TEXT_SIZE = 12;
 
-void empty_line(int16_t, int16_t, char* buffer, size_t capacity) {
-    if (buffer != nullptr && capacity != 0) buffer[0] = 0;
-}
-int32_t no_value(const char*) { return 0; }
 void no_frame() {}
 
 void ask_file_name(char (&name)[TEXT_SIZE]) {
     show_prompt(TXT_ASK_FILE_NAME.c_str());
-    sequence_hooks.get_char(NAME_FIELD_X, PROMPT_Y, name, sizeof name);
+    get_char(NAME_FIELD_X, PROMPT_Y, name, sizeof name);
 }
 
 void show_pose(int32_t number) {
@@ -38,7 +35,7 @@ void show_pose(int32_t number) {
 
 }  // namespace
 
-SequenceHooks sequence_hooks = {empty_line, no_value, no_frame};
+SequenceHooks sequence_hooks = {no_frame};
 
 void follow_pose_set() {
     char text[TEXT_SIZE];
@@ -47,8 +44,8 @@ void follow_pose_set() {
     for (int i = 0; i < FOLLOW_ENTRIES; ++i) {
         status.sequence_entering = i;
         show_prompt(TXT_ASK_POSE_NUMBER.c_str());
-        sequence_hooks.get_char(NUMBER_FIELD_X, PROMPT_Y, text, sizeof text);
-        int32_t value = sequence_hooks.s_to_value(text);
+        get_char(NUMBER_FIELD_X, PROMPT_Y, text, sizeof text);
+        int32_t value = s_to_value(text);
         follow[i] = value;
         if (value < 0) break;  // kept as the end mark
         show_pose(value);

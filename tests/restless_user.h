@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "editor/line_input.h"
+#include "text/line_input.h"
 
 namespace menu_test {
 

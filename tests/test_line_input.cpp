@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "display/320x200.h"
-#include "editor/line_input.h"
 #include "platform/platform.h"
 #include "text/hangul.h"
+#include "text/line_input.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Typed lines at a prompt. Input and echo go straight onto the visible screen,
 // so the user sees each character at once while the command is still waiting.
-#include "editor/line_input.h"
+#include "text/line_input.h"
 
 #include <algorithm>
 #include <cstring>
