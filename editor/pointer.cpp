@@ -7,6 +7,7 @@
 
 #include "body/joints.h"
 #include "body/skeleton.h"
+#include "editor/menu_layout.h"
 #include "editor/state.h"
 #include "geometry/pick.h"
 #include "geometry/store.h"
@@ -15,11 +16,8 @@
 
 namespace {
 
-constexpr int FIRST_JOINT_ENTRY = 11;
 constexpr int VIEW_ENTRY = 0, ZOOM_IN_ENTRY = 1, ZOOM_OUT_ENTRY = 2, CENTRE_ENTRY = 3;
-constexpr int ROWS = 12, ROW_H = 16, FIRST_ROW_Y = 4;
-constexpr int PANEL_LEFT = 176, ROW_LEFT = 178, ROW_RIGHT = 317;
-constexpr int LAST_ENTRY = 50, LAST_TOP = 39;
+constexpr int PANEL_LEFT = MENU_PANEL.x1;
 constexpr int ORBIT_STEP = 10;  // frame pixels of drag per view-angle key
 constexpr int MOVE_STEP = 5;    // frame pixels of drag per centre-move key: the body follows the pointer
 constexpr int DRAG_START = 3;   // frame pixels a press must move before it is a drag
@@ -58,11 +56,6 @@ void tell() {
     status_record_changed();
 }
 
-int menu_row_at(int x, int y) {
-    if (x < ROW_LEFT || x > ROW_RIGHT || y < FIRST_ROW_Y || y >= FIRST_ROW_Y + ROWS * ROW_H) return -1;
-    return (y - FIRST_ROW_Y) / ROW_H;
-}
-
 // From entry `at` (top row `top`, both as the keys left them) back to the
 // entry and top row the user had before a gesture went to another entry.
 void cursor_back(int at, int top, int entry, int entry_top) {
@@ -72,7 +65,7 @@ void cursor_back(int at, int top, int entry, int entry_top) {
     }
     // Down to the bottom row of the old page brings its top row back, then up
     // within the page to the entry.
-    const int bottom = std::min(entry_top + ROWS - 1, LAST_ENTRY);
+    const int bottom = std::min(entry_top + MENU_ROWS - 1, LAST_ENTRY);
     repeat(KEY_DOWN, bottom - at);
     repeat(KEY_UP, bottom - entry);
 }
@@ -80,7 +73,7 @@ void cursor_back(int at, int top, int entry, int entry_top) {
 // The top row once the cursor has gone from (c_menu, t_menu) to `entry` by Up and Down.
 int top_after_moving_to(int entry) {
     if (entry < t_menu) return entry;
-    if (entry > t_menu + ROWS - 1) return std::min(entry - (ROWS - 1), LAST_TOP);
+    if (entry > t_menu + MENU_ROWS - 1) return std::min(entry - (MENU_ROWS - 1), LAST_TOP);
     return t_menu;
 }
 

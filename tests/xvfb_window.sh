@@ -228,19 +228,24 @@ compare start --integer
 resize 1600 1000
 compare start --integer
 end_editor
-# Playback at 2 frames a second: the title names each pose shown; over 3 s it
-# may change at most 7 times (never faster), and does change (the walk plays).
+# Playback at 2 frames a second: the title names each pose shown; over the
+# 30 looks (3 s, longer on a busy machine, so the bound is taken from the
+# time they really took) it changes at most twice a second and one more, and
+# does change (the walk plays).
 start_editor --playback-fps 2
 send Down Down Down Down Down Down Down Down Down Return W A L K period S E Q Return Up Up Return
 changes=0 last=""
+started_ms=$(date +%s%3N)
 for _ in $(seq 30); do
   title="$(xprop -id "$wid" _NET_WM_NAME)"
   [ -n "$last" ] && [ "$title" != "$last" ] && changes=$((changes + 1))
   last="$title"
   sleep 0.1
 done
+elapsed_ms=$(($(date +%s%3N) - started_ms))
+most=$((2 * elapsed_ms / 1000 + 1))
 send Left   # stops the playback; Left means nothing in the menu
-echo "playback at 2 frames a second: the title changed $changes times in 3 s"
-[ "$changes" -ge 1 ] && [ "$changes" -le 7 ] || fail "the title changed $changes times in 3 s"
+echo "playback at 2 frames a second: the title changed $changes times in $elapsed_ms ms (at most $most)"
+[ "$changes" -ge 1 ] && [ "$changes" -le "$most" ] || fail "the title changed $changes times in $elapsed_ms ms"
 end_editor
 echo "PASS: window grabs match the headless frames at every size and in full screen; F11, F12, Alt+Enter, undo, the message hold and the remembered window work"
