@@ -106,8 +106,8 @@ TEST(Menu, ThePointersRowIsTheHighlightedRowUnderIt) {
         fill(scrn1, 99);
         draw_menu();
         const MenuBox b = menu_cursor_box(k);
-        EXPECT_EQ(scrn1[b.y1 * 320 + b.x1], MENU_CURSOR_COLOUR);
-        EXPECT_EQ(scrn1[b.y2 * 320 + b.x2], MENU_CURSOR_COLOUR);
+        EXPECT_EQ(scrn1[b.y1 * PAGE_WIDTH + b.x1], MENU_CURSOR_COLOUR);
+        EXPECT_EQ(scrn1[b.y2 * PAGE_WIDTH + b.x2], MENU_CURSOR_COLOUR);
         for (int y = b.y1; y < b.y2; ++y) EXPECT_EQ(menu_row_at(b.x1, y), k) << y;
     }
     t_menu = c_menu = 0;
