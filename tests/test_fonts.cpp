@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -244,8 +246,22 @@ TEST(SampleFonts, EnglishIsUnifontAsciiAndBlankElsewhere) {
     }
 }
 
+namespace {
+// The syllables whose glyphs a compromise of the layout shares (initial set 7
+// with ㅘ ㅙ ㅚ ㅝ ㅞ ㅟ ㅢ and a final; ㅜ ㅠ with a final): the font maker
+// draws these as an OCR reads them best, which the pixel measure often
+// disagrees with (a ㅇ moved up a row is nearer to ㄱ's pixels yet reads as
+// ㅇ), so they are judged by the legibility test instead.
+bool judged_by_reading(char32_t c) {
+    const unsigned s = c - 0xAC00, m = (s / 28) % 21 + 1, f = s % 28;
+    const bool compound = (m >= 10 && m <= 12) || (m >= 15 && m <= 17) || m == 20;
+    return f != 0 && (compound || m == 14 || m == 18);
+}
+}  // namespace
+
 // The fitted letters must still draw Unifont's syllables closely (the maker
-// reaches about 82% exact with about 5% of the ink wrong).
+// reaches about 78% exact, and about 5% of the ink wrong outside the
+// syllables judged by reading).
 TEST(SampleFonts, HangulReproducesUnifontSyllables) {
     load_sample_fonts();
     auto glyphs = unifont(0xAC00, 0xD7A3);
@@ -258,6 +274,7 @@ TEST(SampleFonts, HangulReproducesUnifontSyllables) {
         int diff = 0;
         for (int j = 0; j < 32; ++j) diff += __builtin_popcount(han_bitmap[j] ^ want[j]);
         exact += diff == 0;
+        if (judged_by_reading(c)) continue;
         wrong += diff;
         total += ink(want.data(), 32);
     }
@@ -352,7 +369,10 @@ std::u32string decode_utf8(const std::string& s) {
 // these exactly (the initial of ㅝ ㅞ ㅟ with a final shares its glyph with
 // that of ㅘ ㅙ ㅚ ㅢ, which Unifont draws two rows lower; ㅜ ㅠ move down a
 // row before ㄴ only); they may stay so, no other may become so, and none may
-// drift further off than the worst of them is today.
+// drift further off than the worst of them is today. Where those compromises
+// are, the glyphs are chosen by how an OCR reads them, which the pixel
+// measure often disagrees with (a ㅇ moved up a row is nearer to ㄱ's pixels
+// yet reads as ㅇ): those are left to the legibility test.
 TEST(SampleFonts, EverydaySyllablesReadAsThemselves) {
     const std::u32string known =
         U"괵군권궷귄균껜꾼꿱꿴뀐눈뉜둔뒀뒝뒨뒬뒵뒷뒹듄뚠뛴뛸뜀뜁뜅룬뤘뤽륀륄륌륏륑륜문뭔뭘뭡뭣뮌뮐뮨뵉분붤붰뷕뷘뷜"
@@ -363,16 +383,18 @@ TEST(SampleFonts, EverydaySyllablesReadAsThemselves) {
     auto glyphs = unifont(0xAC00, 0xD7A3);
     const auto everyday = everyday_syllables();
     ASSERT_EQ(everyday.size(), 2350u);
-    int exact = 0, confusable = 0, worst = 0;
+    int exact = 0, outside = 0, confusable = 0, worst = 0;
     for (char32_t c : everyday) {
         ASSERT_GE(c, 0xAC00u);
         ASSERT_LE(c, 0xD7A3u);
         auto drawn = composed_glyph(c);
         int own = pixels_apart(drawn.data(), glyphs[c].data());
+        if (judged_by_reading(c)) continue;
+        ++outside;
         exact += own == 0;
+        if (own == 0) continue;
         worst = std::max(worst, own);
         EXPECT_LE(own, worst_allowed) << utf8(c);
-        if (own == 0) continue;
         for (char32_t other = 0xAC00; other <= 0xD7A3; ++other)
             if (other != c && pixels_apart(drawn.data(), glyphs[other].data()) <= own) {
                 ++confusable;
@@ -380,7 +402,7 @@ TEST(SampleFonts, EverydaySyllablesReadAsThemselves) {
                 break;
             }
     }
-    EXPECT_GE(exact, 2350 * 88 / 100);
+    EXPECT_GE(exact, outside * 88 / 100);
     EXPECT_LE(confusable, static_cast<int>(known.size()));
 }
 
@@ -410,4 +432,43 @@ TEST(SampleFonts, ProgramTextsComposeAsUnifontDraws) {
         }
     }
     EXPECT_EQ(syllables, 158);  // 56 different ones in 25 texts
+}
+
+// Without readings for its candidate shapes, make-fonts says so and keeps
+// the fitted shapes there; every other glyph is the same as with them. A
+// readings file it cannot parse stops it.
+TEST(MakeFonts, ShapesWithoutReadingsStayAsFitted) {
+    InDirectory here("no-readings");
+    write_file("empty.txt", {});
+    write_file("bad.txt", {'x', '\n'});
+    const std::string tool = POSE_BINARY_DIR "/make-fonts /usr/share/unifont/unifont.hex . ";
+    const std::string counts = POSE_SOURCE_DIR "/tools/make_fonts/syllable_counts.txt";
+    ASSERT_EQ(std::system((tool + "empty.txt " + counts + " > said.txt").c_str()), 0);
+    std::ifstream said("said.txt");
+    std::stringstream text;
+    text << said.rdbuf();
+    EXPECT_NE(text.str().find("have no reading: run make-fonts --read again"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("chosen by readings: nothing"), std::string::npos) << text.str();
+
+    std::ifstream made("HANGUL.FNT", std::ios::binary),
+        sample(fs::path(POSE_DATA_DIR) / "HANGUL.FNT", std::ios::binary);
+    std::vector<char> a((std::istreambuf_iterator<char>(made)), {}), b((std::istreambuf_iterator<char>(sample)), {});
+    ASSERT_EQ(a.size(), 11520u);
+    ASSERT_EQ(b.size(), 11520u);
+    // Initial set 7, the ㅝ ㅞ ㅟ ㅜ ㅠ glyphs of medial sets 2 and 3, final ㄴ of set 3.
+    auto compromise = [](size_t offset) {
+        if (offset >= 640 * 7 && offset < 640 * 8) return true;
+        for (int set : {2, 3})
+            for (int m : {14, 15, 16, 17, 18})
+                if (offset / 32 * 32 == size_t(5120 + 704 * set + 32 * m)) return true;
+        return offset / 32 * 32 == size_t(7936 + 896 * 3 + 32 * 4);
+    };
+    int differ = 0;
+    for (size_t j = 0; j < a.size(); ++j) {
+        if (a[j] == b[j]) continue;
+        ++differ;
+        EXPECT_TRUE(compromise(j)) << "byte " << j;
+    }
+    EXPECT_GT(differ, 0) << "the sample font takes no shape from its readings";
+    EXPECT_NE(std::system((tool + "bad.txt " + counts + " > /dev/null 2>&1").c_str()), 0);
 }

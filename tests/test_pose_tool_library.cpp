@@ -229,7 +229,7 @@ TEST_F(Library, CheckReportsOneLinePerProblem) {
 
 TEST_F(Library, EverySubcommandExplainsItself) {
     for (const char* sub : {"list", "render", "sheet", "frames", "mirror", "delete", "rename", "move", "copy", "export",
-                            "onion", "check", "text-sheet", "motion"}) {
+                            "onion", "check", "text-sheet", "legibility", "motion"}) {
         SCOPED_TRACE(sub);
         EXPECT_EQ(tool(std::string(sub) + " --help"), 0);
         EXPECT_NE(out_.find(std::string("usage: pose-tool ") + sub), std::string::npos) << out_;

@@ -78,3 +78,31 @@ inline constexpr JohabText TXT_SEQUENCE_SAVED{"연속 동작을 저장했습니�
 inline constexpr JohabText TXT_CANNOT_OPEN{"파일을 열수 없습니다!"};
 // Shown when a save or export could not be written whole; the file is left as it was.
 inline constexpr JohabText TXT_WRITE_FAILED{"파일에 쓰지 못했습니다!"};
+
+// Every text above, menu entries first: the texts whose look must not change
+// when the font does.
+inline constexpr const char* kProgramTexts[] = {TXT_MENU_VIEW.c_str(),
+                                                TXT_MENU_ZOOM_IN.c_str(),
+                                                TXT_MENU_ZOOM_OUT.c_str(),
+                                                TXT_MENU_CENTRE.c_str(),
+                                                TXT_MENU_LOAD.c_str(),
+                                                TXT_MENU_SAVE.c_str(),
+                                                TXT_MENU_EXPORT.c_str(),
+                                                TXT_MENU_PLAY.c_str(),
+                                                TXT_MENU_ENTER_SEQ.c_str(),
+                                                TXT_MENU_LOAD_SEQ.c_str(),
+                                                TXT_MENU_SAVE_SEQ.c_str(),
+                                                TXT_MENU_EXIT.c_str(),
+                                                TXT_ASK_POSE_NUMBER.c_str(),
+                                                TXT_ASK_POSE_NAME.c_str(),
+                                                TXT_ADDING_TO_POSE_FILE.c_str(),
+                                                TXT_ASK_FUNCTION_NAME.c_str(),
+                                                TXT_ADDING_TO_MOTION_FILE.c_str(),
+                                                TXT_ASK_ANGLE.c_str(),
+                                                TXT_NO_SUCH_POSE.c_str(),
+                                                TXT_ASK_FILE_NAME.c_str(),
+                                                TXT_FILE_MISSING.c_str(),
+                                                TXT_SEQUENCE_LOADED.c_str(),
+                                                TXT_SEQUENCE_SAVED.c_str(),
+                                                TXT_CANNOT_OPEN.c_str(),
+                                                TXT_WRITE_FAILED.c_str()};

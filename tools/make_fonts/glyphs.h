@@ -52,6 +52,16 @@ inline bool within(const Bitmap& a, const Bitmap& b) {  // a is a subset of b
     return true;
 }
 
+// The glyph moved by (dx, dy) pixels; what leaves the cell is lost.
+inline Bitmap shifted(const Bitmap& b, int dx, int dy) {
+    Bitmap r{};
+    for (int p = 0; p < 256; ++p) {
+        int x = p % 16 + dx, y = p / 16 + dy;
+        if (bit(b, p) && x >= 0 && x < 16 && y >= 0 && y < 16) set_bit(r, y * 16 + x, true);
+    }
+    return r;
+}
+
 // Glyph variables: initial sets 0-7, then medial sets 0-3, then final sets 0-3.
 struct Glyphs {
     static int initial(int set, int n) { return set * kInitials + (n - 1); }

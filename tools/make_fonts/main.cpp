@@ -1,4 +1,5 @@
-// make-fonts UNIFONT_HEX OUTDIR
+// make-fonts UNIFONT_HEX OUTDIR [READINGS COUNTS]
+// make-fonts --read UNIFONT_HEX READINGS COUNTS
 //
 // Writes OUTDIR/ENGLISH.FNT (8 x 16 ASCII glyphs taken from GNU Unifont) and
 // OUTDIR/HANGUL.FNT (initial, medial and final letter glyphs in their shape
@@ -6,7 +7,10 @@
 // fitted: each glyph is chosen so that composing the syllables with the
 // editor's own composition rules reproduces Unifont's syllables, the 2,350
 // everyday ones (KS X 1001) above all: first pixel by pixel, then glyph by
-// glyph, counting the syllables that are wrong or read as another.
+// glyph, counting the syllables that are wrong or read as another; last,
+// where the layout forces a compromise, by how a Korean OCR reads the
+// candidate shapes (READINGS, taken by --read with tesseract), weighted by
+// how often each syllable occurs in Korean text (COUNTS, from count-syllables).
 //
 // Everything is deterministic: same input, same bytes.
 #include <algorithm>
@@ -22,6 +26,7 @@
 #include "tools/make_fonts/glyphs.h"
 #include "tools/make_fonts/legibility.h"
 #include "tools/make_fonts/pixel_fit.h"
+#include "tools/make_fonts/reader_choice.h"
 #include "tools/make_fonts/stroke_search.h"
 
 namespace {
@@ -52,10 +57,14 @@ void report(const Legibility& l, const std::vector<int>& everyday) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make-fonts UNIFONT_HEX OUTDIR\n");
+    const bool read_mode = argc == 5 && std::string(argv[1]) == "--read";
+    if (!read_mode && argc != 3 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: make-fonts UNIFONT_HEX OUTDIR [READINGS COUNTS]\n"
+                     "       make-fonts --read UNIFONT_HEX READINGS COUNTS\n");
         return 2;
     }
+    if (read_mode) ++argv;
     auto unifont = read_unifont(argv[1]);
     const std::string out = argv[2];
 
@@ -91,6 +100,33 @@ int main(int argc, char** argv) {
     const LoneLetters lone = lone_letters(problem.target);
     std::vector<Bitmap> glyph = fit_pixels(problem, lone);
     improve_strokes(problem, lone, is_everyday, glyph);
+
+    ReaderContext reader{problem, everyday, std::vector<long>(kSyllables, 1)};
+    if (read_mode || argc == 5) {
+        Readings readings;
+        const char* counts = read_mode ? argv[3] : argv[4];
+        if (!read_weights(counts, reader.weight) || (!read_mode && !read_readings(argv[3], readings))) {
+            std::fprintf(stderr, "make-fonts: cannot read %s%s%s\n", counts, read_mode ? "" : " or ",
+                         read_mode ? "" : argv[3]);
+            return 1;
+        }
+        const ChoiceResult chosen = choose_by_readings(reader, readings, read_mode, glyph);
+        if (!chosen.ok) {
+            std::fprintf(stderr, "make-fonts: tesseract with its Korean model (kor) did not run\n");
+            return 1;
+        }
+        if (chosen.missing)
+            std::printf("make-fonts: %d candidate shapes have no reading: run make-fonts --read again\n",
+                        chosen.missing);
+        std::printf("make-fonts: chosen by readings: %s\n", chosen.chosen.empty() ? "nothing" : chosen.chosen.c_str());
+        if (read_mode) {
+            if (!write_readings(out, readings)) {
+                std::fprintf(stderr, "make-fonts: cannot write %s\n", out.c_str());
+                return 1;
+            }
+            return 0;
+        }
+    }
 
     // Lay the glyphs out in the file's blocks; glyph number 0 of each set stays blank.
     static uint8_t hangul[11520] = {};

@@ -62,15 +62,6 @@ struct Scorer {
     }
 };
 
-Bitmap shifted(const Bitmap& b, int dx, int dy) {
-    Bitmap r{};
-    for (int p = 0; p < 256; ++p) {
-        int x = p % 16 + dx, y = p / 16 + dy;
-        if (bit(b, p) && x >= 0 && x < 16 && y >= 0 && y < 16) set_bit(r, y * 16 + x, true);
-    }
-    return r;
-}
-
 // Candidates for glyph v, given what the other glyphs of each of its
 // syllables already draw (`rest`): the best pixel by pixel; for each
 // syllable the strokes it lacks, grown by those of every further syllable

@@ -17,3 +17,4 @@ int cmd_copy(int argc, char** argv);
 int cmd_check(int argc, char** argv);
 int cmd_frames(int argc, char** argv);
 int cmd_text_sheet(int argc, char** argv);
+int cmd_legibility(int argc, char** argv);

@@ -29,6 +29,7 @@ constexpr Command COMMANDS[] = {
     {"onion", cmd_onion, "draw the poses of a sequence over each other, older ones fainter"},
     {"check", cmd_check, "check a folder's library, palette, fonts and sequences"},
     {"text-sheet", cmd_text_sheet, "draw the editor's texts and syllables beside Unifont's, enlarged"},
+    {"legibility", cmd_legibility, "read the everyday syllables with a Korean OCR, ours beside Unifont's"},
     {"motion", cmd_motion, "run a built-in motion on two fighters and draw every step"},
 };
 

@@ -1,4 +1,4 @@
-// pose-tool text-sheet [FOLDER] -o PREFIX [--unifont FILE.hex]
+// pose-tool text-sheet [FOLDER] -o PREFIX [--unifont FILE.hex] [--ocr]
 //
 // Draws every Korean text of the program and a spread of syllables with the
 // editor's own text routines and fonts, three times enlarged, into
@@ -8,6 +8,9 @@
 // Unifont's own, into PREFIX-everyday-1.png ...; those not drawn exactly
 // again into PREFIX-everyday-off.png. A composed syllable on yellow is
 // off, on red it is as near or nearer to another syllable's Unifont glyph.
+// With --ocr, tesseract reads both drawings (pose-tool legibility) and a
+// syllable not drawn exactly that is read right less often in ours than in
+// Unifont's is on blue, and all of those again in PREFIX-everyday-ocr.png.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -21,11 +24,13 @@
 #include "text/everyday_syllables.h"
 #include "text/hangul.h"
 #include "text/johab.h"
+#include "text/ocr.h"
 #include "text/unifont_hex.h"
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
 #include "tools/pose_tool/opening.h"
 #include "tools/pose_tool/picture.h"
+#include "tools/pose_tool/readings.h"
 
 namespace {
 uint8_t page[PAGE_BYTES];
@@ -59,16 +64,7 @@ void clear() {
     for (auto& b : page) b = 8;
 }
 
-using Glyph = std::array<uint8_t, 32>;
-
-// Unifont's 16 x 16 syllable glyphs, by code point.
-std::map<char32_t, Glyph> unifont_syllables(const char* path) {
-    std::map<char32_t, Glyph> glyphs;
-    for (const auto& [code, bytes] : read_unifont(path))
-        if (code >= 0xAC00 && code <= 0xD7A3 && bytes.size() == 32)
-            std::copy(bytes.begin(), bytes.end(), glyphs[static_cast<char32_t>(code)].begin());
-    return glyphs;
-}
+using Glyph = SyllableGlyph;
 
 int apart(const Glyph& a, const Glyph& b) {
     int d = 0;
@@ -77,12 +73,13 @@ int apart(const Glyph& a, const Glyph& b) {
 }
 
 // A grid of pairs, ours then Unifont's, 16 pairs to a row, 20 rows, three
-// times enlarged. Colours: 0 page, 1 cell, 2 off, 3 confusable, 4 our ink, 5 Unifont's ink.
+// times enlarged. Colours: 0 page, 1 cell, 2 off, 3 confusable, 4 our ink, 5 Unifont's ink,
+// 6 read less often than Unifont's by the OCR.
 constexpr int kPairsPerRow = 16, kRows = 20, kPairWidth = 37, kRowHeight = 20, kScale = 3;
 
 struct Pair {
     Glyph ours, theirs;
-    int state;  // 1 exact, 2 off, 3 confusable
+    int state;  // 1 exact, 2 off, 3 confusable, 6 read less often than Unifont's
 };
 
 void save_grid(const std::string& path, const std::vector<Pair>& pairs) {
@@ -103,14 +100,18 @@ void save_grid(const std::string& path, const std::vector<Pair>& pairs) {
     for (int y = 0; y < h * kScale; ++y)
         for (int x = 0; x < w * kScale; ++x) big[y * w * kScale + x] = small[(y / kScale) * w + x / kScale];
     uint8_t palette[768] = {};
-    const uint8_t colours[6][3] = {{150, 150, 150}, {255, 255, 255}, {255, 236, 140},
-                                   {255, 150, 150}, {0, 0, 0},       {20, 40, 160}};
+    const uint8_t colours[7][3] = {{150, 150, 150}, {255, 255, 255}, {255, 236, 140}, {255, 150, 150},
+                                   {0, 0, 0},       {20, 40, 160},   {150, 220, 255}};
     std::memcpy(palette, colours, sizeof colours);
     write_sheet(path, w * kScale, h * kScale, big.data(), palette);
 }
 
-void everyday_sheets(const std::string& prefix, const std::map<char32_t, Glyph>& unifont) {
-    std::vector<Pair> all, off;
+// `misread`: the syllables the OCR reads right less often in ours than in
+// Unifont's; those not drawn exactly are marked in every sheet and gathered
+// into PREFIX-everyday-ocr.png.
+void everyday_sheets(const std::string& prefix, const std::map<char32_t, Glyph>& unifont,
+                     const std::vector<char32_t>* misread) {
+    std::vector<Pair> all, off, worse;
     for (char32_t c : everyday_syllables()) {
         auto it = unifont.find(c);
         if (it == unifont.end()) continue;
@@ -126,6 +127,11 @@ void everyday_sheets(const std::string& prefix, const std::map<char32_t, Glyph>&
                 p.state = 3;
                 break;
             }
+        // An exact drawing that reads worse owes it to its neighbours in the line, not to the font.
+        if (misread && own > 0 && std::find(misread->begin(), misread->end(), c) != misread->end()) {
+            p.state = 6;
+            worse.push_back(p);
+        }
         all.push_back(p);
         if (own > 0) off.push_back(p);
     }
@@ -135,11 +141,14 @@ void everyday_sheets(const std::string& prefix, const std::map<char32_t, Glyph>&
                   std::vector<Pair>(all.begin() + n, all.begin() + std::min(all.size(), n + per_sheet)));
     off.resize(std::min(off.size(), per_sheet));
     save_grid(prefix + "-everyday-off.png", off);
+    if (!misread) return;
+    worse.resize(std::min(worse.size(), per_sheet));
+    save_grid(prefix + "-everyday-ocr.png", worse);
 }
 
 void usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: pose-tool text-sheet [FOLDER] -o PREFIX [--unifont FILE.hex]\n\n"
+                 "usage: pose-tool text-sheet [FOLDER] -o PREFIX [--unifont FILE.hex] [--ocr]\n\n"
                  "Draws every Korean text of the editor and a spread of syllables with its own\n"
                  "text routines and the fonts HANGUL.FNT and ENGLISH.FNT of FOLDER (default the\n"
                  "current folder), three times enlarged, into PREFIX-1.png, PREFIX-2.png ...;\n"
@@ -147,14 +156,25 @@ void usage(std::FILE* to) {
                  "(FILE.hex, default /usr/share/unifont/unifont.hex), into\n"
                  "PREFIX-everyday-1.png ... and the ones not drawn exactly into\n"
                  "PREFIX-everyday-off.png: on yellow when off, on red when as near or nearer\n"
-                 "to another syllable's Unifont glyph.\n");
+                 "to another syllable's Unifont glyph. With --ocr, Debian's tesseract (model\n"
+                 "kor) reads both, as pose-tool legibility does (about a minute): syllables\n"
+                 "not drawn exactly that it reads right less often in ours than in Unifont's\n"
+                 "are on blue, and all of them again in PREFIX-everyday-ocr.png.\n");
 }
 
 }  // namespace
 
 int cmd_text_sheet(int argc, char** argv) {
     const char* sub = "text-sheet";
-    const Opening o = open_subcommand(argc, argv,
+    // --ocr takes no value, unlike every option parse_args knows, so it is taken out first.
+    bool with_ocr = false;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i)
+        if (i >= 2 && std::strcmp(argv[i], "--ocr") == 0)
+            with_ocr = true;
+        else
+            rest.push_back(argv[i]);
+    const Opening o = open_subcommand(static_cast<int>(rest.size()), rest.data(),
                                       {.subcommand = sub,
                                        .usage = usage,
                                        .wants = "wants at most one folder and -o PREFIX",
@@ -172,20 +192,8 @@ int cmd_text_sheet(int argc, char** argv) {
     if (unifont.size() != 11172) return report(EXIT_PROBLEM, sub, "%s does not hold the 11172 syllables", hex.c_str());
     scrn1 = page;
 
-    const char* menu[] = {TXT_MENU_VIEW.c_str(),     TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(),
-                          TXT_MENU_CENTRE.c_str(),   TXT_MENU_LOAD.c_str(),     TXT_MENU_SAVE.c_str(),
-                          TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),     TXT_MENU_ENTER_SEQ.c_str(),
-                          TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str(), TXT_MENU_EXIT.c_str()};
-    const char* prompts[] = {
-        TXT_ASK_POSE_NUMBER.c_str(),   TXT_ASK_POSE_NAME.c_str(),         TXT_ADDING_TO_POSE_FILE.c_str(),
-        TXT_ASK_FUNCTION_NAME.c_str(), TXT_ADDING_TO_MOTION_FILE.c_str(), TXT_ASK_ANGLE.c_str(),
-        TXT_NO_SUCH_POSE.c_str(),      TXT_ASK_FILE_NAME.c_str(),         TXT_FILE_MISSING.c_str(),
-        TXT_SEQUENCE_LOADED.c_str(),   TXT_SEQUENCE_SAVED.c_str(),        TXT_CANNOT_OPEN.c_str(),
-        TXT_WRITE_FAILED.c_str()};
-
     // One text per row, seven rows to a sheet.
-    std::vector<const char*> texts(std::begin(menu), std::end(menu));
-    texts.insert(texts.end(), std::begin(prompts), std::end(prompts));
+    const std::vector<const char*> texts(std::begin(kProgramTexts), std::end(kProgramTexts));
     int sheet = 1;
     for (size_t n = 0; n < texts.size(); n += 7, ++sheet) {
         clear();
@@ -229,7 +237,17 @@ int cmd_text_sheet(int argc, char** argv) {
         if (m == 10 || m == 20) houttextxy(4, static_cast<int16_t>(m == 10 ? 30 : 56), line, 48);
     }
     save(prefix + "-" + std::to_string(sheet) + ".png");
-    everyday_sheets(prefix, unifont);
+    std::vector<char32_t> misread;
+    if (with_ocr) {
+        if (!ocr::available())
+            return report(EXIT_PROBLEM, sub, "tesseract with its Korean model (kor) is not installed");
+        const auto read = read_side_by_side(everyday_syllables(), unifont);
+        if (!read) return report(EXIT_PROBLEM, sub, "tesseract failed");
+        for (size_t k = 0; k < read->syllables.size(); ++k)
+            if (__builtin_popcount(read->ours[k]) < __builtin_popcount(read->unifont[k]))
+                misread.push_back(read->syllables[k]);
+    }
+    everyday_sheets(prefix, unifont, with_ocr ? &misread : nullptr);
     scrn1 = nullptr;
     return write_failed ? EXIT_PROBLEM : 0;
 }
