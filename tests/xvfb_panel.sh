@@ -207,12 +207,15 @@ echo "tall window: $(grep panel "$work/reset.log")"
 
 # Closing with unsaved turns asks first; closing again quits with status 0.
 before="$(panel_hash reset)"
-timeout 10 xdotool key --window "$wid" alt+F4
+# Alt+F4 goes to the focused editor through the server, not to its window id:
+# an xdotool aimed at a window that closes under it dies between the key's
+# press and release, and leaves Alt held for every key typed after it.
+timeout 10 xdotool key alt+F4
 sleep 1
 kill -0 "$editor_pid" 2>/dev/null || fail "the first close quit with unsaved turns"
 compare_named reset
 [ "$(panel_hash reset)" != "$before" ] || fail "the close question is not in the panel"
-timeout 10 xdotool key --window "$wid" alt+F4
+timeout 10 xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$editor_pid" 2>/dev/null && fail "the second close did not quit"
 wait "$editor_pid"
