@@ -103,10 +103,10 @@ void draw_menu() { draw_panel(t_menu, c_menu); }
 void menu_go() {
     char line[LINE_SIZE];
     switch (c_menu) {
-        case 0: view_angle = 1; break;
-        case 1: scale_zoom(1.1); break;
-        case 2: scale_zoom(0.9); break;
-        case 3: view_angle = 2; break;
+        case VIEW_ENTRY: view_angle = 1; break;
+        case ZOOM_IN_ENTRY: scale_zoom(1.1); break;
+        case ZOOM_OUT_ENTRY: scale_zoom(0.9); break;
+        case CENTRE_ENTRY: view_angle = 2; break;
         case 4:
             show_prompt(TXT_ASK_POSE_NUMBER.c_str());
             get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);

@@ -4,6 +4,8 @@
 #pragma once
 
 constexpr int MENU_ENTRIES = 51;
+// The entries a pointer gesture stands for: the view and centre modes, the zoom steps.
+constexpr int VIEW_ENTRY = 0, ZOOM_IN_ENTRY = 1, ZOOM_OUT_ENTRY = 2, CENTRE_ENTRY = 3;
 constexpr int FIRST_JOINT_ENTRY = 11;  // entries 11..49 are the joints, in joint_list's order
 constexpr int EXIT_ENTRY = 50;
 constexpr int LAST_ENTRY = MENU_ENTRIES - 1;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int VIEW_ENTRY = 0, ZOOM_IN_ENTRY = 1, ZOOM_OUT_ENTRY = 2, CENTRE_ENTRY = 3;
 constexpr int PANEL_LEFT = MENU_PANEL.x1;
 constexpr int ORBIT_STEP = 10;  // frame pixels of drag per view-angle key
 constexpr int MOVE_STEP = 5;    // frame pixels of drag per centre-move key: the body follows the pointer
