@@ -75,60 +75,7 @@ done
 # Leaks of the X and GL libraries are not ours; the sanitizer build would otherwise fail the exit status.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-wid=""
-start_editor() {
-  ( cd "$work/window" && exec timeout -k 5 120 "$editor" "$@" ) >>"$work/window.out" 2>&1 &
-  editor_pid=$!
-  wid=""
-  for _ in $(seq 300); do
-    # The titled window: the first one SDL makes may be replaced for the renderer.
-    wid="$(timeout 10 xdotool search --name '^Pose editor - pose' 2>/dev/null | head -n1)"
-    [ -n "$wid" ] && break
-    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window appeared"
-  timeout 10 xdotool windowactivate --sync "$wid" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$wid"
-  sleep 0.5
-}
-end_editor() {
-  send End Return
-  for _ in $(seq 300); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$editor_pid" 2>/dev/null && fail "End then Enter did not end the program"
-  wait "$editor_pid"
-  local status=$?
-  editor_pid=""
-  [ "$status" -eq 0 ] || fail "exit status $status"
-}
-send() { timeout 30 xdotool key --delay 80 "$@"; }
-size_of() { xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-grab() { timeout 30 xwd -silent -id "$wid" >"$work/$1.xwd" || fail "xwd could not grab the window"; }
-# compare NAME [options]: grab the window until it shows the headless shot NAME
-# (a busy machine may take a while to deliver the keys and present the frame).
-compare() {
-  local name="$1"; shift
-  for _ in $(seq 60); do
-    sleep 0.25
-    grab "$name"
-    "$compare_tool" "$work/$name.xwd" "$work/headless/$name.png" "$@" >"$work/compare.log" 2>&1 \
-      && { echo "$name: $(head -n1 "$work/compare.log")"; return 0; }
-  done
-  cat "$work/compare.log"
-  fail "the window does not show the headless frame $name"
-}
-resize() {
-  timeout 10 xdotool windowsize --sync "$wid" "$1" "$2" 2>/dev/null || timeout 10 xdotool windowsize "$wid" "$1" "$2"
-  for _ in $(seq 50); do [ "$(size_of)" = "$1x$2" ] && return 0; sleep 0.1; done
-  fail "the window did not take the size $1x$2 (it is $(size_of))"
-}
-fullscreen() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
-wait_fullscreen() {  # wait_fullscreen yes|no
-  for _ in $(seq 50); do
-    if fullscreen; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
-    sleep 0.1
-  done
-  fail "full screen should be $1"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb_drive.bash"
 
 start_editor
 # The default size: the largest whole multiple of 320 x 240 within most of the 1920 x 1440 desktop.
