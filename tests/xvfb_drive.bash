@@ -1,4 +1,4 @@
-# Driving the real editor window under Xvfb with xdotool: sourced by the
+# A desktop under Xvfb and the real editor window driven with xdotool: sourced by the
 # window tests once they have set editor, work, compare_tool and fail().
 # start_editor [ARGS] starts it in $work/window and finds its titled window
 # ($wid, $editor_pid); compare NAME grabs the window until it shows the
@@ -56,4 +56,20 @@ wait_fullscreen() {  # wait_fullscreen yes|no
     sleep 0.1
   done
   fail "full screen should be $1"
+}
+# start_desktop WIDTHxHEIGHTxDEPTH: Xvfb with openbox on a free display ($xvfb_pid, $wm_pid).
+start_desktop() {
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  # The remembered window goes to a folder of the test, not the user's.
+  export XDG_DATA_HOME="$work/data-home"
+  # Only once openbox runs its start-up command is it ready to map windows: a
+  # window made earlier may never be mapped, and SDL waits for that for ever.
+  openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 300); do [ -f "$work/wm-ready" ] && break; sleep 0.1; done
+  [ -f "$work/wm-ready" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
 }

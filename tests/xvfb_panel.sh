@@ -9,6 +9,7 @@
 set -uo pipefail
 editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"
 compare_tool="$build/xwd-compare"
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb_drive.bash"
 
 # Without the X tools the test is skipped (CTest's skip code 77), except where
 # every tool is required (CI=true, as .ci/run sets it).
@@ -36,16 +37,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/window.out" ] && sed 's/^/  editor: /' "$work/window.out"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_DATA_HOME="$work/data-home"
-openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 300); do [ -f "$work/wm-ready" ] && break; sleep 0.1; done
-[ -f "$work/wm-ready" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_desktop 1920x1080x24
 
 mkdir -p "$work/window" "$work/headless"
 for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work/$d/" 2>/dev/null; done
@@ -66,7 +58,6 @@ for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work
   || fail "headless run failed"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-. "$(dirname "${BASH_SOURCE[0]}")/xvfb_drive.bash"
 
 # panel_hash NAME: the panel's hash in the last comparison of NAME.
 panel_hash() { grep -o 'hash [0-9a-f]*' "$work/$1.log" | cut -d' ' -f2; }

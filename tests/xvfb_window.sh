@@ -14,6 +14,7 @@
 set -uo pipefail
 editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"
 compare_tool="$build/xwd-compare"
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb_drive.bash"
 
 # Without the X tools the test is skipped (CTest's skip code 77), except where
 # every tool is required (CI=true, as .ci/run sets it).
@@ -42,19 +43,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; xdotool search --name . 2>/dev/null | while read -r w; do echo "  window $w: $(xprop -id "$w" _NET_WM_NAME 2>/dev/null)"; done; [ -f "$work/window.out" ] && sed 's/^/  editor: /' "$work/window.out"; exit 1; }
 
 # A free display large enough for a 1600 x 1200 window and its frame.
-Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-# The remembered window goes to a folder of the test, not the user's.
-export XDG_DATA_HOME="$work/data-home"
-# Only once openbox runs its start-up command is it ready to map windows: a
-# window made earlier may never be mapped, and SDL waits for that for ever.
-openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 300); do [ -f "$work/wm-ready" ] && break; sleep 0.1; done
-[ -f "$work/wm-ready" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_desktop 1920x1440x24
 
 mkdir -p "$work/window" "$work/headless"
 for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work/$d/" 2>/dev/null; done
@@ -75,7 +64,6 @@ done
 # Leaks of the X and GL libraries are not ours; the sanitizer build would otherwise fail the exit status.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-. "$(dirname "${BASH_SOURCE[0]}")/xvfb_drive.bash"
 
 start_editor
 # The default size: the largest whole multiple of 320 x 240 within most of the 1920 x 1440 desktop.
