@@ -107,7 +107,7 @@ std::string panel_lines_json(const std::vector<PanelLine>& lines) {
 
 std::string status_json(const StatusRecord& r) {
     Writer w;
-    w.out = "{";
+    w.out += '{';  // not = "{": GCC 12 under the sanitizers warns of an overlap there that cannot happen
     w.field("mode", std::string(mode_name(r.mode)));
     w.field("entry", r.entry);
     w.field("entry_korean", r.entry_korean);

@@ -436,19 +436,27 @@ TEST(SampleFonts, ProgramTextsComposeAsUnifontDraws) {
 
 // Without readings for its candidate shapes, make-fonts says so and keeps
 // the fitted shapes there; every other glyph is the same as with them. A
-// readings file it cannot parse stops it.
+// readings file it cannot parse stops it. Given a figures file, as the build
+// gives one, it writes nothing else but that warning.
 TEST(MakeFonts, ShapesWithoutReadingsStayAsFitted) {
     InDirectory here("no-readings");
     write_file("empty.txt", {});
     write_file("bad.txt", {'x', '\n'});
     const std::string tool = POSE_BINARY_DIR "/make-fonts /usr/share/unifont/unifont.hex . ";
     const std::string counts = POSE_SOURCE_DIR "/tools/make_fonts/syllable_counts.txt";
-    ASSERT_EQ(std::system((tool + "empty.txt " + counts + " > said.txt").c_str()), 0);
-    std::ifstream said("said.txt");
-    std::stringstream text;
-    text << said.rdbuf();
-    EXPECT_NE(text.str().find("have no reading: run make-fonts --read again"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("chosen by readings: nothing"), std::string::npos) << text.str();
+    const std::string quiet = POSE_BINARY_DIR "/make-fonts --figures figures.txt /usr/share/unifont/unifont.hex . ";
+    ASSERT_EQ(std::system((quiet + "empty.txt " + counts + " > said.txt 2> warned.txt").c_str()), 0);
+    auto text_of = [](const char* path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(text_of("said.txt"), "");
+    EXPECT_NE(text_of("warned.txt").find("have no reading: run make-fonts --read again"), std::string::npos);
+    const std::string figures = text_of("figures.txt");
+    EXPECT_NE(figures.find("chosen by readings: nothing"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("syllables exact"), std::string::npos) << figures;
 
     std::ifstream made("HANGUL.FNT", std::ios::binary),
         sample(fs::path(POSE_DATA_DIR) / "HANGUL.FNT", std::ios::binary);

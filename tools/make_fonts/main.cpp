@@ -1,4 +1,4 @@
-// make-fonts UNIFONT_HEX OUTDIR [READINGS COUNTS]
+// make-fonts [--figures FILE] UNIFONT_HEX OUTDIR [READINGS COUNTS]
 // make-fonts --read UNIFONT_HEX READINGS COUNTS
 //
 // Writes OUTDIR/ENGLISH.FNT (8 x 16 ASCII glyphs taken from GNU Unifont) and
@@ -12,7 +12,9 @@
 // candidate shapes (READINGS, taken by --read with tesseract), weighted by
 // how often each syllable occurs in Korean text (COUNTS, from count-syllables).
 //
-// Everything is deterministic: same input, same bytes.
+// Everything is deterministic: same input, same bytes. The figures of the fit
+// go to standard output, or with --figures into FILE, so that a build, which
+// asks for the file, shows nothing but the build tool's own lines.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -35,9 +37,10 @@ bool write_file(const std::string& path, const uint8_t* data, size_t size) {
     return replace_whole(path.c_str(), data, size) == SaveResult::saved;
 }
 
-// The figures of the fit, printed at build time, with the worst few named.
-void report(const Legibility& l, const std::vector<int>& everyday) {
-    std::printf(
+// The figures of the fit, with the worst few named.
+std::string report(const Legibility& l, const std::vector<int>& everyday, const std::string& chosen) {
+    char head[256];
+    std::snprintf(head, sizeof head,
         "make-fonts: %d of %d syllables exact (%.1f%%); everyday (KS X 1001): %d of %d exact (%.1f%%), "
         "worst %d px, %zu confusable\n",
         l.exact, kSyllables, 100.0 * l.exact / kSyllables, l.everyday_exact, l.everyday,
@@ -47,20 +50,29 @@ void report(const Legibility& l, const std::vector<int>& everyday) {
     std::string line;
     for (size_t k = 0; k < worst.size() && k < 8 && l.error[worst[k]] > 0; ++k)
         line += " " + utf8_of(worst[k]) + " " + std::to_string(l.error[worst[k]]);
-    if (!line.empty()) std::printf("make-fonts: worst everyday (px):%s\n", line.c_str());
+    std::string text = head;
+    if (!line.empty()) text += "make-fonts: worst everyday (px):" + line + "\n";
     line.clear();
     for (size_t k = 0; k < l.confused.size() && k < 8; ++k)
         line += " " + utf8_of(l.confused[k].first) + ">" + utf8_of(l.confused[k].second);
-    if (!line.empty()) std::printf("make-fonts: confusable (reads as):%s\n", line.c_str());
+    if (!line.empty()) text += "make-fonts: confusable (reads as):" + line + "\n";
+    if (!chosen.empty()) text += "make-fonts: chosen by readings: " + chosen + "\n";
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string figures_path;
+    if (argc >= 3 && std::string(argv[1]) == "--figures") {
+        figures_path = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     const bool read_mode = argc == 5 && std::string(argv[1]) == "--read";
     if (!read_mode && argc != 3 && argc != 5) {
         std::fprintf(stderr,
-                     "usage: make-fonts UNIFONT_HEX OUTDIR [READINGS COUNTS]\n"
+                     "usage: make-fonts [--figures FILE] UNIFONT_HEX OUTDIR [READINGS COUNTS]\n"
                      "       make-fonts --read UNIFONT_HEX READINGS COUNTS\n");
         return 2;
     }
@@ -102,6 +114,7 @@ int main(int argc, char** argv) {
     improve_strokes(problem, lone, is_everyday, glyph);
 
     ReaderContext reader{problem, everyday, std::vector<long>(kSyllables, 1)};
+    std::string chosen_text;
     if (read_mode || argc == 5) {
         Readings readings;
         const char* counts = read_mode ? argv[3] : argv[4];
@@ -115,11 +128,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make-fonts: tesseract with its Korean model (kor) did not run\n");
             return 1;
         }
+        // Stale readings are something to act on, so they are said even in a build.
         if (chosen.missing)
-            std::printf("make-fonts: %d candidate shapes have no reading: run make-fonts --read again\n",
-                        chosen.missing);
-        std::printf("make-fonts: chosen by readings: %s\n", chosen.chosen.empty() ? "nothing" : chosen.chosen.c_str());
+            std::fprintf(stderr, "make-fonts: %d candidate shapes have no reading: run make-fonts --read again\n",
+                         chosen.missing);
+        chosen_text = chosen.chosen.empty() ? "nothing" : chosen.chosen;
         if (read_mode) {
+            std::printf("make-fonts: chosen by readings: %s\n", chosen_text.c_str());
             if (!write_readings(out, readings)) {
                 std::fprintf(stderr, "make-fonts: cannot write %s\n", out.c_str());
                 return 1;
@@ -148,7 +163,13 @@ int main(int argc, char** argv) {
         compose_syllable(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
         std::copy(han_bitmap, han_bitmap + 32, composed[s].begin());
     }
-    report(measure(composed, problem.target, everyday), everyday);
+    const std::string figures = report(measure(composed, problem.target, everyday), everyday, chosen_text);
+    if (figures_path.empty()) {
+        std::fputs(figures.c_str(), stdout);
+    } else if (!write_file(figures_path, reinterpret_cast<const uint8_t*>(figures.data()), figures.size())) {
+        std::fprintf(stderr, "make-fonts: cannot write %s\n", figures_path.c_str());
+        return 1;
+    }
 
     if (!write_file(out + "/HANGUL.FNT", hangul, sizeof hangul) ||
         !write_file(out + "/ENGLISH.FNT", english, sizeof english)) {
