@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test; ends by listing the
+# tests that were skipped, each with its reason.
 # The glTF validator comes from npm; when it cannot be fetched (offline, a proxy)
 # the tests that need it are skipped and say why, and everything else runs.
 # Under CI=true (as .ci/run sets it) a missing tool fails instead.
@@ -17,4 +18,9 @@ fi
 cd "$here"
 cmake --preset default >/dev/null
 cmake --build --preset default
-ctest --preset default --timeout 600
+# CTest's own closing lines name the tests it did not run; the list after them
+# says why each one did not (what to install, mostly).
+status=0
+ctest --preset default --timeout 600 | tee build/default/ctest-output.txt || status=$?
+.ci/list-skips build/default/ctest-output.txt build/default
+exit "$status"

@@ -120,14 +120,22 @@ void expect_points(const std::vector<double>& shown, const std::vector<double>& 
     for (size_t i = 0; i < shown.size(); ++i) ASSERT_NEAR(shown[i], expected[i], 1e-6) << "coordinate " << i;
 }
 
-// What of the outside tools the export tests use is missing ("" when nothing is).
-std::string missing_tools() {
-    if (output_of("assimp version").find("Version") == std::string::npos)
-        return "assimp is missing: install assimp-utils (./test.sh does)";
+// Each outside tool a test uses, "" when it is there, so that a test skips
+// only for a tool it needs.
+std::string missing_assimp() {
+    return output_of("assimp version").find("Version") == std::string::npos
+               ? "assimp is missing: install assimp-utils (./test.sh does)"
+               : "";
+}
+std::string missing_validator() {
     if (output_of("node --version").rfind("v", 0) != 0) return "node is missing: install nodejs (./test.sh does)";
-    if (!fs::exists(VALIDATOR + "/package.json"))
-        return "the glTF validator is missing: run .ci/install-gltf-validator (./test.sh does)";
-    return "";
+    return fs::exists(VALIDATOR + "/package.json")
+               ? ""
+               : "the glTF validator is missing: run .ci/install-gltf-validator (./test.sh does)";
+}
+std::string missing_both() {
+    const std::string a = missing_assimp(), v = missing_validator();
+    return a.empty() || v.empty() ? a + v : a + "; " + v;
 }
 
 long lines_starting(const std::string& text, const std::string& start) {
@@ -138,7 +146,7 @@ long lines_starting(const std::string& text, const std::string& start) {
 }
 
 TEST_F(Export, ObjHoldsTheBodysVerticesFacesAndColours) {
-    SKIP_IF_MISSING(missing_tools());
+    SKIP_IF_MISSING(missing_assimp());
     ASSERT_EQ(tool("export 0 -o body.obj"), 0) << err_;
     const std::string obj = read_text(dir_ / "body.obj"), mtl = read_text(dir_ / "body.mtl");
     EXPECT_EQ(lines_starting(obj, "v "), 330);
@@ -182,7 +190,7 @@ TEST_F(Export, ObjHoldsTheBodysVerticesFacesAndColours) {
 }
 
 TEST_F(Export, GlbPassesTheValidatorAndLoadsInAssimp) {
-    SKIP_IF_MISSING(missing_tools());
+    SKIP_IF_MISSING(missing_both());
     for (int n : {0, 3, 10}) {
         SCOPED_TRACE(n);
         ASSERT_EQ(tool("export " + std::to_string(n) + " -o body.glb"), 0) << err_;
@@ -220,7 +228,7 @@ TEST_F(Export, GlbPassesTheValidatorAndLoadsInAssimp) {
 }
 
 TEST_F(Export, ASequenceIsAnAnimationOfMorphTargets) {
-    SKIP_IF_MISSING(missing_tools());
+    SKIP_IF_MISSING(missing_both());
     for (const char* seq : {"WALK.SEQ", "FIGHT.SEQ"}) {
         SCOPED_TRACE(seq);
         ASSERT_EQ(tool(std::string("export --sequence ") + seq + " --fps 8 -o seq.glb"), 0) << err_;
