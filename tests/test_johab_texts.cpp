@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -103,4 +104,19 @@ TEST(JohabTexts, EverySyllableCodeMatchesIconv) {
         if (have != want && ++wrong <= 5) ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// Hangul letters standing alone, through the converter every name takes.
+TEST(JohabTexts, EveryLetterStandingAloneMatchesIconv) {
+    for (char32_t c = 0x3131; c <= 0x3163; ++c) {
+        const std::string utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                                  static_cast<char>(0x80 | (c & 0x3F))};
+        const JohabChar got = johab_char(utf8.data(), utf8.size());
+        EXPECT_EQ(got.used, 3u);
+        EXPECT_EQ(hex({static_cast<char>(got.code >> 8), static_cast<char>(got.code & 0xFF)}), hex(iconv_johab(utf8)))
+            << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    // What the fonts cannot draw has no Johab form here.
+    for (const char* other : {"\xc3\xa9", "\xe6\x97\xa5", "\xe3\x86\x8d", "\xed\x9e\xa4", "\x80"})
+        EXPECT_EQ(johab_char(other, std::strlen(other)).used, 0u) << hex(other);
 }

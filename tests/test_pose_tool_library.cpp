@@ -99,6 +99,63 @@ TEST_F(Library, MirrorNamesAndTheirLimits) {
     EXPECT_EQ(name_of(record_of(lib(), 12)), "x");
 }
 
+// Names given as UTF-8 are stored as the editor reads them, in Johab (the
+// bytes here are iconv's), measured in those bytes, and printed as UTF-8.
+TEST_F(Library, NamesAreStoredInJohabAndPrintedAsUtf8) {
+    const struct {
+        const char* typed;
+        Bytes johab;
+    } names[] = {
+        {"앉기자세", {0xb4, 0x66, 0x8b, 0xa1, 0xb8, 0x61, 0xad, 0x41}},
+        {"앉기자세앉", {0xb4, 0x66, 0x8b, 0xa1, 0xb8, 0x61, 0xad, 0x41, 0xb4, 0x66}},  // ten bytes
+        {"ㄳㅏ1", {0x84, 0x44, 0x84, 0x61, '1'}},                                    // letters standing alone
+        {"kick2", {'k', 'i', 'c', 'k', '2'}},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.typed);
+        ASSERT_EQ(tool(std::string("rename 2 ") + n.typed), 0) << err_;
+        EXPECT_NE(out_.find(std::string("renamed \"") + n.typed + "\""), std::string::npos) << out_;
+        const Bytes field = record_of(lib(), 2);
+        EXPECT_EQ(Bytes(field.begin(), field.begin() + long(n.johab.size())), n.johab);
+        EXPECT_TRUE(n.johab.size() == 10 || field[n.johab.size()] == 0);
+        ASSERT_EQ(tool("list"), 0) << err_;
+        EXPECT_NE(out_.find(std::string("  2  \"") + n.typed + "\""), std::string::npos) << out_;
+    }
+    const Bytes before = lib();
+    const Refusal refused[] = {
+        {"rename 2 héros", 2, "holds \"é\", which the editor cannot store"},
+        {"rename 2 앉기자세앉기", 2, "takes 12 bytes in the editor's encoding, more than 10"},
+        {"mirror 2 --name 앉기자세앉기", 2, "takes 12 bytes"},
+        {"mirror 2 --name 日本", 2, "holds \"日\""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args);
+        expect_refused(c);
+        EXPECT_EQ(lib(), before);
+    }
+
+    // The editor draws the title from the bytes: record 3 renamed by the
+    // tool shows what a record holding iconv's Johab of the name shows, and
+    // not what the name's UTF-8 bytes draw.
+    ASSERT_EQ(tool("rename 3 영웅"), 0) << err_;
+    const std::string load_three = downs(4) + "Enter" + quoted("3") + "Enter shot:title.png End Enter";
+    run_keys(dir_, load_three);
+    const IndexedImage renamed = shot(dir_ / "title.png");
+    const auto title_with = [&](const Bytes& name) {
+        Bytes library = library_;
+        std::fill(library.begin() + long(3 * RECORD), library.begin() + long(3 * RECORD + 10), 0);
+        std::copy(name.begin(), name.end(), library.begin() + long(3 * RECORD));
+        write_bytes(dir_ / "POSE_NEW.DAT", library);
+        run_keys(dir_, load_three);
+        return shot(dir_ / "title.png");
+    };
+    const IndexedImage johab = title_with({0xb5, 0x77, 0xb6, 0x97});
+    const std::string utf8 = "영웅";
+    const IndexedImage as_utf8 = title_with(Bytes(utf8.begin(), utf8.end()));
+    EXPECT_EQ(differences(renamed, johab, 0, 0, 175, 20), 0);
+    EXPECT_GT(differences(renamed, as_utf8, 0, 0, 175, 20), 0);
+}
+
 TEST_F(Library, MaintenanceKeepsEveryOtherRecordByteForByte) {
     const std::vector<Bytes> r = split(library_);
     Bytes other = joined({r[5], r[6]});

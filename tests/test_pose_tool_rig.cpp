@@ -382,8 +382,10 @@ TEST_F(Rig, NamesAreUtf8AndObjectsAreNamedAfterTheirFile) {
     std::memset(&named[2 * RECORD], 0, POSE_NAME_SIZE);
     named[2 * RECORD] = uint8_t(han >> 8), named[2 * RECORD + 1] = uint8_t(han);
     named[2 * RECORD + 2] = uint8_t(geul >> 8), named[2 * RECORD + 3] = uint8_t(geul);
+    // Record 3 named in UTF-8, as pose-tool wrote names before it wrote Johab.
+    std::memset(&named[3 * RECORD], 0, POSE_NAME_SIZE);
+    std::memcpy(&named[3 * RECORD], "h\xc3\xa9ros", 6);
     write_bytes(dir_ / "POSE_NEW.DAT", named);
-    ASSERT_EQ(tool("rename 3 héros"), 0) << err_;
     const struct {
         const char* args;
         const char* name;
@@ -411,8 +413,9 @@ TEST_F(Rig, NamesAreUtf8AndObjectsAreNamedAfterTheirFile) {
     EXPECT_EQ(all.doc["animations"][3]["name"], "héros");
     ASSERT_EQ(tool("export 2 -o x.obj"), 0) << err_;
     EXPECT_NE(read_text(dir_ / "x.obj").find("\no 한글\n"), std::string::npos);
-    ASSERT_EQ(tool("import x.glb --clip héros"), 0) << err_;
-    EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), "héros");
+    // Imported, the name is the editor's Johab again.
+    ASSERT_EQ(tool("import x.glb --clip 한글"), 0) << err_;
+    EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), name_of(named, 2));
 }
 
 TEST_F(Rig, GroundPutsEachPosesLowestPointOnTheFloor) {

@@ -21,6 +21,51 @@ constexpr uint16_t johab_of_syllable(char32_t c) {
                                  johab_detail::final_code(final));
 }
 
+namespace johab_detail {
+// The 30 consonant letters U+3131 .. U+314E: the initial's number 0..18, or
+// for the clusters that only end a syllable, 100 + the final's number.
+inline constexpr uint8_t consonant[30] = {0,   1,   103, 2,  105, 106, 3,   4,   5,  109, 110, 111, 112, 113, 114,
+                                          115, 6,   7,   8,  118, 9,   10,  11,  12, 13,  14,  15,  16,  17,  18};
+// Fill codes: a letter standing alone has the other two fields filled.
+constexpr unsigned INITIAL_FILL = 1, MEDIAL_FILL = 2, FINAL_FILL = 1;
+}  // namespace johab_detail
+
+// Johab code of a Hangul letter standing alone (compatibility jamo U+3131 ..
+// U+3163), as the editor composes it: a consonant in its initial's place (a
+// cluster in the final's), a vowel in the medial's.
+constexpr uint16_t johab_of_letter(char32_t c) {
+    using namespace johab_detail;
+    const unsigned k = static_cast<unsigned>(c) - 0x3131u;
+    unsigned initial = INITIAL_FILL, medial = MEDIAL_FILL, final = FINAL_FILL;
+    if (k >= 30)
+        medial = medial_code[k - 30];
+    else if (consonant[k] >= 100)
+        final = final_code(consonant[k] - 100u);
+    else
+        initial = consonant[k] + 2u;
+    return static_cast<uint16_t>(0x8000u | (initial << 10) | (medial << 5) | final);
+}
+
+// The character that starts UTF-8 text s (n bytes) in Johab: ASCII as itself,
+// a Hangul syllable or letter as its two-byte code. `used` is the UTF-8 bytes
+// it took, 0 when the text does not start with a character Johab and the
+// editor's fonts have (or is not UTF-8 there).
+struct JohabChar {
+    uint16_t code = 0;
+    uint8_t bytes = 0;  // 1 for ASCII, 2 for Hangul
+    uint8_t used = 0;
+};
+constexpr JohabChar johab_char(const char* s, size_t n) {
+    if (n == 0) return {};
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (b(0) < 0x80) return {b(0), 1, 1};
+    if ((b(0) & 0xF0) != 0xE0 || n < 3 || (b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80) return {};
+    const char32_t c = ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    if (c >= 0xAC00 && c <= 0xD7A3) return {johab_of_syllable(c), 2, 3};
+    if (c >= 0x3131 && c <= 0x3163) return {johab_of_letter(c), 2, 3};
+    return {};
+}
+
 // A zero-terminated Johab string made from a UTF-8 literal of ASCII and Hangul
 // syllables; anything else fails to compile.
 template <size_t N>
@@ -29,20 +74,11 @@ struct JohabText {
     consteval JohabText(const char (&utf8)[N]) {
         size_t out = 0;
         for (size_t i = 0; i + 1 < N;) {
-            auto b = static_cast<unsigned char>(utf8[i]);
-            if (b < 0x80) {
-                bytes[out++] = static_cast<char>(b);
-                i += 1;
-                continue;
-            }
-            if ((b & 0xF0) != 0xE0) throw "only ASCII and Hangul syllables";
-            char32_t c = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
-                         (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
-            if (c < 0xAC00 || c > 0xD7A3) throw "only ASCII and Hangul syllables";
-            uint16_t j = johab_of_syllable(c);
-            bytes[out++] = static_cast<char>(j >> 8);
-            bytes[out++] = static_cast<char>(j & 0xFF);
-            i += 3;
+            const JohabChar c = johab_char(utf8 + i, N - 1 - i);
+            if (c.used == 0) throw "only ASCII and Hangul";
+            if (c.bytes == 2) bytes[out++] = static_cast<char>(c.code >> 8);
+            bytes[out++] = static_cast<char>(c.code & 0xFF);
+            i += c.used;
         }
         bytes[out] = 0;
     }

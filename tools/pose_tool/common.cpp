@@ -12,6 +12,7 @@
 #include "platform/png.h"
 #include "platform/read_file.h"
 #include "poses/file_format.h"
+#include "tools/pose_tool/names.h"
 
 std::string Args::get(const std::string& option, const std::string& otherwise) const {
     const auto it = values.find(option);
@@ -70,19 +71,7 @@ int report(int status, const char* subcommand, const char* format, ...) {
     return status;
 }
 
-std::string quoted(const std::string& name) {
-    std::string out = "\"";
-    for (const unsigned char c : name) {
-        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
+std::string quoted(const std::string& name) { return quoted_name(name); }
 
 bool parse_int(const std::string& text, long& value) {
     if (text.empty()) return false;

@@ -40,7 +40,7 @@ Args parse_args(int argc, char** argv, std::initializer_list<const char*> option
 // "pose-tool SUB: message" on stderr; return the status given.
 [[gnu::format(printf, 3, 4)]] int report(int status, const char* subcommand, const char* format, ...);
 
-// A record name in double quotes, bytes a terminal cannot show as \xNN.
+// A record name as UTF-8 in double quotes (names.h: quoted_name).
 std::string quoted(const std::string& name);
 
 // A whole number, all of the text; false for anything else.

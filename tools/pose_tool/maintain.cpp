@@ -13,6 +13,7 @@
 #include "platform/write_file.h"
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
+#include "tools/pose_tool/names.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ void delete_usage(std::FILE* to) {
 
 void rename_usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: pose-tool rename N NAME [--lib LIB]\n\nGives record N the name NAME (at most 10 bytes).\n%s",
+                 "usage: pose-tool rename N NAME [--lib LIB]\n\n"
+                 "Gives record N the name NAME: ASCII and Hangul, stored as the editor reads\n"
+                 "names (Johab: a Hangul syllable or letter in two bytes), at most 10 bytes so.\n%s",
                  LIB_HELP);
 }
 
@@ -103,10 +106,20 @@ Start start(int argc, char** argv, const char* sub, size_t positional, void (*us
     return s;
 }
 
-bool name_fits(const char* sub, const std::string& name) {
-    if (name.size() <= size_t(POSE_NAME_SIZE)) return true;
-    report(EXIT_USAGE, sub, "the name %s is longer than %ld bytes; nothing written", quoted(name).c_str(),
-           POSE_NAME_SIZE);
+// A name given on the command line, in the editor's encoding: refused when a
+// character has no Johab form or it takes more than the record's 10 bytes.
+bool typed_name(const char* sub, const std::string& utf8, std::string& johab) {
+    std::string refused;
+    if (!johab_name(utf8, johab, refused)) {
+        report(EXIT_USAGE, sub,
+               "the name %s holds %s, which the editor cannot store (its names are ASCII and Hangul, in Johab); "
+               "nothing written",
+               quoted(utf8).c_str(), quoted(refused).c_str());
+        return false;
+    }
+    if (johab.size() <= size_t(POSE_NAME_SIZE)) return true;
+    report(EXIT_USAGE, sub, "the name %s takes %zu bytes in the editor's encoding, more than %ld; nothing written",
+           quoted(utf8).c_str(), johab.size(), POSE_NAME_SIZE);
     return false;
 }
 
@@ -152,8 +165,9 @@ int cmd_mirror(int argc, char** argv) {
     PoseRecord record = s.library.records[n];
     set_record_positions(record, mirrored(record_positions(record)));
     if (s.args.has("--name")) {
-        if (!name_fits(sub, s.args.get("--name"))) return EXIT_USAGE;
-        set_record_name(record, s.args.get("--name"));
+        std::string name;
+        if (!typed_name(sub, s.args.get("--name"), name)) return EXIT_USAGE;
+        set_record_name(record, name);
     } else if (!toggle_mark(record)) {
         return report(EXIT_USAGE, sub, "record %d's name %s has no room for the mark %c; give one with --name", n,
                       quoted(record_name(record)).c_str(), MIRROR_MARK);
@@ -187,8 +201,8 @@ int cmd_rename(int argc, char** argv) {
     if (s.status >= 0) return s.status;
     int n;
     if (const int rc = pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return rc;
-    const std::string name = s.args.positional[1];
-    if (!name_fits(sub, name)) return EXIT_USAGE;
+    std::string name;
+    if (!typed_name(sub, s.args.positional[1], name)) return EXIT_USAGE;
     const std::string old = record_name(s.library.records[n]);
     set_record_name(s.library.records[n], name);
     return rewrite(sub, s.lib, s.library,
