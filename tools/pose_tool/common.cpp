@@ -1,5 +1,7 @@
 #include "tools/pose_tool/common.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -186,9 +188,18 @@ struct FileCloser {
 bool read_head(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, bool& longer) {
     std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(path.c_str()));
     if (!f) return false;
-    bytes.assign(limit + 1, 0);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    if (std::ferror(f.get())) return false;
+    // Room for what the file holds now, not for the limit (a file may still
+    // grow while it is read, so the reading goes on to its end or the limit).
+    struct stat st;
+    const size_t now = fstat(fileno(f.get()), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    bytes.resize(std::min(now, limit) + 1);
+    size_t got = 0;
+    for (;;) {
+        got += std::fread(bytes.data() + got, 1, bytes.size() - got, f.get());
+        if (std::ferror(f.get())) return false;
+        if (got < bytes.size() || bytes.size() > limit) break;
+        bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    }
     longer = got > limit;
     bytes.resize(std::min(got, limit));
     return true;
