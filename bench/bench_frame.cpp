@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/block_ratio.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
 #include "editor/state.h"
@@ -70,12 +71,6 @@ std::map<std::string, Figure>& figures() {
     return f;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 template <class Fn>
 void interleaved(benchmark::State& state, const std::string& key, Fn work) {
     std::vector<double> page, used;
@@ -89,20 +84,8 @@ void interleaved(benchmark::State& state, const std::string& key, Fn work) {
         page.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
         used.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
     }
-    const size_t n = page.size(), blocks = std::min<size_t>(REPETITIONS, n);
-    std::vector<double> ratio, page_ns, work_ns;
-    for (size_t b = 0; b < blocks; ++b) {
-        double p = 0, w = 0;
-        const size_t from = n * b / blocks, to = n * (b + 1) / blocks;
-        for (size_t i = from; i < to; ++i) {
-            p += page[i];
-            w += used[i];
-        }
-        ratio.push_back(w / p);
-        page_ns.push_back(p / static_cast<double>(to - from));
-        work_ns.push_back(w / static_cast<double>(to - from));
-    }
-    const Figure f{median(ratio), median(work_ns), median(page_ns)};
+    const BlockRatio r = block_ratio(page, used, REPETITIONS);
+    const Figure f{r.ratio, r.work_ns, r.base_ns};
     state.counters["x_page"] = f.x_page;
     state.counters["page_ns"] = f.page_ns;
     state.counters["work_ns"] = f.work_ns;

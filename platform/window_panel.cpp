@@ -16,7 +16,7 @@ constexpr const char* FONT_PATHS[] = {
     "/usr/share/fonts/truetype/unifont/unifont.ttf",
 };
 constexpr int UNIFONT_ROW = 16;
-constexpr size_t MOST_CACHED = 512;  // textures kept for lines seen again
+constexpr size_t MOST_CACHED = 512;  // lines kept drawn, for when they are seen again
 constexpr SDL_Color BACKGROUND{22, 24, 30, 255};
 
 SDL_Color colour_of(PanelTone tone) {
@@ -39,44 +39,52 @@ size_t char_length(const std::string& s, size_t i) {
     return std::min(n, s.size() - i);
 }
 
-bool fits(TTF_Font* font, const std::string& text, int width) {
-    int w = 0;
-    return TTF_SizeUTF8(font, text.c_str(), &w, nullptr) == 0 && w <= width;
-}
-
-// The line cut into pieces that fit `width`, at a blank where there is one;
-// the pieces after the first are indented.
-std::vector<std::string> wrap(TTF_Font* font, const std::string& line, int width) {
-    std::vector<std::string> out;
-    std::string rest = line;
-    while (!fits(font, rest, width)) {
-        size_t fit = 0, blank = 0;
-        for (size_t i = 0; i < rest.size();) {
-            const size_t next = i + char_length(rest, i);
-            if (!fits(font, rest.substr(0, next), width)) break;
-            if (rest[i] == ' ' && i > 1) blank = i;
-            fit = next;
-            i = next;
-        }
-        if (fit == 0) fit = char_length(rest, 0);
-        const size_t cut = blank > 0 ? blank : fit;
-        out.push_back(rest.substr(0, cut));
-        size_t from = cut;
-        while (from < rest.size() && rest[from] == ' ') ++from;
-        if (from >= rest.size()) return out;
-        rest = "  " + rest.substr(from);
-    }
-    out.push_back(rest);
-    return out;
+// Bytes of the longest start of `s` that fits `width`, measured in one pass.
+size_t fitting_bytes(TTF_Font* font, const std::string& s, int width) {
+    int extent = 0, count = 0;
+    if (width <= 0) return 0;  // SDL_ttf takes a width of 0 as no limit
+    if (TTF_MeasureUTF8(font, s.c_str(), width, &extent, &count) != 0) return s.size();
+    size_t bytes = 0;
+    for (int n = 0; n < count && bytes < s.size(); ++n) bytes += char_length(s, bytes);
+    return bytes;
 }
 
 }  // namespace
 
+std::vector<std::string> wrap_panel_line(TTF_Font* font, const std::string& line, int width) {
+    if (line.empty()) return {line};
+    std::vector<std::string> out;
+    std::string indent;
+    for (size_t at = 0; at < line.size();) {
+        const std::string rest = indent + line.substr(at);
+        size_t fit = fitting_bytes(font, rest, width);
+        if (fit >= rest.size()) {
+            out.push_back(rest);
+            break;
+        }
+        // A piece holds at least one character of the line, however narrow the panel.
+        fit = std::max(fit, indent.size() + char_length(line, at));
+        // The last blank that fits, past the indent of a continued piece.
+        size_t cut = fit;
+        for (size_t i = fit; i-- > 2;)
+            if (rest[i] == ' ') {
+                cut = i;
+                break;
+            }
+        out.push_back(rest.substr(0, cut));
+        at += cut - indent.size();
+        while (at < line.size() && line[at] == ' ') ++at;
+        indent = "  ";
+    }
+    return out;
+}
+
 PanelPainter::~PanelPainter() { close(); }
 
 void PanelPainter::forget_textures() {
-    for (auto& [key, g] : cache_)
-        if (g.texture) SDL_DestroyTexture(g.texture);
+    for (auto& [key, pieces] : cache_)
+        for (Glyphs& g : pieces)
+            if (g.texture) SDL_DestroyTexture(g.texture);
     cache_.clear();
 }
 
@@ -109,21 +117,25 @@ TTF_Font* PanelPainter::font_for(int scale) {
     return nullptr;
 }
 
-PanelPainter::Glyphs PanelPainter::text(SDL_Renderer* renderer, TTF_Font* font, const std::string& utf8,
-                                        PanelTone tone) {
-    std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + char('0' + int(tone)) + utf8;
+const std::vector<PanelPainter::Glyphs>& PanelPainter::pieces(SDL_Renderer* renderer, TTF_Font* font, int width,
+                                                              const PanelLine& line) {
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + ' ' + std::to_string(width) + ' ' +
+                      char('0' + int(line.tone)) + line.text;
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     if (cache_.size() >= MOST_CACHED) forget_textures();
-    Glyphs g;
-    // Solid: Unifont is drawn on its pixel grid, so no smoothing is wanted.
-    if (SDL_Surface* s = TTF_RenderUTF8_Solid(font, utf8.c_str(), colour_of(tone))) {
-        g.texture = SDL_CreateTextureFromSurface(renderer, s);
-        g.w = s->w;
-        g.h = s->h;
-        SDL_FreeSurface(s);
+    std::vector<Glyphs>& out = cache_[key];
+    for (const std::string& piece : wrap_panel_line(font, line.text, width)) {
+        Glyphs g;
+        // Solid: Unifont is drawn on its pixel grid, so no smoothing is wanted.
+        if (SDL_Surface* s = TTF_RenderUTF8_Solid(font, piece.c_str(), colour_of(line.tone))) {
+            g.texture = SDL_CreateTextureFromSurface(renderer, s);
+            g.w = s->w;
+            g.h = s->h;
+            SDL_FreeSurface(s);
+        }
+        out.push_back(g);
     }
-    cache_[key] = g;
-    return g;
+    return out;
 }
 
 void PanelPainter::paint(SDL_Renderer* renderer, const PanelBox& box, int scale, const std::vector<PanelLine>& lines) {
@@ -137,13 +149,13 @@ void PanelPainter::paint(SDL_Renderer* renderer, const PanelBox& box, int scale,
     SDL_RenderSetClipRect(renderer, &area);
     int y = box.y + margin / 2;
     for (const PanelLine& line : lines) {
+        if (y >= box.y + box.h) break;
         if (line.text.empty()) {
             y += row / 2;
             continue;
         }
-        for (const std::string& piece : wrap(font, line.text, box.w - 2 * margin)) {
+        for (const Glyphs& g : pieces(renderer, font, box.w - 2 * margin, line)) {
             if (y >= box.y + box.h) break;
-            Glyphs g = text(renderer, font, piece, line.tone);
             if (g.texture) {
                 SDL_Rect at{box.x + margin, y, g.w, g.h};
                 SDL_RenderCopy(renderer, g.texture, nullptr, &at);

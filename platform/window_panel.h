@@ -32,12 +32,18 @@ private:
         int w = 0, h = 0;
     };
     TTF_Font* font_for(int scale);
-    Glyphs text(SDL_Renderer* renderer, TTF_Font* font, const std::string& utf8, PanelTone tone);
+    // A line cut to the width, one texture per piece: measured, cut and
+    // drawn once, and again only when its text, tone, font or width change.
+    const std::vector<Glyphs>& pieces(SDL_Renderer* renderer, TTF_Font* font, int width, const PanelLine& line);
 
     TTF_Font* fonts_[3] = {};
     bool ttf_started_ = false, font_missing_ = false;
-    std::unordered_map<std::string, Glyphs> cache_;
+    std::unordered_map<std::string, std::vector<Glyphs>> cache_;
 };
+
+// The line cut into pieces that fit `width` in the font, at the last blank
+// that fits where there is one; the pieces after the first are indented.
+std::vector<std::string> wrap_panel_line(TTF_Font* font, const std::string& line, int width);
 
 // Frame-pixel segments drawn over the picture the plan lays out.
 void paint_outline(SDL_Renderer* renderer, const ScalePlan& plan, const std::vector<FrameSegment>& segments,

@@ -66,14 +66,14 @@ void Presenter::at(Moment moment) {
 WindowLayout Presenter::layout() const {
     int out_w = 0, out_h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) SDL_GetWindowSize(window_, &out_w, &out_h);
-    return layout_window(out_w, out_h, scale_, panel_shown_);
+    return layout_window(out_w, out_h, scale_, panel_wish_);
 }
 
 FramePoint Presenter::frame_point(int window_x, int window_y) const {
     if (!renderer_) return {window_x, window_y};
     int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) SDL_GetWindowSize(window_, &out_w, &out_h);
-    const ScalePlan p = layout_window(out_w, out_h, scale_, panel_shown_).frame;
+    const ScalePlan p = layout_window(out_w, out_h, scale_, panel_wish_).frame;
     SDL_GetWindowSize(window_, &win_w, &win_h);
     int x = win_w > 0 ? int(int64_t(window_x) * out_w / win_w) : window_x;
     int y = win_h > 0 ? int(int64_t(window_y) * out_h / win_h) : window_y;

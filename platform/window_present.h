@@ -45,8 +45,15 @@ public:
     }
     // The status record changed: the panel and the outlines are drawn again.
     void status_changed() { status_dirty_ = true; }
+    // F2: away where it shows, back where it does not; on a small window
+    // where it gave way, in what the frame at 1:1 leaves.
     void toggle_panel() {
-        panel_shown_ = !panel_shown_;
+        if (panel_visible()) {
+            panel_wish_ = PanelWish::hidden;
+        } else {
+            panel_wish_ = PanelWish::automatic;
+            if (!panel_visible()) panel_wish_ = PanelWish::shown;
+        }
         redraw_ = true;
     }
     void toggle_help() {
@@ -54,7 +61,7 @@ public:
         redraw_ = true;
     }
     void show_panel() {
-        if (!panel_shown_) toggle_panel();
+        if (!panel_visible()) toggle_panel();
     }
 
     // The frame pixel under a point in the window's coordinates (which SDL
@@ -70,6 +77,10 @@ private:
     void upload();
     bool ensure_blocks(const ScalePlan& plan);
     WindowLayout layout() const;
+    bool panel_visible() const {
+        const PanelBox box = layout().panel;
+        return box.w > 0 && box.h > 0;
+    }
 
     ScaleOptions scale_;
     SDL_Window* window_ = nullptr;
@@ -84,6 +95,7 @@ private:
     std::array<uint8_t, 768> shown_palette_{};
     bool shown_valid_ = false;
     PanelPainter painter_;
-    bool panel_shown_ = true, help_shown_ = false;
+    PanelWish panel_wish_ = PanelWish::automatic;
+    bool help_shown_ = false;
     bool status_dirty_ = true;  // the status record changed since the panel was painted
 };

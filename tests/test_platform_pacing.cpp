@@ -77,7 +77,8 @@ TEST_F(Pacing, ThePointerNeverEndsAPlaybackWait) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     // The frame's centre, beside the information panel.
-    const FramePoint centre = frame_to_window(layout_window(w, h, ScaleOptions{}, true).frame, 160, 100);
+    const FramePoint centre =
+        frame_to_window(layout_window(w, h, ScaleOptions{}, PanelWish::automatic).frame, 160, 100);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = centre.x;

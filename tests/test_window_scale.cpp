@@ -2,6 +2,7 @@
 // arithmetic and text, no display needed.
 #include <gtest/gtest.h>
 
+#include "platform/window_layout.h"
 #include "platform/window_place.h"
 #include "platform/window_scale.h"
 
@@ -64,6 +65,58 @@ TEST(WindowScale, DefaultSizeIsTheLargestWholeMultipleOnMostOfTheDesktop) {
         default_window_size(c.desk_w, c.desk_h, c.options, w, h);
         EXPECT_EQ(w, c.w) << c.desk_w << "x" << c.desk_h;
         EXPECT_EQ(h, c.h) << c.desk_w << "x" << c.desk_h;
+    }
+}
+
+// The frame never drops below one window pixel per frame pixel for the
+// panel's sake: a small window shows the frame alone until F2 asks for the
+// panel, which then gets only what the frame at 1:1 leaves.
+TEST(WindowLayout, TheFrameKeepsOneToOneBeforeThePanelGetsRoom) {
+    struct Case {
+        const char* what;
+        int out_w, out_h;
+        ScaleOptions options;
+        PanelWish wish;
+        PanelBox panel;
+        int picture_w, picture_h;
+    };
+    const Case cases[] = {
+        {"1920x1080: the strip beside the picture",
+         1920,
+         1080,
+         FOUR_THREE,
+         PanelWish::automatic,
+         {1440, 0, 480, 1080},
+         1440,
+         1080},
+        {"960x720: the picture gives way to the panel's least width",
+         960,
+         720,
+         FOUR_THREE,
+         PanelWish::automatic,
+         {624, 0, 336, 720},
+         624,
+         468},
+        {"700x1000: under the picture", 700, 1000, FOUR_THREE, PanelWish::automatic, {0, 525, 700, 475}, 700, 525},
+        {"400x300: the panel gives way", 400, 300, FOUR_THREE, PanelWish::automatic, {}, 400, 300},
+        {"400x300, F2: beside the frame at 1:1", 400, 300, FOUR_THREE, PanelWish::shown, {320, 0, 80, 300}, 320, 240},
+        {"340x400: the panel gives way", 340, 400, FOUR_THREE, PanelWish::automatic, {}, 340, 255},
+        {"340x400, F2: under the frame at 1:1", 340, 400, FOUR_THREE, PanelWish::shown, {0, 240, 340, 160}, 320, 240},
+        {"smallest window, F2: no room, nothing over the frame", 320, 240, FOUR_THREE, PanelWish::shown, {}, 320, 240},
+        {"square 500x300: gives way", 500, 300, SQUARE, PanelWish::automatic, {}, 480, 300},
+        {"square 500x300, F2: 1:1 is 320x200", 500, 300, SQUARE, PanelWish::shown, {320, 0, 180, 300}, 320, 200},
+        {"hidden", 1920, 1080, FOUR_THREE, PanelWish::hidden, {}, 1440, 1080},
+    };
+    for (const auto& c : cases) {
+        const WindowLayout l = layout_window(c.out_w, c.out_h, c.options, c.wish);
+        EXPECT_EQ(l.panel, c.panel) << c.what << ": panel " << l.panel.x << "," << l.panel.y << " " << l.panel.w << "x"
+                                    << l.panel.h;
+        EXPECT_EQ(l.frame.w, c.picture_w) << c.what;
+        EXPECT_EQ(l.frame.h, c.picture_h) << c.what;
+        // Never over the picture.
+        if (l.panel.w > 0) {
+            EXPECT_TRUE(l.panel.x >= l.frame.x + l.frame.w || l.panel.y >= l.frame.y + l.frame.h) << c.what;
+        }
     }
 }
 

@@ -142,6 +142,16 @@ resize 700 1000
 compare_named reset
 grep -q "panel 700x" "$work/reset.log" || fail "a tall window has no panel under the frame: $(cat "$work/reset.log")"
 echo "tall window: $(grep panel "$work/reset.log")"
+# A small window: the frame keeps 1:1 and the panel gives way; F2 brings it
+# back beside the frame at 1:1, never over it.
+resize 400 300
+compare_named reset
+grep -q "^panel" "$work/reset.log" && fail "a 400 x 300 window gives the panel room: $(cat "$work/reset.log")"
+send F2
+compare_named reset --panel-asked
+grep -q "panel 80x300" "$work/reset.log" || fail "F2 in a small window: $(cat "$work/reset.log")"
+echo "small window: the frame alone, then F2: $(grep panel "$work/reset.log")"
+resize 700 1000
 
 # Closing with unsaved turns asks first; closing again quits with status 0.
 before="$(panel_hash reset)"

@@ -4,14 +4,15 @@
 // already the picture's size, one bilinear fit at pixel centres, letterboxed
 // in black. The expected picture is built here, independently of the window's
 // renderer, and every pixel of the grab is checked against it.
-//   xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer] [--message] [--no-panel]
+//   xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer] [--message] [--no-panel | --panel-asked]
 //   -> status 0 when every pixel matches (exactly where nothing is smoothed,
 //      within a small tolerance for the renderer's filter otherwise).
 //   --message: the command line area (rows 164 on; long texts run over the
 //      menu panel) is left out and must differ instead: the window still shows
 //      a message, prompt or typed text there that the headless frame no longer has.
 //   The information panel beside or under the frame is left out (its text is
-//   the window's own); --no-panel: the panel is hidden, the frame has it all.
+//   the window's own); --no-panel: the panel is hidden, the frame has it all;
+//   --panel-asked: F2 asked for it where it had given way to the frame.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -84,27 +85,32 @@ int main(int argc, char** argv) {
     // xwd-compare --where WIDTH HEIGHT FRAME_X FRAME_Y [--no-panel]: the window
     // pixel that shows a frame pixel, for tests that point at it.
     if (argc >= 6 && std::strcmp(argv[1], "--where") == 0) {
-        const bool shown = !(argc > 6 && std::strcmp(argv[6], "--no-panel") == 0);
-        const WindowLayout layout = layout_window(std::atoi(argv[2]), std::atoi(argv[3]), ScaleOptions{}, shown);
+        const PanelWish wish =
+            argc > 6 && std::strcmp(argv[6], "--no-panel") == 0 ? PanelWish::hidden : PanelWish::automatic;
+        const WindowLayout layout = layout_window(std::atoi(argv[2]), std::atoi(argv[3]), ScaleOptions{}, wish);
         const FramePoint first = frame_to_window(layout.frame, std::atoi(argv[4]), std::atoi(argv[5]));
         const FramePoint next = frame_to_window(layout.frame, std::atoi(argv[4]) + 1, std::atoi(argv[5]) + 1);
         std::printf("%d %d\n", (first.x + next.x) / 2, (first.y + next.y) / 2);
         return 0;
     }
     if (argc < 3) {
-        std::fprintf(
-            stderr, "usage: xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer] [--message] [--no-panel]\n");
+        std::fprintf(stderr,
+                     "usage: xwd-compare WINDOW.xwd FRAME.png [--aspect square] [--integer] [--message] [--no-panel | "
+                     "--panel-asked]\n");
         return 2;
     }
     ScaleOptions options;
-    bool message = false, panel = true;
+    bool message = false;
+    PanelWish panel = PanelWish::automatic;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--integer") == 0)
             options.integer_only = true;
         else if (std::strcmp(argv[i], "--message") == 0)
             message = true;
         else if (std::strcmp(argv[i], "--no-panel") == 0)
-            panel = false;
+            panel = PanelWish::hidden;
+        else if (std::strcmp(argv[i], "--panel-asked") == 0)
+            panel = PanelWish::shown;
         else if (std::strcmp(argv[i], "--aspect") == 0 && i + 1 < argc && std::strcmp(argv[++i], "square") == 0)
             options.aspect = PixelAspect::SQUARE;
     }
