@@ -31,7 +31,7 @@ cmake --build --preset run >&2
 mkdir -p workdir
 # Sample files are copied only where missing: the poses, motions and sequences
 # made in workdir are the user's and are never overwritten.
-for f in build/run/data/*.DAT build/run/data/*.FNT build/run/data/*.SEQ build/run/data/*.txt; do
+for f in build/run/data/*.DAT build/run/data/*.FNT build/run/data/*.SEQ build/run/data/*.motion build/run/data/*.txt; do
   [ -f "$f" ] || continue
   name="$(basename "$f")"
   [ -e "workdir/$name" ] || cp "$f" "workdir/$name"

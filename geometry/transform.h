@@ -7,4 +7,5 @@ void rotation_x(short first_vertex, short last_vertex, float angle);
 void rotation_y(short first_vertex, short last_vertex, float angle);
 void rotation_z(short first_vertex, short last_vertex, float angle);
 void general_rotation(short first_vertex, short last_vertex, short axis_from, short axis_to, float angle);
-void gz_rotation(short first_vertex, short last_vertex, short pivot, float angle);
+// C linkage: exported game source (C) faces its heading with it.
+extern "C" void gz_rotation(short first_vertex, short last_vertex, short pivot, float angle);

@@ -6,30 +6,8 @@
 #include <cstdint>
 
 #include "geometry/draw.h"  // distance
+#include "poses/player.h"
 
-struct PLAYER;
-using motion_step = void (*)(PLAYER* pp);
-
-// The game's character record. On the original 32-bit build it is 44 bytes;
-// here the two pointers are wider, so only the field order and the sizes of
-// the fields up to `next_motion` match it.
-struct PLAYER {
-    float heading;  // radians; after a pose load the body turns by it about its vertex 37
-    float pos_x;    // ground position, the loading offset of every pose a step loads
-    float pos_y;
-    float dir_y;  // facing direction on the ground (note: y before x)
-    float dir_x;
-    uint8_t standing;  // 0 while crouching
-    uint8_t guarding;
-    uint8_t hit_kind;    // 1 head punch, 2 torso punch, 3 leg punch, 4 kick
-    uint8_t delay;       // countdown of delay_pose
-    uint8_t reserved_1;  // the game's; never touched here
-    uint8_t knocked_down;
-    int16_t energy;
-    uint8_t reserved_2[8];  // the game's; never touched here
-    motion_step next_motion;
-    PLAYER* opponent;
-};
 static_assert(sizeof(void*) != 4 || sizeof(PLAYER) == 44, "the game's record is 44 bytes");
 
 extern uint8_t quit_round;  // set when a fighter is knocked down; read by the game only

@@ -71,6 +71,10 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
     }
     pose_num = number;
     std::memcpy(pose_name, record.data(), POSE_NAME_SIZE);
+    place_pose_record(first_vertex, record, dx, dy, dz);
+}
+
+void place_pose_record(short first_vertex, const PoseRecord& record, float dx, float dy, float dz) {
     Vertex* v = vertex_slot(first_vertex);
     for (int i = 0; i < POSITIONS && v != nullptr; ++i, v = v->next) {
         const PosePosition p = record_position(record, i);

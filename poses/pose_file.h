@@ -12,7 +12,11 @@ extern int32_t pose_num;
 extern char pose_name[POSE_NAME_SIZE + 1];
 
 void init_data_from_file(int number, float dx, float dy, float dz);
-void read_pose_data(short first_vertex, int number, float dx, float dy, float dz);
+// C linkage: exported game source (C) loads its base pose with it.
+extern "C" void read_pose_data(short first_vertex, int number, float dx, float dy, float dz);
+// Puts a record's positions, moved by (dx, dy, dz), into the body that starts
+// at first_vertex, exactly as read_pose_data does; no editor state changes.
+void place_pose_record(short first_vertex, const PoseRecord& record, float dx, float dy, float dz);
 void output_data_to_file(const char* name, short first_vertex, short last_vertex);
 
 // The start body as the editor builds it: record 0 of fp_pose (which the

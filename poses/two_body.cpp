@@ -36,10 +36,12 @@ PLAYER standing_fighter(float x, float heading, float dir_x) {
 
 }  // namespace
 
-bool build_two_body_scene(int records_needed) {
+bool build_two_body_scene(int records_needed, int opponent_record) {
     std::FILE* f = open_for_reading("POSE_NEW.DAT");
     if (f == nullptr) return false;
-    if (whole_records(f) < (records_needed < 1 ? 1 : records_needed)) {
+    if (opponent_record < 0) opponent_record = 0;
+    const long records = whole_records(f);
+    if (records < (records_needed < 1 ? 1 : records_needed) || records <= opponent_record) {
         std::fclose(f);
         return false;
     }
@@ -47,7 +49,7 @@ bool build_two_body_scene(int records_needed) {
     PP = 0;
     fp_pose = f;
     init_data_from_file(0, 0, 0, 0);
-    init_data_from_file(0, distance, 0, 0);
+    init_data_from_file(opponent_record, distance, 0, 0);
     fp_pose = nullptr;
     std::fclose(f);
     set_vertex_address();

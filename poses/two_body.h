@@ -10,13 +10,14 @@
 // each one's opponent is the other.
 extern PLAYER players[2];
 
-// Builds both bodies from record 0 of POSE_NEW.DAT in the current folder:
-// 660 vertices, the faces of body 1 coloured as the editor's and those of
-// body 2 with 32 for 48, and both records standing, energy 100, the
-// positions, headings and directions that match the bodies. Leaves PP at 0.
-// False (and nothing built) when the file is missing or holds fewer than
-// `records_needed` whole records.
-bool build_two_body_scene(int records_needed = 4);
+// Builds both bodies from POSE_NEW.DAT in the current folder, body 1 from
+// record 0 and body 2 from `opponent_record`: 660 vertices, the faces of body
+// 1 coloured as the editor's and those of body 2 with 32 for 48, and both
+// records standing, energy 100, the positions, headings and directions that
+// match the bodies. Leaves PP at 0. False (and nothing built) when the file is
+// missing or holds fewer than `records_needed` whole records (or not the
+// opponent's).
+bool build_two_body_scene(int records_needed = 4, int opponent_record = 0);
 
 // Runs one motion for fighter `who` (0 or 1) from `first`: sets PP to that
 // fighter's body for every step and runs next_motion once per step until it

@@ -240,7 +240,7 @@ TEST(SaveSafety, SequenceSavesThroughLinksIntoPrivateAndReadOnlyFiles) {
     EXPECT_EQ(mode_of(dir / "RO.SEQ"), 0444u);
     EXPECT_EQ(strays(dir, {"real", "LINK.SEQ", "PRIV.SEQ", "RO.SEQ", "keys.txt", "stdout.txt", "stderr.txt",
                            "POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "WALK.SEQ", "FIGHT.SEQ",
-                           "UNIFONT-LICENSE.txt", "cmake_install.cmake"}),
+                           "UNIFONT-LICENSE.txt", "jab.motion", "cmake_install.cmake"}),
               std::vector<std::string>{});
 }
 

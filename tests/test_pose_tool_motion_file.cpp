@@ -1,0 +1,59 @@
+// pose-tool motion FILE.motion: the frame lines, the frame data, the
+// pictures and the game source of the sample jab, and what it refuses.
+#include <gtest/gtest.h>
+
+#include "pose_tool_fixture.h"
+
+namespace {
+
+using namespace pose_tool_test;
+
+using MotionFileTool = ToolFolder;
+
+TEST_F(MotionFileTool, FramesFrameDataPicturesAndSource) {
+    ASSERT_EQ(tool("motion jab.motion --frame-data"), 0) << err_;
+    EXPECT_EQ(out_, "startup 4 active 6 recovery 6\n");
+    ASSERT_EQ(tool("motion jab.motion --frame-data --distance 81"), 0) << err_;
+    EXPECT_EQ(out_, "startup - active 0 recovery -\n");
+
+    ASSERT_EQ(tool("motion jab.motion --sheet sheet.png --gif jab.gif --out frames"), 0) << err_;
+    const std::string lines = out_;
+    EXPECT_EQ(lines.substr(0, lines.find('\n')), "01 jab (right_hand on left_arm)");
+    EXPECT_NE(lines.find("\n05 jab_4 hit_kind=2 (left_hand on torso, right_hand on left_arm)\n"), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("\n16 jab_12 (right_hand on left_arm)\n"), std::string::npos) << lines;
+    EXPECT_TRUE(fs::exists(dir_ / "frames" / "jab_01.png"));
+    EXPECT_TRUE(fs::exists(dir_ / "frames" / "jab_16.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "frames" / "jab_17.png"));
+    EXPECT_EQ(read_text(dir_ / "jab.gif").substr(0, 6), "GIF89a");
+    EXPECT_TRUE(fs::exists(dir_ / "sheet.png"));
+
+    ASSERT_EQ(tool("motion jab.motion --source -o jab.c"), 0) << err_;
+    const std::string source = read_text(dir_ / "jab.c");
+    ASSERT_EQ(tool("motion jab.motion --source"), 0);
+    EXPECT_EQ(out_, source);
+    EXPECT_NE(
+        source.find("void jab( PLAYER *pp ) /* frame 1 */\n{\n     read_pose_data( PP, 0, pp->pos_x, pp->pos_y, 0 );\n"
+                    "     gz_rotation( PP, PP + 329, PP + 37, pp->heading );\n"
+                    "     pitch_r_arm( 0.87266463f ); /* 50 degrees */\n"),
+        std::string::npos)
+        << source;
+}
+
+TEST_F(MotionFileTool, RefusesBadFilesAndOptionsThatDoNotFit) {
+    write_text(dir_ / "bad.motion", "motion jab\nkey hold 2 move 1 slow\nkey\n");
+    const Refusal refusals[] = {
+        {"motion bad.motion", 1, "bad.motion:2: a key takes hold N, move N and step, linear or eased, not \"slow\""},
+        {"motion missing.motion --frame-data", 1, "missing.motion: No such file"},
+        {"motion jab.motion --source -o MOTION.DAT", 1, "MOTION.DAT"},
+        {"motion jab.motion --source -o jab.motion", 1, "jab.motion"},
+        {"motion jab.motion --guarding", 2, "--guarding is for the built-in motions"},
+        {"motion left_zap --frame-data", 2, "for motion files"},
+        {"motion jab.motion -o x.c", 2, "-o names the file of --source"},
+    };
+    for (const Refusal& r : refusals) expect_refused(r);
+    EXPECT_FALSE(fs::exists(dir_ / "MOTION.DAT"));
+    EXPECT_FALSE(fs::exists(dir_ / "x.c"));
+}
+
+}  // namespace
