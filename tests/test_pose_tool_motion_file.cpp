@@ -2,6 +2,10 @@
 // pictures and the game source of the sample jab, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
 #include "pose_tool_fixture.h"
 
 namespace {
@@ -38,6 +42,37 @@ TEST_F(MotionFileTool, FramesFrameDataPicturesAndSource) {
                     "     pitch_r_arm( 0.87266463f ); /* 50 degrees */\n"),
         std::string::npos)
         << source;
+}
+
+// One key per game frame at the file's 70 a second, the last frame held for
+// its own frame time: the morph target each key shows follows the jab's
+// frames (the first pose is the mesh itself, -1), and the rig's keys step.
+TEST_F(MotionFileTool, ExportIsAClipInTheGamesTiming) {
+    SKIP_IF_MISSING(std::system("node --version > /dev/null 2>&1") != 0 ? "no node (Debian's nodejs) to read the glb"
+                                                                        : "");
+    ASSERT_EQ(tool("export --motion jab.motion -o jab.glb"), 0) << err_;
+    const std::string probe = "node '" POSE_SOURCE_DIR "/tests/gltf_probe.js' '" + (dir_ / "jab.glb").string() + "'";
+    FILE* p = popen(probe.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string shown;
+    char line[1 << 16];
+    while (std::fgets(line, sizeof line, p) != nullptr)
+        if (std::strncmp(line, "keys ", 5) == 0) shown = line + 5;
+    pclose(p);
+    std::istringstream keys(shown);
+    std::vector<int> targets;
+    std::string key;
+    for (int k = 0; keys >> key; ++k) {
+        EXPECT_EQ(std::stof(key.substr(0, key.find(':'))), static_cast<float>(k / 70.0)) << k;
+        targets.push_back(std::stoi(key.substr(key.find(':') + 1)));
+    }
+    EXPECT_EQ(targets, (std::vector<int>{-1, -1, -1, 0, 1, 2, 2, 2, 3, 4, 5, 6, -1, -1, -1, -1, -1}));
+
+    ASSERT_EQ(tool("export --motion jab.motion --rig -o rig.glb"), 0) << err_;
+    EXPECT_NE(out_.find("rig.glb: 16 frames at 70 a second as rigid parts"), std::string::npos) << out_;
+    EXPECT_NE(read_text(dir_ / "rig.glb").find("\"interpolation\":\"STEP\""), std::string::npos);
+    EXPECT_EQ(tool("export --motion jab.motion --fps 8 -o x.glb"), 2);
+    EXPECT_FALSE(fs::exists(dir_ / "x.glb"));
 }
 
 TEST_F(MotionFileTool, RefusesBadFilesAndOptionsThatDoNotFit) {

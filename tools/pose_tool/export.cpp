@@ -8,6 +8,7 @@
 
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
+#include "tools/pose_tool/export_motion.h"
 #include "tools/pose_tool/gltf_write.h"
 #include "tools/pose_tool/mesh_files.h"
 #include "tools/pose_tool/names.h"
@@ -23,7 +24,8 @@ void usage(std::FILE* to) {
                  "       pose-tool export N [--lib LIB] [--ground] [--rig [--rest M]] -o FILE.glb\n"
                  "       pose-tool export --sequence FILE.SEQ [--lib LIB] [--fps F] [--ground]\n"
                  "                        [--rig [--rest M] [--step]] -o FILE.glb\n"
-                 "       pose-tool export --all --rig [--rest M] [--lib LIB] [--ground] -o FILE.glb\n\n"
+                 "       pose-tool export --all --rig [--rest M] [--lib LIB] [--ground] -o FILE.glb\n"
+                 "       pose-tool export --motion FILE.motion [--lib LIB] [--rig [--rest M]] -o FILE.glb\n\n"
                  "Writes record N of the pose library (default ./POSE_NEW.DAT) for other 3D tools,\n"
                  "in metres (%g model units to the metre, so the fighter stands about 1.8 m),\n"
                  "y up, the fighter's front towards +z, every face wound to face outward,\n"
@@ -43,7 +45,9 @@ void usage(std::FILE* to) {
                  "            the first: with --rig one animation of the bones, blended between\n"
                  "            poses (--step holds each pose, as the editor plays it); without,\n"
                  "            morph targets\n"
-                 "--all       every record as its own clip of one key, named after the record\n"
+                 "--all       every record as its own clip of one key, named after the record\n"                 "--motion    a motion file (see the README) as one animation in the game's\n"
+                 "            timing: a key per game frame at the file's fps, each held until\n"
+                 "            the next; with --rig the bones, without morph targets\n"
                  "--ground    puts the lowest point of each pose on the floor\n"
                  "Names are written as UTF-8 (a name the editor's files hold in Johab as its\n"
                  "Hangul); the file's objects are named after the record, the sequence file or\n"
@@ -87,9 +91,10 @@ std::string shown_name(const std::map<int, PoseRecord>& records, int n) {
 
 int cmd_export(int argc, char** argv) {
     const char* sub = "export";
-    const Args args = parse_args(argc, argv, {"--lib", "--sequence", "--fps", "-o", "--rest"},
+    const Args args = parse_args(argc, argv, {"--lib", "--sequence", "--fps", "-o", "--rest", "--motion"},
                                  {"--rig", "--all", "--step", "--ground"});
     if (args.help) return usage(stdout), 0;
+    if (args.has("--motion")) return export_motion(args);
     const bool sequence = args.has("--sequence"), all = args.has("--all"), rigged = args.has("--rig");
     const bool ground = args.has("--ground");
     const std::string out = args.get("-o");
