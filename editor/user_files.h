@@ -9,5 +9,7 @@
 std::string user_file_name(const std::string& name);
 
 // Empty when the file at path is good as the editor's file `name` (a name
-// user_file_name gave); otherwise one sentence that says what is wrong.
+// user_file_name gave); otherwise one sentence that says what is wrong. A
+// library must be whole records, each holding finite points within a body's
+// reach of its pelvis: stricter than the start-up.
 std::string check_user_file(const std::string& name, const std::string& path);

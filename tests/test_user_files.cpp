@@ -2,8 +2,10 @@
 // under, and the bytes refused with a sentence that says why.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editor/user_files.h"
-#include "poses/pose_file.h"
+#include "poses/file_format.h"
 #include "test_support.h"
 
 using namespace test_support;
@@ -39,7 +41,7 @@ TEST(UserFiles, BytesAreCheckedLikeAtStartUpAndForTheirKind) {
     };
     const Case cases[] = {
         {"POSE_NEW.DAT", POSE_RECORD_SIZE, ""},
-        {"POSE_NEW.DAT", 2 * POSE_RECORD_SIZE + 5, ""},  // a torn last record loads as at start-up
+        {"POSE_NEW.DAT", 2 * POSE_RECORD_SIZE + 5, "is 2 records and 5 bytes: a library is whole records"},
         {"POSE_NEW.DAT", 100, "holds no whole pose record (each is 3970 bytes; this file has 100)"},
         {"POSE_NEW.DAT", 0, "is empty"},
         {"PALETTE.DAT", 768, ""},
@@ -62,6 +64,43 @@ TEST(UserFiles, BytesAreCheckedLikeAtStartUpAndForTheirKind) {
     }
     fs::create_directory(dir / "folder");
     EXPECT_EQ(check_user_file("POSE_NEW.DAT", (dir / "folder").string()), "POSE_NEW.DAT could not be read.");
+}
+
+// Bytes of the right length that hold no body: what a wrong file under the
+// library's name looks like, and a record damaged in one point.
+TEST(UserFiles, ALibraryMustHoldABodyInEveryRecord) {
+    ScratchFolder dir("user-library", ScratchFolder::sample_data);
+    const std::vector<uint8_t> sample = read_bytes(dir / "POSE_NEW.DAT");
+    ASSERT_EQ(sample.size() % POSE_RECORD_SIZE, 0u);
+    const auto with_point = [&](long record, int point, float value) {
+        std::vector<uint8_t> bytes = sample;
+        put_le_float(bytes.data() + record * POSE_RECORD_SIZE + POSE_NAME_SIZE + point * POSE_POSITION_BYTES + 8,
+                     value);
+        return bytes;
+    };
+    std::vector<uint8_t> noise(2 * POSE_RECORD_SIZE);
+    uint32_t seed = 12345;
+    for (uint8_t& b : noise) b = uint8_t((seed = seed * 1103515245 + 12345) >> 24);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* problem;
+    } cases[] = {
+        {"the sample library", sample, ""},
+        {"a body's reach away", with_point(3, 200, 900.0f), ""},
+        {"random bytes of two records", noise, "holds no pose in record 0"},
+        {"a point far away", with_point(3, 200, 5000.0f), "record 3: point 200 lies 4"},
+        {"a point that is no number", with_point(1, 7, std::nanf("")), "record 1: point 7 is no number"},
+        {"an infinite point", with_point(2, 329, INFINITY), "record 2: point 329 is no number"},
+    };
+    for (const auto& c : cases) {
+        write_bytes(dir / "upload", c.bytes);
+        const std::string answer = check_user_file("POSE_NEW.DAT", (dir / "upload").string());
+        if (*c.problem == 0)
+            EXPECT_EQ(answer, "") << c.what;
+        else
+            EXPECT_NE(answer.find(c.problem), std::string::npos) << c.what << ": " << answer;
+    }
 }
 
 }  // namespace

@@ -1,171 +1,28 @@
-// The page in Debian's chromium, headless, driven by puppeteer-core, against a
-// local server on 127.0.0.1. The canvas must show what the native editor's
-// headless run shows after the same keys: at the start, with a bent joint, a
-// pose saved and found again after a reload, a sequence playing, a library
-// uploaded (a bad one refused first). A file and a screenshot are
-// downloaded; leaving with unsaved turns asks; a start-up failure is shown in
-// the page and the sample data puts things right.
-// Usage: node web_browser.js <site dir> <native pose-editor> <sample data dir> <scratch dir>
+// The page in a desktop browser against the native editor: the canvas shows
+// what the native editor's headless run shows after the same keys (at the
+// start, with a bent joint, a pose saved and found again after a reload, a
+// sequence playing, a library uploaded); uploads are checked by content and a
+// replace asks first; files save to disk, drop in and are listed; leaving with
+// unsaved turns asks; start-up failures and bad options are shown in the page.
 'use strict';
-const puppeteer = require('puppeteer-core');
-const http = require('http');
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
-const { execFileSync } = require('child_process');
-
-const [site, nativeEditor, sampleData, work] = process.argv.slice(2);
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-const RECORD = 3970;  // bytes of a pose record
-
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) ++failures;
-}
-
-// --- the native editor's pictures ---------------------------------------------
-
-// The 8-bit indexed PNG the native editor writes (no row filters), as RGBA.
-function readShot(file) {
-  const d = fs.readFileSync(file);
-  let at = 8, idat = [], palette = null, width = 0, height = 0;
-  while (at < d.length) {
-    const n = d.readUInt32BE(at), type = d.toString('latin1', at + 4, at + 8), body = d.subarray(at + 8, at + 8 + n);
-    if (type === 'IHDR') { width = body.readUInt32BE(0); height = body.readUInt32BE(4); }
-    if (type === 'PLTE') palette = body;
-    if (type === 'IDAT') idat.push(body);
-    at += 12 + n;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const rgba = Buffer.alloc(width * height * 4);
-  for (let y = 0; y < height; ++y) {
-    if (raw[y * (width + 1)] !== 0) throw new Error(file + ': a filtered row');
-    for (let x = 0; x < width; ++x) {
-      const c = raw[y * (width + 1) + 1 + x], o = 4 * (y * width + x);
-      rgba[o] = palette[3 * c]; rgba[o + 1] = palette[3 * c + 1]; rgba[o + 2] = palette[3 * c + 2]; rgba[o + 3] = 255;
-    }
-  }
-  return rgba;
-}
-
-let runs = 0;
-// Runs the native editor headless on these key tokens in a fresh copy of the
-// sample data (plus extra files), shot at the end; returns the folder.
-function nativeRun(tokens, extra = {}, options = []) {
-  const dir = path.join(work, 'native-' + ++runs);
-  fs.mkdirSync(dir, { recursive: true });
-  for (const f of fs.readdirSync(sampleData))
-    if (fs.statSync(path.join(sampleData, f)).isFile()) fs.copyFileSync(path.join(sampleData, f), path.join(dir, f));
-  for (const [name, bytes] of Object.entries(extra)) fs.writeFileSync(path.join(dir, name), bytes);
-  fs.writeFileSync(path.join(dir, 'keys.txt'), tokens.join(' ') + ' shot:end.png\n');
-  execFileSync(nativeEditor, ['--headless', '--keys', 'keys.txt', ...options], { cwd: dir });
-  return dir;
-}
-const nativeShot = (tokens, extra) => readShot(path.join(nativeRun(tokens, extra), 'end.png'));
-
-// --- the page -------------------------------------------------------------------
-
-const KEY_NAMES = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', PgUp: 'PageUp',
-                    PgDn: 'PageDown', Esc: 'Escape', Home: 'Home', End: 'End', Enter: 'Enter' };
-
-// The same key tokens as the native script, typed into the page.
-async function typeTokens(page, tokens) {
-  for (const t of tokens) {
-    if (t.startsWith('"')) await page.keyboard.type(t.slice(1, -1));
-    else if (t === 'Ctrl+Z') { await page.keyboard.down('Control'); await page.keyboard.press('KeyZ'); await page.keyboard.up('Control'); }
-    else if (t.startsWith('wait:')) continue;
-    else await page.keyboard.press(KEY_NAMES[t]);
-  }
-}
-
-// Pixels that differ from the expected RGBA: in the 320 x 200 frame, and at
-// the middle of every block of the enlarged canvas.
-function canvasDifferences(page, expected) {
-  return page.evaluate(b64 => {
-    const want = Uint8Array.from(atob(b64), c => c.charCodeAt(0));
-    const frame = Page.frame.getContext('2d').getImageData(0, 0, 320, 200).data;
-    const screen = document.getElementById('screen');
-    const bw = screen.width / 320, bh = screen.height / 200;
-    const shown = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
-    let inFrame = 0, inScreen = 0;
-    for (let y = 0; y < 200; ++y)
-      for (let x = 0; x < 320; ++x) {
-        const o = 4 * (y * 320 + x);
-        const s = 4 * ((y * bh + (bh >> 1)) * screen.width + x * bw + (bw >> 1));
-        for (let k = 0; k < 3; ++k) {
-          if (frame[o + k] !== want[o + k]) { ++inFrame; break; }
-        }
-        for (let k = 0; k < 3; ++k) {
-          if (shown[s + k] !== want[o + k]) { ++inScreen; break; }
-        }
-      }
-    return { inFrame, inScreen, blocks: bw + 'x' + bh };
-  }, expected.toString('base64'));
-}
-
-// Waits (the editor runs at its own pace) until the canvas shows the picture.
-async function expectCanvas(page, expected, what) {
-  let d;
-  for (let i = 0; i < 50; ++i) {
-    d = await canvasDifferences(page, expected);
-    if (d.inFrame === 0 && d.inScreen === 0) break;
-    await new Promise(r => setTimeout(r, 100));
-  }
-  const same = d.inFrame === 0 && d.inScreen === 0;
-  check(same, `${what}: canvas equals the native shot (${d.inFrame} frame and ${d.inScreen} block pixels differ; blocks ${d.blocks})`);
-  if (!same) await page.screenshot({ path: path.join(work, `page-${runs}.png`) });
-}
-
-const waitFor = (page, fn, arg, ms = 10000) => page.waitForFunction(fn, { timeout: ms, polling: 50 }, arg);
-const started = page => waitFor(page, () => Number(document.body.dataset.frames) > 0 && Page.running);
-// The work folder stored since the count n, with no store still to come.
-const storedSince = (page, n) =>
-  waitFor(page, k => Number(document.body.dataset.syncs) > k && !Page.syncing && !Page.syncAgain, n);
-const syncs = page => page.evaluate(() => Number(document.body.dataset.syncs) || 0);
-const workFile = (page, name) =>
-  page.evaluate(n => FS.analyzePath('/work/' + n).exists ? Array.from(FS.readFile('/work/' + n)) : null, name);
-
-async function waitForFile(dir, test, ms = 10000) {
-  for (let t = 0; t < ms; t += 100) {
-    const names = fs.existsSync(dir) ? fs.readdirSync(dir).filter(n => !n.endsWith('.crdownload')) : [];
-    const hit = names.find(test);
-    if (hit) return path.join(dir, hit);
-    await new Promise(r => setTimeout(r, 100));
-  }
-  return null;
-}
+const {
+  work, RECORD, check, readShot, nativeRun, nativeShot, typeTokens, expectCanvas, waitFor, started, storedSince,
+  stores, workFile, waitForFile, serve, launch, openPage, finish, upload, scratchFile,
+} = require('./web_page.js');
 
 const BEND = ['Down', 'Down', 'Down', 'Down', 'Enter', '"1"', 'Enter', 'Home', 'PgDn', 'Up', 'Enter', '"30"', 'Enter'];
 const SAVE = ['Home', 'Down', 'Down', 'Down', 'Down', 'Down', 'Enter', '"webpose"', 'Enter'];
 const LOAD = n => ['Home', 'Down', 'Down', 'Down', 'Down', 'Enter', `"${n}"`, 'Enter'];
 const PLAY_WALK = ['Home', 'PgDn', 'Up', 'Up', 'Up', 'Enter', '"WALK.SEQ"', 'Enter', 'Up', 'Up', 'Enter'];
 
-async function main() {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://here').pathname).replace(/^\/$/, '/index.html');
-    const file = path.join(site, path.normalize(name));
-    fs.readFile(file, (err, data) => {
-      if (err || !file.startsWith(site)) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-      res.end(data);
-    });
-  });
-  await new Promise(r => server.listen(0, '127.0.0.1', r));
-  const url = `http://127.0.0.1:${server.address().port}/`;
+finish(async () => {
+  const server = await serve(), url = server.url;
   const downloads = path.join(work, 'downloads');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: path.join(work, 'profile'),
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run'],
-  });
+  const browser = await launch();
   try {
-    const page = await browser.newPage();
-    page.on('pageerror', e => check(false, 'no error in the page: ' + e.message));
-    const dialogs = [];
-    page.on('dialog', d => { dialogs.push(d.type()); d.accept(); });
-    await page.setViewport({ width: 1280, height: 800 });
+    const page = await openPage(browser);
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
 
@@ -202,11 +59,11 @@ async function main() {
     const title = await page.title();
     check(title.includes('yaw_head at 36 degrees'), 'the tab title is the window title line: ' + title);
 
-    const sampleLibrary = fs.readFileSync(path.join(sampleData, 'POSE_NEW.DAT'));
+    const sampleLibrary = require('./web_page.js').sampleLibrary();
     const records = sampleLibrary.length / RECORD;
     await typeTokens(page, SAVE);
     await waitFor(page, n => FS.stat('/work/POSE_NEW.DAT').size === n, sampleLibrary.length + RECORD);
-    await storedSince(page, await syncs(page));
+    await storedSince(page, await stores(page));
     check(JSON.stringify((await page.evaluate(() => workFiles())).filter(n => n.includes('POSE_NEW'))) ===
           '["POSE_NEW.DAT"]', 'the save leaves no partial file behind');
 
@@ -218,10 +75,10 @@ async function main() {
     // Unsaved turns: a reload asks first.
     await typeTokens(page, ['Home', 'PgDn', 'Up', 'Enter', '"15"', 'Enter']);
     await waitFor(page, () => Page.isUnsaved);
-    dialogs.length = 0;
+    page.dialogs.length = 0;
     await page.reload();
     await started(page);
-    check(dialogs.includes('beforeunload'), 'leaving with unsaved joint turns asks first');
+    check(page.dialogs.some(d => d.startsWith('beforeunload')), 'leaving with unsaved joint turns asks first');
 
     // A sequence plays as natively: every shown frame is one of the native run's.
     const playDir = nativeRun([...PLAY_WALK, 'wait:12', 'Left'], {}, ['--frames', 'frames']);
@@ -243,34 +100,71 @@ async function main() {
     check(strangers === 0 && seen.size >= 2, `playback shows the native frames (${seen.size} seen, ${strangers} others)`);
     await typeTokens(page, ['Left']);
 
-    // Uploads: a torn library is refused and changes nothing; a good one is taken.
+    // Uploads are checked by content: each refusal says why and changes nothing.
     const before = await workFile(page, 'POSE_NEW.DAT');
-    const input = await page.$('#upload');
-    const bad = path.join(work, 'bad', 'pose_new.dat');
-    fs.mkdirSync(path.dirname(bad), { recursive: true });
-    fs.writeFileSync(bad, sampleLibrary.subarray(0, 100));
-    let done = await page.$eval('#upload-result', e => Number(e.dataset.done) || 0);
-    await input.uploadFile(bad);
-    await waitFor(page, k => Number(document.getElementById('upload-result').dataset.done) > k, done);
-    const refusal = await page.$eval('#upload-result', e => e.textContent);
-    check(refusal.includes('no whole pose record'), 'a library without a whole record is refused: ' + refusal);
+    let noise = Buffer.alloc(2 * RECORD), seed = 7;
+    for (let i = 0; i < noise.length; ++i) noise[i] = (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24;
+    const refusals = [
+      ['a library without a whole record', sampleLibrary.subarray(0, 100), 'no whole pose record'],
+      ['random bytes the size of two records', noise, 'holds no pose in record 0'],
+      ['two records and five bytes', sampleLibrary.subarray(0, 2 * RECORD + 5), 'is 2 records and 5 bytes'],
+    ];
+    for (const [what, bytes, reason] of refusals) {
+      const said = await upload(page, scratchFile(what.replace(/ /g, '-'), 'pose_new.dat', bytes));
+      check(said.includes(reason) && said.includes('Nothing was changed'), what + ' is refused: ' + said);
+    }
     check(JSON.stringify(await workFile(page, 'POSE_NEW.DAT')) === JSON.stringify(before), 'and changes nothing');
 
-    const good = path.join(work, 'good', 'POSE_NEW.DAT');
-    fs.mkdirSync(path.dirname(good), { recursive: true });
+    // A good library in place of yours asks first: no keeps yours, yes
+    // downloads yours and can put it back.
     const mine = Buffer.concat([sampleLibrary.subarray(5 * RECORD, 6 * RECORD), sampleLibrary.subarray(9 * RECORD, 10 * RECORD)]);
-    fs.writeFileSync(good, mine);
-    done = await page.$eval('#upload-result', e => Number(e.dataset.done) || 0);
-    await input.uploadFile(good);
-    await waitFor(page, k => Number(document.getElementById('upload-result').dataset.done) > k, done);
+    const good = scratchFile('good', 'POSE_NEW.DAT', mine);
+    page.answer = () => false;
+    page.dialogs.length = 0;
+    let said = await upload(page, good);
+    page.answer = () => true;
+    check(page.dialogs.some(d => d.includes('Replace your POSE_NEW.DAT')) && said.includes('your POSE_NEW.DAT stays') &&
+          JSON.stringify(await workFile(page, 'POSE_NEW.DAT')) === JSON.stringify(before),
+          'a library that would replace yours asks first, and no keeps yours: ' + said);
+    said = await upload(page, good);
+    const kept = await waitForFile(downloads, n => n.startsWith('POSE_NEW-before-'));
+    check(kept && fs.readFileSync(kept).equals(Buffer.from(before)), 'yes downloads yours first: ' + said);
+    await page.click('#put-back');
+    await waitFor(page, n => FS.stat('/work/POSE_NEW.DAT').size === n, before.length);
+    check(JSON.stringify(await workFile(page, 'POSE_NEW.DAT')) === JSON.stringify(before), '"Put back" brings yours back');
+    await page.click('#put-back');
+    await waitFor(page, n => FS.stat('/work/POSE_NEW.DAT').size === n, mine.length);
     await page.click('#room');
     await typeTokens(page, LOAD(1));
     await expectCanvas(page, nativeShot(LOAD(1), { 'POSE_NEW.DAT': mine }), 'pose 1 of an uploaded library');
 
+    // Files dropped on the page are uploads too.
+    const dropped = await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(40)], 'DROP.SEQ'));
+      document.getElementById('panel').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+      return true;
+    });
+    await waitFor(page, () => FS.analyzePath('/work/DROP.SEQ').exists);
+    check(dropped, 'a file dropped on the page is stored');
+    const listed = await page.$eval('#files', e => e.innerText);
+    check(/DROP\.SEQ\s+40 bytes, \S/.test(listed), 'the file list shows its size and time: ' + listed.replace(/\n/g, ' | '));
+
     // Downloads: the library as stored, and the picture (F12) as a PNG.
+    // Saving to disk: through the browser's file picker, a download where there is none.
+    await page.evaluate(() => {
+      window.picked = null;
+      window.showSaveFilePicker = async o => ({ createWritable: async () => ({
+        write: async bytes => { window.picked = { name: o.suggestedName, bytes: Array.from(bytes) }; }, close: async () => {} }) });
+    });
+    await page.click('#files button[data-name="POSE_NEW.DAT"]');
+    await waitFor(page, () => window.picked);
+    const picked = await page.evaluate(() => window.picked);
+    check(picked.name === 'POSE_NEW.DAT' && Buffer.from(picked.bytes).equals(mine), 'a file goes to disk through the file picker');
+    await page.evaluate(() => { delete window.showSaveFilePicker; window.showSaveFilePicker = undefined; });
     await page.click('#files button[data-name="POSE_NEW.DAT"]');
     const got = await waitForFile(downloads, n => n === 'POSE_NEW.DAT');
-    check(got && fs.readFileSync(got).equals(mine), 'POSE_NEW.DAT downloads as stored');
+    check(got && fs.readFileSync(got).equals(mine), 'and downloads where there is no picker');
     await page.click('#room');
     await page.keyboard.press('F12');
     const png = await waitForFile(downloads, n => n.endsWith('.png'));
@@ -281,8 +175,8 @@ async function main() {
     // library: an upload mends it and the editor starts again.
     const damage = async change => {
       await page.evaluate(change);
-      const k = await syncs(page);
-      await page.evaluate(() => Page.filesMayHaveChanged());
+      const k = await stores(page);
+      await page.evaluate(() => Store.store());
       await storedSince(page, k);
       await page.reload();
       await waitFor(page, () => document.body.dataset.ended);
@@ -291,9 +185,7 @@ async function main() {
     let notice = await damage(() => FS.writeFile('/work/POSE_NEW.DAT', new Uint8Array(10)));
     check(notice.includes('POSE_NEW.DAT holds no whole pose record') && notice.includes('Upload a good copy'),
           'a damaged library is shown in the page, with what to do');
-    done = await page.$eval('#upload-result', e => Number(e.dataset.done) || 0);
-    await (await page.$('#upload')).uploadFile(good);
-    await waitFor(page, k => Number(document.getElementById('upload-result').dataset.done) > k, done);
+    await upload(page, good);
     await Promise.all([page.waitForNavigation(), page.click('#notice-restart')]);
     await started(page);
     await expectCanvas(page, nativeShot([], { 'POSE_NEW.DAT': mine }), 'started again on the uploaded library');
@@ -303,10 +195,11 @@ async function main() {
     notice = await damage(() => { FS.unlink('/work/HANGUL.FNT'); FS.mkdir('/work/HANGUL.FNT'); });
     check(notice.includes('font loading error!') && notice.includes('HANGUL.FNT'),
           'a missing font is shown in the page, with what to do');
-    dialogs.length = 0;
+    page.dialogs.length = 0;
     await Promise.all([page.waitForNavigation(), page.click('#notice-reset')]);
-    check(dialogs.includes('confirm'), 'the reset asks first');
+    check(page.dialogs.some(d => d.startsWith('confirm')), 'the reset asks first');
     await started(page);
+    page.console.length = 0;  // what the failures said; from here on a normal session
     await expectCanvas(page, nativeShot([]), 'after the reset to the sample data');
     check(JSON.stringify(await workFile(page, 'POSE_NEW.DAT')) === JSON.stringify(Array.from(sampleLibrary)),
           'the reset put the sample library back');
@@ -315,6 +208,7 @@ async function main() {
     await typeTokens(page, ['End', 'Enter']);
     await waitFor(page, () => document.body.dataset.ended);
     check((await page.$eval('#notice', e => e.textContent)).includes('The editor has ended.'), 'the exit entry ends it');
+    check(page.console.length === 0, 'no warning or error on the console, the exit entry included: ' + page.console.join(' | '));
 
     // Options from the address.
     await page.goto(url + '?aspect=square&integer');
@@ -339,14 +233,10 @@ async function main() {
           '?playback-fps=20 starts the editor; a parameter that is no option is named as ignored');
     await page.goto(url + '?playback-fps=abc');
     await waitFor(page, () => document.body.dataset.ended);
-    check((await page.$eval('#notice-text', e => e.textContent)).includes('--playback-fps needs a whole number'),
+    check((await page.$eval('#notice-text', e => e.textContent)).includes('?playback-fps needs a whole number'),
           'a bad option is shown in the page');
   } finally {
     await browser.close();
     server.close();
   }
-  console.log(failures ? `${failures} checks failed` : 'all checks passed');
-  process.exit(failures ? 1 : 0);
-}
-
-main().catch(e => { console.error(e); process.exit(1); });
+});

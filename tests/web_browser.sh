@@ -3,9 +3,9 @@
 # puppeteer-core): see web_browser.js. The native editor makes the shots the
 # page's canvas is compared with. Skips (77) without chromium or
 # puppeteer-core, except under CI=true, where that fails.
-# Usage: web_browser.sh <pose-editor> <data dir> <build dir>
+# Usage: web_browser.sh <pose-editor> <data dir> <build dir> [script, web_browser.js by default]
 set -uo pipefail
-editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"
+editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")" script="${4:-web_browser.js}"
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 modules="$src/build/tools/node_modules"
 missing=""
@@ -17,9 +17,9 @@ if [ -n "$missing" ]; then
   echo "SKIP: missing: $missing"
   exit 77
 fi
-work="$(mktemp -d "$build/web-browser.XXXXXX")"
+work="$(mktemp -d "$build/${script%.js}.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-NODE_PATH="$modules" node "$src/tests/web_browser.js" "$src/build/web/site" "$editor" "$data" "$work" || {
+NODE_PATH="$modules" node "$src/tests/$script" "$src/build/web/site" "$editor" "$data" "$work" || {
   trap - EXIT
   echo "FAIL: the browser test failed; its folder stays: $work"
   exit 1

@@ -1,16 +1,14 @@
-// The page around the editor: the work folder in the browser's storage, the
-// canvas and its scaling room, the keyboard, the panel with the status and the
-// files, and what the page shows when the editor ends or cannot start. The
-// editor itself (editor.js, editor.wasm) talks to this file through `Page`
-// (see platform/web.cpp).
+// The page around the editor: the canvas and its scaling room, the panel with
+// the status, the notices, and the start-up (the progress, every way it can
+// fail, the work folder's owner). The editor itself (editor.js, editor.wasm)
+// talks to this file through `Page` (see platform/web.cpp); the files are
+// files.js, the folder's storage storage.js, the keys and the pointer input.js.
 'use strict';
 
-const WORK = '/work';      // the user's folder, kept in IndexedDB
-const SAMPLE = '/sample';  // the sample data that comes with the page
-const LARGEST_UPLOAD = 16 * 1024 * 1024;
-// Read once at start-up: a new copy counts from the next start.
-const READ_AT_START = ['PALETTE.DAT', 'HANGUL.FNT', 'ENGLISH.FNT'];
 const KNOWN_OPTIONS = { 'playback-fps': true, 'aspect': true, 'integer': false };  // takes a value?
+const START_LIMIT_MS = 20000;  // without progress for this long, the start is reported as stuck
+const STORAGE_LIMIT_MS = 10000;
+const TAKE_OVER_FLAG = 'pose-editor: take over';
 
 const $ = id => document.getElementById(id);
 
@@ -45,20 +43,35 @@ function optionsFromAddress(search) {
   return { args, ignored };
 }
 
+// Text with its Korean runs marked lang=ko, so a screen reader speaks them as Korean.
+const HANGUL_RUN = /[\u1100-\u11ff\u3130-\u318f\uac00-\ud7a3]+(?:[\s.,?!]+[\u1100-\u11ff\u3130-\u318f\uac00-\ud7a3]+)*[.?!]?/g;
+function setText(element, text) {
+  element.textContent = '';
+  let at = 0;
+  for (const m of text.matchAll(HANGUL_RUN)) {
+    element.append(text.slice(at, m.index));
+    const span = document.createElement('span');
+    span.lang = 'ko';
+    span.textContent = m[0];
+    element.append(span);
+    at = m.index + m[0].length;
+  }
+  element.append(text.slice(at));
+}
+
 const Page = {
   ready: false,     // the canvas is there for the editor to draw in
   running: false,   // the editor's main loop is alive
+  filesReady: false,
   isUnsaved: false,
   leaving: false,   // the page reloads on purpose after asking
   printed: [],      // what the editor printed: a failure's message
   notes: [],        // and on standard error: where it looked, a bad option
-  syncing: false,
-  syncAgain: false,
-  syncs: 0,
   waker: null,
   timer: 0,
   image: null,
   frame: null,      // the 320 x 200 picture, one canvas pixel per frame pixel
+  said: '',
 
   // The editor's sleeps: a timer, cut short by a key.
   wait(ms) {
@@ -77,6 +90,7 @@ const Page = {
 
   areaWidth() { return Math.max(1, Math.round($('room').clientWidth * devicePixelRatio)); },
   areaHeight() { return Math.max(1, Math.round($('room').clientHeight * devicePixelRatio)); },
+  resized() { if (this.running) Module._page_resized(); },
 
   // frame: 64000 palette indices; rgb: 256 colours of 8-bit red, green, blue;
   // plan: the window's scale plan in device pixels (platform/window_scale.h).
@@ -115,14 +129,18 @@ const Page = {
     document.body.dataset.frames = String((Number(document.body.dataset.frames) || 0) + 1);
   },
 
-  // The window's title line: the tab's title here.
-  status(text) { document.title = text; },
+  // The window's title line: the tab's title here, and what the picture shows for assistive technology.
+  status(text) {
+    document.title = text;
+    $('screen').setAttribute('aria-label', 'The editor\'s picture: ' + text);
+  },
 
   // The status record (platform/status_record.h), drawn as the panel once per
   // frame of the browser however often it changes (playback changes it every frame).
   panel(r) {
     this.record = r;
     this.unsaved(r.unsaved_turns);
+    Typing.record(r);
     if (this.panelPending) return;
     this.panelPending = true;
     requestAnimationFrame(() => { this.panelPending = false; this.drawPanel(this.record); });
@@ -138,14 +156,36 @@ const Page = {
     for (const line of lines) {
       const p = document.createElement('div');
       p.className = 'line ' + line.tone;
-      p.textContent = line.text || '\u00a0';
+      setText(p, line.text || '\u00a0');
       box.appendChild(p);
     }
+    this.say(r);
     this.drawOutlines();
   },
 
+  // The live region: the prompt waiting, else the newest message.
+  say(r) {
+    const last = r.messages[r.messages.length - 1];
+    const text = r.mode === 'typing' ? [r.prompt_korean, r.prompt_english].filter(Boolean).join(' ')
+               : last ? [last.korean, last.english].filter(Boolean).join(' ') : '';
+    if (text === this.said) return;
+    this.said = text;
+    setText($('say'), text);
+  },
+
+  // The window's list, the page's own lines behind it.
   help() {
-    if (!this.helpLines) this.helpLines = JSON.parse(UTF8ToString(Module._page_help()));
+    if (!this.helpLines) {
+      const lines = JSON.parse(UTF8ToString(Module._page_help()));
+      lines.splice(lines.length - 1, 0,
+        { text: 'Page', tone: 'heading' },
+        { text: 'Tab / Shift+Tab: to the keys, buttons and files and back (the editor never gets Tab)', tone: 'plain' },
+        { text: 'touch: tap = click, one finger drags as the left button', tone: 'plain' },
+        { text: 'two fingers: drag to orbit, pinch to zoom', tone: 'plain' },
+        { text: 'the text field under the picture types at a prompt', tone: 'plain' },
+        { text: '', tone: 'plain' });
+      this.helpLines = lines;
+    }
     return this.helpLines;
   },
 
@@ -177,185 +217,70 @@ const Page = {
   // The panel's lines say it; the page asks before it is left.
   unsaved(flag) { this.isUnsaved = flag; },
   closed() { this.ready = false; },
+  filesMayHaveChanged() { Store.store(); },
 
-  // Stores the work folder in IndexedDB; calls made meanwhile are folded into
-  // one more, so the last call is always followed by a whole store.
-  filesMayHaveChanged() {
-    if (this.syncing) { this.syncAgain = true; return; }
-    this.syncing = true;
-    FS.syncfs(false, err => {
-      this.syncing = false;
-      if (err) console.error('pose-editor: could not store the work folder', err);
-      ++this.syncs;
-      document.body.dataset.syncs = String(this.syncs);
-      listFiles();
-      if (this.syncAgain) { this.syncAgain = false; this.filesMayHaveChanged(); }
-    });
+  // A banner at the top of the panel about the files: no storage, read-only, taken over.
+  banner(text, button) {
+    const note = $('owner-note');
+    note.hidden = false;
+    $('owner-text').textContent = text;
+    const b = $('owner-button');
+    b.hidden = !button;
+    if (button) { b.textContent = button.label; b.onclick = button.action; }
+  },
+  takenOver(why) {
+    const t = new Date();
+    this.banner('This tab no longer stores your files: ' + why + ' (' + t.toLocaleTimeString() + '). What you ' +
+                'save here from now on stays in this tab only; download it to keep it.',
+                { label: 'Take the files over again (reloads this tab)', action: takeOverAgain });
+  },
+  storageFailed(e) {
+    console.error('pose-editor: could not store the work folder', e);
+    this.banner('Your files could not be stored in this browser (' + (e && e.message || e) + '), so this tab ' +
+                'stores nothing from now on: download what you want to keep, then reload the page.');
   },
 };
 
-// --- the work folder --------------------------------------------------------
-
-function workFiles() {
-  return FS.readdir(WORK).filter(n => n[0] !== '.' && FS.isFile(FS.stat(WORK + '/' + n).mode)).sort();
+function takeOverAgain() {
+  sessionStorage.setItem(TAKE_OVER_FLAG, '1');
+  location.reload();
 }
-
-// Puts each sample file where the work folder has none, as ./run.sh does (or
-// every one, on a reset).
-function copySample(overwrite) {
-  for (const name of FS.readdir(SAMPLE)) {
-    if (name[0] === '.') continue;
-    const to = WORK + '/' + name, there = FS.analyzePath(to);
-    if (there.exists && !overwrite) continue;
-    // An empty folder under a file's name (which the editor takes for a missing file) makes way.
-    if (there.exists && FS.isDir(there.object.mode)) FS.rmdir(to);
-    FS.writeFile(to, FS.readFile(SAMPLE + '/' + name));
-  }
-}
-
-function download(name, blob) {
-  const a = document.createElement('a');
-  a.href = URL.createObjectURL(blob);
-  a.download = name;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-}
-
-function listFiles() {
-  const list = $('files');
-  list.textContent = '';
-  let names;
-  try { names = workFiles(); } catch (e) { return; }
-  for (const name of names) {
-    const li = document.createElement('li');
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.className = 'file';
-    button.textContent = name;
-    button.title = 'Download ' + name;
-    button.dataset.name = name;
-    button.addEventListener('click', () => {
-      download(name, new Blob([FS.readFile(WORK + '/' + name)], { type: 'application/octet-stream' }));
-    });
-    const size = document.createElement('span');
-    size.className = 'size';
-    size.textContent = FS.stat(WORK + '/' + name).size.toLocaleString('en') + ' bytes';
-    li.append(button, ' ', size);
-    list.appendChild(li);
-  }
-}
-
-function storeAndThen(then) {
-  FS.syncfs(false, err => {
-    if (err) console.error('pose-editor: could not store the work folder', err);
-    then();
-  });
-}
-
-function restart() {
-  Page.leaving = true;
-  storeAndThen(() => location.reload());
-}
-
-async function upload(files) {
-  const lines = [];
-  let restartNeeded = false;
-  for (const file of files) {
-    const name = callEditor('page_user_file_name', [file.name], true);
-    if (!name) {
-      lines.push(file.name + ': not a file the editor reads (POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT, ' +
-                 'ENGLISH.FNT, MOTION.DAT or a NAME.SEQ of at most 11 characters).');
-      continue;
-    }
-    if (file.size > LARGEST_UPLOAD) { lines.push(file.name + ': too large.'); continue; }
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const temp = WORK + '/.upload-' + name;
-    FS.writeFile(temp, bytes);
-    const problem = callEditor('page_check_user_file', [name, temp], true);
-    if (problem) {
-      FS.unlink(temp);
-      lines.push(file.name + ': ' + problem + ' Nothing was changed.');
-      continue;
-    }
-    const to = WORK + '/' + name, there = FS.analyzePath(to);
-    try {
-      // An empty folder under the name (which the editor takes for a missing file) makes way.
-      if (there.exists && FS.isDir(there.object.mode)) FS.rmdir(to);
-      FS.rename(temp, to);
-    } catch (e) {
-      FS.unlink(temp);
-      lines.push(file.name + ': could not be stored in place of the folder ' + name + '.');
-      continue;
-    }
-    lines.push(name + ': stored.');
-    if (READ_AT_START.includes(name)) restartNeeded = true;
-  }
-  if (restartNeeded) lines.push('The palette and the fonts are read at start-up: start the editor again to use them.');
-  $('upload-result').textContent = lines.join('\n');
-  $('upload-result').dataset.done = String((Number($('upload-result').dataset.done) || 0) + 1);
-  Page.filesMayHaveChanged();
-  if (restartNeeded && Page.running &&
-      confirm('Start the editor again now to use the new palette or fonts?' +
-              (Page.isUnsaved ? '\nJoints turned since the last load or save are lost.' : '')))
-    restart();
-}
-
-function resetToSample() {
-  const ask = 'Put the sample data back?\n\nPOSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT, ENGLISH.FNT, WALK.SEQ and ' +
-              'FIGHT.SEQ are replaced by the sample\'s; your other files (MOTION.DAT, your own sequences) ' +
-              'stay. The editor starts again.' +
-              (Page.isUnsaved ? '\nJoints turned since the last load or save are lost.' : '');
-  if (!confirm(ask)) return;
-  copySample(true);
-  restart();
-}
-
-// --- the picture, the keys, the panel ----------------------------------------
 
 function savePicture() {
   if (!Page.frame) return;
-  Page.frame.toBlob(blob => {
-    const t = new Date(), two = n => String(n).padStart(2, '0');
-    download('pose-editor-' + t.getFullYear() + two(t.getMonth() + 1) + two(t.getDate()) + '-' +
-             two(t.getHours()) + two(t.getMinutes()) + two(t.getSeconds()) + '.png', blob);
-  }, 'image/png');
+  Page.frame.toBlob(blob => download('pose-editor-' + stamp(new Date()) + '.png', blob), 'image/png');
 }
 
 function toggleFullScreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
+  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   else $('room').requestFullscreen().catch(() => {});
 }
 
-// The pointer over the picture, in the room's device pixels, through the
-// editor's event queue (platform/events.h: kinds, buttons and modifiers).
-const POINTER = { move: 0, down: 1, up: 2, wheel: 3, leave: 4 };
-function pointerButtons(e) {
-  return (e.buttons & 1 ? 1 : 0) | (e.buttons & 4 ? 2 : 0) | (e.buttons & 2 ? 4 : 0);
-}
-function onPointer(kind, e) {
-  if (!Page.running) return;
-  const room = $('room').getBoundingClientRect(), dpr = devicePixelRatio;
-  const button = kind === POINTER.down || kind === POINTER.up ? [1, 2, 4][e.button] || 0 : 0;
-  const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
-  const wx = kind === POINTER.wheel ? Math.sign(e.deltaX) : 0, wy = kind === POINTER.wheel ? -Math.sign(e.deltaY) : 0;
-  callEditor('page_pointer', [kind, Math.floor((e.clientX - room.left) * dpr), Math.floor((e.clientY - room.top) * dpr),
-                              button, pointerButtons(e), mods, wx, wy]);
-  Page.wake();
-}
+// --- notices -----------------------------------------------------------------------
 
-function onKey(e) {
-  if (e.target.closest && e.target.closest('#panel, #notice')) return;
-  if (!Page.running) return;
-  if (e.key === 'F11') { e.preventDefault(); if (!e.repeat) toggleFullScreen(); return; }
-  if (e.key === 'F12') { e.preventDefault(); if (!e.repeat) savePicture(); return; }
-  if (e.key === 'F1') { e.preventDefault(); if (!e.repeat) Page.toggleHelp(); return; }
-  if (e.key === 'F2') { e.preventDefault(); if (!e.repeat) $('panel').hidden = !$('panel').hidden; return; }
-  if (e.metaKey) return;
-  const taken = callEditor('page_key', [e.code, e.key, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0, e.altKey ? 1 : 0]);
-  if (taken) { e.preventDefault(); Page.wake(); }
+function showNotice(title, text, help, buttons) {
+  $('notice-title').textContent = title;
+  $('notice-text').textContent = text;
+  $('notice-help').textContent = help;
+  const row = $('notice-buttons');
+  row.textContent = '';
+  for (const b of buttons || [RESTART, RESET]) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = b.id;
+    button.textContent = b.label;
+    button.addEventListener('click', b.action);
+    row.appendChild(button);
+  }
+  $('loading').hidden = true;
+  $('notice').hidden = false;
+  $('screen').hidden = true;
+  if (row.firstChild) row.firstChild.focus();
 }
+const hideNotice = () => { $('notice').hidden = true; $('screen').hidden = false; };
+const RESTART = { id: 'notice-restart', label: 'Start the editor again', action: () => restart() };
+const RESET = { id: 'notice-reset', label: 'Reset to the sample data', action: () => resetToSample() };
+const RELOAD = { id: 'notice-reload', label: 'Reload the page', action: () => location.reload() };
 
 // What to do after each way the editor can end.
 const FAILURE_HELP = {
@@ -364,13 +289,10 @@ const FAILURE_HELP = {
   'POSE_NEW.DAT holds no whole pose record': 'POSE_NEW.DAT, the pose library, is damaged: it holds no whole record.',
 };
 
-function showNotice(title, text, help) {
-  $('notice-title').textContent = title;
-  $('notice-text').textContent = text;
-  $('notice-help').textContent = help;
-  $('notice').hidden = false;
-  $('screen').hidden = true;
-  document.body.dataset.ended = title;
+// The editor's option errors name its command-line options; here they are the address's parameters.
+function asAddressParameters(lines) {
+  return lines.filter(l => !l.startsWith('Try \'pose-editor --help\''))
+              .map(l => l.replace(/^pose-editor: /, '').replace(/--([a-z-]+)/g, (all, name) => '?' + name));
 }
 
 function editorEnded(status) {
@@ -381,7 +303,8 @@ function editorEnded(status) {
   $('mode').textContent = 'The editor is not running.';
   $('mode').hidden = false;
   $('lines').textContent = '';
-  storeAndThen(listFiles);
+  Store.store();
+  document.body.dataset.ended = String(status);
   if (status === 0) {
     showNotice('The editor has ended.', '', 'Your files are kept in this browser.');
   } else if (status === 255) {
@@ -389,12 +312,120 @@ function editorEnded(status) {
                (FAILURE_HELP[message] || '') +
                ' Upload a good copy of the file (at the right), or reset to the sample data; then start again.');
   } else {
-    showNotice('The editor could not start.', [message, notes].filter(Boolean).join('\n'),
-               'Check the address\'s parameters, then start again.');
+    showNotice('The editor could not start.', asAddressParameters(Page.notes).join('\n'),
+               'The page\'s options are the address\'s parameters: ?playback-fps=N (1 to 1000 poses a second), ' +
+               '?aspect=4:3 or ?aspect=square, ?integer. Mend the address, then start again.',
+               [{ id: 'notice-restart', label: 'Start without options', action: () => { location.search = ''; } }]);
   }
 }
 
-// --- start-up -----------------------------------------------------------------
+// --- start-up --------------------------------------------------------------------------
+
+// The progress of the two big downloads, and the one notice when the start fails.
+const Start = {
+  failed: false,
+  lastProgress: performance.now(),
+  parts: { wasm: [0, 0], data: [0, 0] },  // bytes loaded, bytes in all (0: not known)
+
+  progress(part, loaded, total) {
+    this.parts[part] = [loaded, total];
+    this.lastProgress = performance.now();
+    const all = Object.values(this.parts), sum = k => all.reduce((n, p) => n + p[k], 0);
+    const bar = $('progress');
+    if (all.every(p => p[1] > 0)) bar.value = sum(0) / sum(1); else bar.removeAttribute('value');
+    $('loading-text').textContent = 'Loading the editor… ' + Math.round(sum(0) / 1024) + ' KB';
+  },
+
+  fail(title, text, help, buttons) {
+    if (this.failed || Page.running) return;
+    this.failed = true;
+    document.body.dataset.ended = 'start';
+    showNotice(title, text, help, buttons || [RELOAD]);
+  },
+
+  // The time limit: a start that stops making progress says so once.
+  watch() {
+    const timer = setInterval(() => {
+      if (Page.running || this.failed) { clearInterval(timer); return; }
+      if (this.asking || performance.now() - this.lastProgress < START_LIMIT_MS) return;
+      clearInterval(timer);
+      this.fail('The editor is taking too long to load.',
+                'Nothing has arrived for ' + START_LIMIT_MS / 1000 + ' seconds.',
+                'The connection may be slow or broken. Reload the page to try again; once it has loaded, ' +
+                'the page also works offline.');
+    }, 1000);
+  },
+};
+
+// The two big files are fetched here rather than by editor.js, for their
+// progress and for a failure that is shown instead of thrown.
+async function fetchWithProgress(name, part) {
+  let response;
+  try { response = await fetch(name, { credentials: 'same-origin' }); } catch (e) {
+    throw new Error(name + ' could not be fetched (' + e.message + ')');
+  }
+  if (!response.ok) throw new Error(name + ' could not be fetched (' + response.status + ' ' + response.statusText + ')');
+  const total = Number(response.headers.get('Content-Length')) || 0;
+  if (!response.body) return new Uint8Array(await response.arrayBuffer());
+  const reader = response.body.getReader(), chunks = [];
+  let loaded = 0;
+  for (;;) {
+    let chunk;
+    try { chunk = await reader.read(); } catch (e) { throw new Error(name + ' was cut off (' + e.message + ')'); }
+    if (chunk.done) break;
+    chunks.push(chunk.value);
+    loaded += chunk.value.length;
+    Start.progress(part, loaded, total);
+  }
+  const bytes = new Uint8Array(loaded);
+  let at = 0;
+  for (const c of chunks) { bytes.set(c, at); at += c.length; }
+  return bytes;
+}
+
+const CONNECTION_HELP = 'The site may be incomplete, or the connection dropped. Reload the page; once it has ' +
+                        'loaded, it also works offline.';
+const WASM_HELP = 'Something between this browser and the site (an extension, a firewall, a proxy, a school or ' +
+                  'company filter) may block WebAssembly (.wasm) files, or the connection dropped. Allow ' +
+                  'editor.wasm for this site, or try another network or browser; then reload.';
+
+// The choice when another tab owns the folder.
+function askWhatToDo(resolve) {
+  if (sessionStorage.getItem(TAKE_OVER_FLAG)) {
+    sessionStorage.removeItem(TAKE_OVER_FLAG);
+    resolve('take-over');
+    return;
+  }
+  Start.asking = true;
+  const choose = choice => () => {
+    Start.asking = false;
+    Start.lastProgress = performance.now();
+    hideNotice();
+    $('loading').hidden = false;
+    resolve(choice);
+  };
+  showNotice('Your files are open in another tab.',
+             'Only one tab at a time stores your files, so that neither overwrites what the other saved.',
+             'Take over: the other tab stores what it has, stops storing and says so; this tab then opens ' +
+             'your files as they are. Read-only: this tab opens them too but stores nothing (download what ' +
+             'you want to keep).',
+             [{ id: 'take-over', label: 'Take over here', action: choose('take-over') },
+              { id: 'read-only', label: 'Open read-only', action: choose('read-only') }]);
+}
+
+let folderClaimed = null;  // resolves with the tab's role
+
+function openFolder() {
+  const limit = new Promise((resolve, reject) =>
+    setTimeout(() => reject(new Error('the browser\'s storage did not answer')), STORAGE_LIMIT_MS));
+  return Promise.race([Store.load(), limit]).catch(e => {
+    Page.noStorage = true;
+    Store.writable = false;
+    Page.banner('This browser keeps no files for this page (its storage, IndexedDB, is not available: ' +
+                (e && e.message || e) + '). You can work here, but download what you want to keep. Where ' +
+                'the browser blocks site data (private windows, some settings), allowing it for this site helps.');
+  });
+}
 
 const startOptions = optionsFromAddress(location.search);
 
@@ -402,25 +433,32 @@ var Module = {
   arguments: startOptions.args,
   print: line => { Page.printed.push(line); console.log(line); },
   printErr: line => { Page.notes.push(line); console.warn(line); },
+  instantiateWasm: (imports, receive) => {
+    Start.wasm.then(bytes => WebAssembly.instantiate(bytes, imports)).then(r => receive(r.instance, r.module), e => {
+      if (!e.fetching)
+        Start.fail('The editor could not be started.', String(e.message || e),
+                   'This browser could not run the editor\'s WebAssembly: use a current Firefox, Chrome, Edge ' +
+                   'or Safari, and allow WebAssembly for this site.');
+    });
+    return {};
+  },
   preRun: [() => {
     FS.mkdir(WORK);
     FS.mount(IDBFS, {}, WORK);
     addRunDependency('work folder');
-    FS.syncfs(true, err => {
-      if (err) {
-        console.error('pose-editor: could not read the stored work folder', err);
-        Page.noStorage = true;
-      }
-      removeRunDependency('work folder');
-    });
+    folderClaimed.then(role => {
+      if (role === 'read-only')
+        Page.banner('Read-only: another tab stores your files. Nothing you save here is stored; download what ' +
+                    'you want to keep.', { label: 'Take the files over (reloads this tab)', action: takeOverAgain });
+      return openFolder();
+    }).then(() => removeRunDependency('work folder'));
   }],
   onRuntimeInitialized: () => {
     copySample(false);
     FS.chdir(WORK);
-    listFiles();
-    if (Page.noStorage)
-      $('upload-result').textContent = 'This browser keeps no files for this page (its storage, IndexedDB, ' +
-                                       'is not available): download what you want to keep.';
+    Page.filesReady = true;
+    Files.list();
+    $('loading').hidden = true;
     Page.ready = true;
     Page.running = true;
     $('room').focus();
@@ -428,48 +466,60 @@ var Module = {
     // The editor ends by exit, from inside a wake-up of the sleeping main
     // loop: its ExitStatus is the end of the run, not an error (onExit has it).
     if (typeof Asyncify === 'object' && Asyncify.currData)
-      Asyncify.whenDone().catch(e => { if (!(e instanceof ExitStatus)) throw e; });
-    Page.filesMayHaveChanged();
+      Asyncify.whenDone().catch(e => { if (!(e instanceof ExitStatus)) Module.onAbort(e); });
+    Store.store();
   },
   onExit: status => editorEnded(status),
   onAbort: what => {
     Page.running = false;
+    if (!Page.ready) {
+      Start.fail('The editor could not start.', String(what), 'Reload the page to try again.');
+      return;
+    }
     showNotice('The editor stopped.', String(what), 'This is a fault of the editor; please report it.');
   },
 };
 
 window.addEventListener('DOMContentLoaded', () => {
-  document.addEventListener('keydown', onKey);
-  const room = $('room');
-  room.addEventListener('mousedown', () => room.focus());
-  room.addEventListener('pointermove', e => onPointer(POINTER.move, e));
-  room.addEventListener('pointerdown', e => {
-    if (!Page.running) return;
-    // A drag that leaves the picture still belongs to it.
-    room.setPointerCapture(e.pointerId);
-    onPointer(POINTER.down, e);
-  });
-  room.addEventListener('pointerup', e => onPointer(POINTER.up, e));
-  room.addEventListener('pointerleave', e => onPointer(POINTER.leave, e));
-  room.addEventListener('wheel', e => { e.preventDefault(); onPointer(POINTER.wheel, e); }, { passive: false });
-  room.addEventListener('contextmenu', e => e.preventDefault());
-  $('upload').addEventListener('change', e => { upload(Array.from(e.target.files)); e.target.value = ''; });
-  $('reset').addEventListener('click', resetToSample);
-  $('notice-reset').addEventListener('click', resetToSample);
-  $('notice-restart').addEventListener('click', restart);
-  new ResizeObserver(() => { if (Page.running) Module._page_resized(); }).observe($('room'));
+  folderClaimed = Owner.claim(askWhatToDo);
+  const failed = help => e => {
+    e.fetching = true;
+    Start.fail('The editor could not be loaded.', e.message, help);
+    throw e;
+  };
+  if (typeof WebAssembly !== 'object') {
+    Start.fail('The editor cannot run in this browser.', 'This browser does not run WebAssembly.',
+               'The editor needs it: use a current Firefox, Chrome, Edge or Safari, with WebAssembly allowed.');
+    return;
+  }
+  Start.wasm = fetchWithProgress('editor.wasm', 'wasm').catch(failed(WASM_HELP));
+  Start.wasm.catch(() => {});
+  // editor.js takes its data from here (getPreloadedPackage), so it comes once the data is there.
+  fetchWithProgress('editor.data', 'data').then(bytes => {
+    Module.getPreloadedPackage = () => bytes.buffer;
+    const script = document.createElement('script');
+    script.src = 'editor.js';
+    script.onerror = () => Start.fail('The editor could not be loaded.', 'editor.js could not be fetched.', CONNECTION_HELP);
+    document.body.appendChild(script);
+  }, e => Start.fail('The editor could not be loaded.', e.message, CONNECTION_HELP));
+  Start.watch();
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  new ResizeObserver(() => Page.resized()).observe($('room'));
   if (startOptions.ignored.length)
     $('upload-result').textContent = 'Not options of the editor (ignored): ' + startOptions.ignored.join(', ');
 });
 
 window.addEventListener('beforeunload', e => {
-  if (Page.running) Page.filesMayHaveChanged();
+  if (Page.running) Store.store();
   if (!Page.isUnsaved || Page.leaving) return;
   e.preventDefault();
   e.returnValue = '';
 });
 
+// Anything else that goes wrong before the editor runs is shown, never left as a black picture.
 window.addEventListener('error', e => {
-  if (!Page.running && !Page.ready && $('notice').hidden)
-    showNotice('The page could not start the editor.', String(e.message), 'Reload the page to try again.');
+  if (!Page.ready) Start.fail('The page could not start the editor.', String(e.message), 'Reload the page to try again.');
+});
+window.addEventListener('unhandledrejection', e => {
+  if (!Page.ready) Start.fail('The page could not start the editor.', String(e.reason), 'Reload the page to try again.');
 });
