@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* USAGE =
     "Usage: pose-editor [--aspect 4:3|square] [--integer] [--playback-fps N]   (in a window)\n"
-    "       pose-editor --headless [--keys FILE|-] [--frames DIR]             (no display)\n"
+    "       pose-editor --headless [--interactive] [--keys FILE|-] [--frames DIR]   (no display)\n"
     "       pose-editor --help\n"
     "\n"
     "Works on the files of the current directory: POSE_NEW.DAT, PALETTE.DAT,\n"
@@ -43,6 +43,9 @@ constexpr const char* USAGE =
     "  --keys FILE    the key script (- reads it from standard input); without it\n"
     "                 there are no keys, so the run ends at the first key read\n"
     "  --frames DIR   save every page flip as DIR/000001.png, DIR/000002.png, ...\n"
+    "  --interactive  headless, behave as the window does: Left/Right nudge a joint\n"
+    "                 entry, a close token asks first when joint turns would be lost,\n"
+    "                 Ctrl+Z takes back a save\n"
     "  -h, --help     show this text\n"
     "\n"
     "Key script: UTF-8 text, tokens separated by white space, # starts a comment\n"
@@ -57,6 +60,12 @@ constexpr const char* USAGE =
     "                 the program reaches this token while reading keys\n"
     "  wait:N         the next N tests for a waiting key answer \"no key\" (lets a\n"
     "                 sequence play N frames); a blocking read skips it\n"
+    "  close          the window's close button (ends the run; with --interactive it\n"
+    "                 first asks once when joint turns would be lost)\n"
+    "  click:X,Y      the mouse, in frame pixels (0..319, 0..199): a left click\n"
+    "  drag:X1,Y1:X2,Y2[:STEPS]  a left drag in STEPS moves (1 unless given);\n"
+    "                 rdrag: and mdrag: drag with the right and the middle button\n"
+    "  wheel:N@X,Y    N notches of the wheel, negative away from the user\n"
     "When the script is used up, the run ends as a closed window would: normally,\n"
     "with exit status 0.\n"
     "\n"
@@ -104,6 +113,8 @@ PlatformOptions parse_options(int argc, char** argv) {
             std::exit(0);
         } else if (std::strcmp(argv[i], "--headless") == 0) {
             options.headless = true;
+        } else if (std::strcmp(argv[i], "--interactive") == 0) {
+            options.interactive = true;
         } else if (option_value(argc, argv, i, "--keys", value)) {
             options.keys_path = value;
             keys_given = true;
@@ -129,6 +140,7 @@ PlatformOptions parse_options(int argc, char** argv) {
         }
     }
     if ((keys_given || frames_given) && !options.headless) usage_error("--keys and --frames go with --headless");
+    if (options.interactive && !options.headless) usage_error("--interactive goes with --headless (the window is)");
     // The headless back end has no clock and no window: these would silently do nothing.
     if (window_options && options.headless)
         usage_error("--aspect, --integer and --playback-fps are for the window, not --headless");

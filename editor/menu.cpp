@@ -10,6 +10,7 @@
 
 #include "body/joints.h"
 #include "display/320x200.h"
+#include "editor/mode.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "geometry/arith.h"
@@ -44,10 +45,16 @@ long file_size_or_zero(const char* path) {
     return stat(path, &s) == 0 ? static_cast<long>(s.st_size) : 0;
 }
 
+// A prompt and the line typed behind it at `field`; the editor is at the prompt meanwhile.
+void ask(PromptFor prompt, const char* text, int16_t field, char (&line)[LINE_SIZE]) {
+    const ModeScope at_prompt(EditorMode::prompt, prompt);
+    show_prompt(text);
+    get_char(field, PROMPT_Y, line, sizeof line);
+}
+
 void joint_item(int k) {
     char line[LINE_SIZE];
-    show_prompt(TXT_ASK_ANGLE.c_str());
-    get_char(FIELD_AFTER_5_SYLLABLES, PROMPT_Y, line, sizeof line);
+    ask(PromptFor::angle, TXT_ASK_ANGLE.c_str(), FIELD_AFTER_5_SYLLABLES, line);
     int32_t n = s_to_value(line);
     // One conversion for every turn the joint makes.
     float angle = deg_to_rad(n);
@@ -108,15 +115,13 @@ void menu_go() {
         case ZOOM_OUT_ENTRY: scale_zoom(0.9); break;
         case CENTRE_ENTRY: view_angle = 2; break;
         case 4:
-            show_prompt(TXT_ASK_POSE_NUMBER.c_str());
-            get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
+            ask(PromptFor::pose_number, TXT_ASK_POSE_NUMBER.c_str(), FIELD_AFTER_4_SYLLABLES, line);
             read_pose_data(0, s_to_value(line), 0, 0, 0);
             reset_value();  // also when there was no such pose
             note_body_saved();
             break;
         case 5:
-            show_prompt(TXT_ASK_POSE_NAME.c_str());
-            get_char(FIELD_AFTER_4_SYLLABLES, PROMPT_Y, line, sizeof line);
+            ask(PromptFor::pose_name, TXT_ASK_POSE_NAME.c_str(), FIELD_AFTER_4_SYLLABLES, line);
             show_message(TXT_ADDING_TO_POSE_FILE.c_str(), PROMPT_COLOUR);
             {
                 const LibraryCount before = library_count();
@@ -130,8 +135,7 @@ void menu_go() {
             }
             break;
         case 6:
-            show_prompt(TXT_ASK_FUNCTION_NAME.c_str());
-            get_char(FIELD_AFTER_5_SYLLABLES, PROMPT_Y, line, sizeof line);
+            ask(PromptFor::function_name, TXT_ASK_FUNCTION_NAME.c_str(), FIELD_AFTER_5_SYLLABLES, line);
             show_message(TXT_ADDING_TO_MOTION_FILE.c_str(), PROMPT_COLOUR);
             {
                 const long before = file_size_or_zero("MOTION.DAT");
@@ -139,18 +143,28 @@ void menu_go() {
                 if (file_size_or_zero("MOTION.DAT") > before) note_body_saved();
             }
             break;
-        case 7:
+        case 7: {
+            const ModeScope playing(EditorMode::playback);
             follow_pose_go();
+        }
             reset_value();
             note_body_saved();
             break;
-        case 8:
+        case 8: {
+            const ModeScope entering(EditorMode::sequence_entry);
             follow_pose_set();
+        }
             reset_value();
             note_body_saved();
             break;
-        case 9: read_follow_pose(); break;
-        case 10: write_follow_pose(); break;
+        case 9: {
+            const ModeScope at_prompt(EditorMode::prompt, PromptFor::sequence_file_load);
+            read_follow_pose();
+        } break;
+        case 10: {
+            const ModeScope at_prompt(EditorMode::prompt, PromptFor::sequence_file_save);
+            write_follow_pose();
+        } break;
         case EXIT_ENTRY: editor_running = 0; break;
         default:
             if (is_joint_entry(c_menu)) joint_item(c_menu - FIRST_JOINT_ENTRY);

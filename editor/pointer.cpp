@@ -8,6 +8,7 @@
 #include "body/joints.h"
 #include "body/skeleton.h"
 #include "editor/menu_layout.h"
+#include "editor/mode.h"
 #include "editor/state.h"
 #include "geometry/pick.h"
 #include "geometry/store.h"
@@ -47,7 +48,7 @@ void repeat(int key, int n) {
     for (int i = 0; i < n; ++i) post(key);
 }
 
-bool in_menu() { return view_angle == 0; }
+bool in_menu() { return editor_mode() == EditorMode::menu; }
 
 // The pointer's part of the status record, now (between frames too).
 void tell() {
@@ -169,7 +170,7 @@ void moved(const PointerEvent& e) {
                 g.gesture = Gesture::joint_drag;
             } else {
                 const bool orbit = g.button == BUTTON_RIGHT;
-                if (orbit ? view_angle == 2 : view_angle == 1) {
+                if (editor_mode() == (orbit ? EditorMode::centre : EditorMode::view)) {
                     g.gesture = Gesture::none;  // the other view mode holds the arrows
                     return;
                 }
@@ -310,6 +311,14 @@ std::vector<int> joints_of_part(int part) {
 }
 
 void pointer_event(const PointerEvent& e) {
+    // Where gestures do not act a press, a release, a drag or the wheel
+    // changes nothing, and a gesture under way ends without its keys.
+    if (!gestures_act(editor_mode()) && e.kind != PointerEvent::LEAVE) {
+        g.gesture = Gesture::none;
+        g.entered_mode = false;
+        g.drag_degrees = 0;
+        return;
+    }
     switch (e.kind) {
         case PointerEvent::MOVE: moved(e); break;
         case PointerEvent::DOWN:

@@ -11,6 +11,7 @@
 #include "body/mesh.h"
 #include "editor/joint_hints.h"
 #include "editor/menu.h"
+#include "editor/mode.h"
 #include "editor/pointer.h"
 #include "editor/state.h"
 #include "geometry/store.h"
@@ -60,14 +61,18 @@ Positions body_positions() {
 Positions saved_body{};
 bool saved_body_known = false;
 
-InputMode mode_now(const StatusRecord& status) {
-    if (!status.prompt_korean.empty()) return InputMode::typing;
-    if (status.playing_entry >= 0) return InputMode::playback;
-    switch (view_angle) {
-        case 1: return InputMode::view_angle;
-        case 2: return InputMode::centre_move;
-        default: return InputMode::menu;
+// The editor's mode in the record's words: a sequence entry types pose numbers.
+InputMode shown_mode() {
+    switch (editor_mode()) {
+        case EditorMode::view: return InputMode::view_angle;
+        case EditorMode::centre: return InputMode::centre_move;
+        case EditorMode::prompt:
+        case EditorMode::sequence_entry: return InputMode::typing;
+        case EditorMode::playback: return InputMode::playback;
+        case EditorMode::menu:
+        case EditorMode::exiting: break;
     }
+    return InputMode::menu;
 }
 
 }  // namespace
@@ -105,6 +110,11 @@ void note_saved_record(int record) {
     status_add_message({"", "saved as record " + std::to_string(record), false});
 }
 
+void publish_mode() {
+    status_record().mode = shown_mode();
+    status_record_changed();
+}
+
 void note_body_saved() {
     saved_body = body_positions();
     saved_body_known = true;
@@ -112,7 +122,7 @@ void note_body_saved() {
 
 void publish_status() {
     StatusRecord& status = status_record();
-    status.mode = mode_now(status);
+    status.mode = shown_mode();
     status.entry = c_menu;
     status.entry_is_joint = is_joint_entry(c_menu);
     status.entry_korean.clear();

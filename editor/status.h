@@ -10,6 +10,9 @@ std::string status_line();
 // Fills the editor's part of the status record and tells the back end.
 void publish_status();
 
+// The editor's mode changed between frames (editor/mode.h): the record says so at once.
+void publish_mode();
+
 // Whole records in POSE_NEW.DAT and the number the next save gets (a torn
 // last record is filled up first); -1, -1 when the library cannot be read.
 struct LibraryCount {

@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case ScriptToken::KEY: FUZZ_CHECK(t.code >= 0 && t.code <= 0xFFFF); break;
             case ScriptToken::SHOT: FUZZ_CHECK(!t.path.empty()); break;
             case ScriptToken::WAIT: FUZZ_CHECK(t.count >= 0 && t.count <= 1000000000L); break;
+            case ScriptToken::POINTER:
+                FUZZ_CHECK(!t.pointer.empty());
+                for (const PointerEvent& e : t.pointer) FUZZ_CHECK(e.x >= -100000 && e.x <= 100000);
+                break;
+            case ScriptToken::CLOSE: break;
         }
     }
     return 0;

@@ -28,7 +28,8 @@ struct Backend {
 uint8_t* frame_pixels();
 const uint8_t* frame_palette();
 
-std::unique_ptr<Backend> make_headless_backend(std::deque<ScriptToken> keys, std::string frames_dir);
+std::unique_ptr<Backend> make_headless_backend(std::deque<ScriptToken> keys, std::string frames_dir,
+                                               bool interactive = false);
 std::unique_ptr<Backend> make_window_backend(const PlatformOptions& options);
 
 // Saves the visible frame as an indexed PNG with the palette expanded to 8 bits,

@@ -1,11 +1,16 @@
 // The headless back end: no display, keys from a script (after any posted
 // into the event queue), screenshots and page flips saved as PNG files.
+// Interactive (--interactive) it behaves as the window does: Left and Right
+// are nudges, a close asks first, saves can be taken back.
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/backend.h"
 #include "platform/events.h"
+#include "platform/keyboard.h"
+#include "platform/nudge.h"
 #include "platform/platform.h"
+#include "platform/status_record.h"
 
 namespace {
 
@@ -14,8 +19,11 @@ struct Headless final : Backend {
     std::string frames_dir;
     long flips = 0;
     bool failed = false;  // a shot or a frame could not be written
+    bool as_window = false;
+    NudgingKeys nudging;
 
     bool output_failed() const override { return failed; }
+    bool interactive() const override { return as_window; }
 
     int set_mode(int mode) override { return mode == 0x13 || mode == 3 ? 0 : -1; }
     void wait_retrace() override {}
@@ -38,33 +46,70 @@ struct Headless final : Backend {
         }
     }
 
+    bool key_waiting() { return as_window ? nudging.ready() : platform_events().key_waiting(); }
+    int take_key() { return as_window ? nudging.next() : platform_events().take_key(); }
+
+    // A gesture's events go to the queue here, where the script has come to.
+    void gesture(const std::vector<PointerEvent>& events) {
+        for (const PointerEvent& e : events) platform_post_pointer(e);
+    }
+
+    // The window asks before a close would lose joint turns; anywhere else a close ends the run.
+    void close() {
+        if (as_window && close_asks_first()) return;
+        platform_quit();
+    }
+
+    static int as_window_key(int code) {
+        return code == KEY_LEFT || code == KEY_RIGHT ? nudge_code(code == KEY_RIGHT, 0) : code;
+    }
+
     // Keys posted from outside (a test, or a pointer listener answering a
-    // posted pointer event) come before the script's next one.
+    // posted pointer event) come before the script's next one. As the window,
+    // Left and Right wait as nudges, whose keys follow from the state they
+    // are read in.
     int bioskey() override {
-        if (platform_events().key_waiting()) return platform_events().take_key();
         for (;;) {
+            if (key_waiting()) return take_key();
             if (queue.empty()) platform_quit();
-            ScriptToken& t = queue.front();
-            if (t.kind == ScriptToken::KEY) {
-                int code = t.code;
-                queue.pop_front();
-                return code;
-            }
-            if (t.kind == ScriptToken::SHOT) shoot(t.path);
+            ScriptToken t = std::move(queue.front());
             queue.pop_front();
+            switch (t.kind) {
+                case ScriptToken::KEY:
+                    if (!as_window) return t.code;
+                    platform_post_key(as_window_key(t.code));
+                    break;
+                case ScriptToken::SHOT: shoot(t.path); break;
+                case ScriptToken::POINTER: gesture(t.pointer); break;
+                case ScriptToken::CLOSE: close(); break;
+                case ScriptToken::WAIT: break;
+            }
         }
     }
 
     int kbhit() override {
-        if (platform_events().key_waiting()) return 1;
         for (;;) {
+            if (key_waiting()) return 1;
             if (queue.empty()) platform_quit();
             ScriptToken& t = queue.front();
             switch (t.kind) {
-                case ScriptToken::KEY: return 1;
+                case ScriptToken::KEY:
+                    if (!as_window) return 1;
+                    platform_post_key(as_window_key(t.code));
+                    queue.pop_front();
+                    break;
                 case ScriptToken::SHOT:
                     shoot(t.path);
                     queue.pop_front();
+                    break;
+                case ScriptToken::POINTER: {
+                    const std::vector<PointerEvent> events = std::move(t.pointer);
+                    queue.pop_front();
+                    gesture(events);
+                } break;
+                case ScriptToken::CLOSE:
+                    queue.pop_front();
+                    close();
                     break;
                 case ScriptToken::WAIT:
                     if (t.count > 0) {
@@ -80,8 +125,9 @@ struct Headless final : Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_headless_backend(std::deque<ScriptToken> keys, std::string frames_dir) {
+std::unique_ptr<Backend> make_headless_backend(std::deque<ScriptToken> keys, std::string frames_dir, bool interactive) {
     auto b = std::make_unique<Headless>();
+    b->as_window = interactive;
     b->queue = std::move(keys);
     b->frames_dir = std::move(frames_dir);
     if (!b->frames_dir.empty()) {

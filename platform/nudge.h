@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/events.h"
 #include "platform/status_record.h"
 
 // The degrees of one nudge: 5, or 1 with Shift, 15 with Ctrl; negative to the left.
@@ -22,6 +23,9 @@ std::vector<int> nudge_keys(const StatusRecord& status, bool right, unsigned mod
 // MOD_CTRL) are in the low bits.
 constexpr int NUDGE_CODE = 0xE000, NUDGE_RIGHT = 0x100;
 constexpr bool is_nudge_code(int code) { return (code & 0xFE00) == NUDGE_CODE; }
+constexpr int nudge_code(bool right, unsigned mods) {
+    return NUDGE_CODE | (right ? NUDGE_RIGHT : 0) | static_cast<int>(mods & (MOD_SHIFT | MOD_CTRL));
+}
 // The keys a waiting nudge code stands for now.
 std::vector<int> keys_of_nudge_code(const StatusRecord& status, int code);
 

@@ -116,11 +116,11 @@ void platform_init(const PlatformOptions& options) {
         std::fclose(f);
         if (!whole) script_failure(options.keys_path + " is too long or cannot be read");
     }
-    g_backend = make_headless_backend(parse_or_exit(script, where), options.frames_dir);
+    g_backend = make_headless_backend(parse_or_exit(script, where), options.frames_dir, options.interactive);
 }
 
-void platform_init_headless_script(const std::string& script, const std::string& frames_dir) {
-    g_backend = make_headless_backend(parse_or_exit(script, "script"), frames_dir);
+void platform_init_headless_script(const std::string& script, const std::string& frames_dir, bool interactive) {
+    g_backend = make_headless_backend(parse_or_exit(script, "script"), frames_dir, interactive);
 }
 
 int platform_set_mode(int mode) { return backend().set_mode(mode & 0xFF); }

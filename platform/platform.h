@@ -14,17 +14,19 @@ constexpr int DEFAULT_PLAYBACK_FPS = 10;
 
 struct PlatformOptions {
     bool headless = false;
-    std::string keys_path;   // headless: key script file, "-" for standard input
-    std::string frames_dir;  // headless: save every page flip here when not empty
-    ScaleOptions scale;      // window: how the frame fills it
-    int playback_fps = 0;    // window: poses a second of sequence playback, 0 = the window's default
+    std::string keys_path;     // headless: key script file, "-" for standard input
+    std::string frames_dir;    // headless: save every page flip here when not empty
+    bool interactive = false;  // headless: behave as the window does (nudges, the close question, undo of saves)
+    ScaleOptions scale;        // window: how the frame fills it
+    int playback_fps = 0;      // window: poses a second of sequence playback, 0 = the window's default
 };
 
 // Chooses the back end; called once by main before anything else.
 void platform_init(const PlatformOptions& options);
 
 // Headless back end fed from a script held in memory (tests use this).
-void platform_init_headless_script(const std::string& script, const std::string& frames_dir = "");
+void platform_init_headless_script(const std::string& script, const std::string& frames_dir = "",
+                                   bool interactive = false);
 
 // 0x13: open the 320 x 200 frame (the window); 3: close it. 0 on success, -1 on failure.
 int platform_set_mode(int mode);
@@ -54,8 +56,9 @@ int platform_kbhit();
 // while before the next page covers it. Nothing happens headless.
 void platform_message_shown();
 
-// True for a back end a person works in (the window): conveniences that
-// would change what a headless run writes are only for them.
+// True for a back end a person works in (the window, the page) and for a
+// headless run asked to behave as one (--interactive): conveniences that
+// would change what a plain headless run writes are only for them.
 bool platform_interactive();
 
 // One line about the editor's state for outside the frame (the window title).

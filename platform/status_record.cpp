@@ -14,3 +14,10 @@ void status_add_message(StatusMessage message) {
     if (history.size() > STATUS_MESSAGES) history.erase(history.begin());
     status_record_changed();
 }
+
+bool close_asks_first() {
+    if (!g_status.unsaved_turns || g_status.close_asked) return false;
+    g_status.close_asked = true;
+    status_record_changed();
+    return true;
+}

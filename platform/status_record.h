@@ -82,5 +82,10 @@ StatusRecord& status_record();
 // Called after a change: a back end that shows the record draws it again.
 void status_record_changed();
 
+// A close of the window (or of an interactive headless run) was asked for:
+// true when it asks first, since joint turns would be lost and it has not
+// asked yet; false when the close goes ahead.
+bool close_asks_first();
+
 // A message for the history; the oldest give way.
 void status_add_message(StatusMessage message);

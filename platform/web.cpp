@@ -198,7 +198,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_key(const char* code, const char* key, 
     // Left and Right wait as nudges, as in the window: on a joint entry they
     // turn it when the editor reads them.
     if ((bios == KEY_LEFT || bios == KEY_RIGHT) && !alt)
-        bios = NUDGE_CODE | (bios == KEY_RIGHT ? NUDGE_RIGHT : 0) | (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0);
+        bios = nudge_code(bios == KEY_RIGHT, (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0));
     platform_post_key(bios);
     return 1;
 }

@@ -65,7 +65,7 @@ WindowCommand WindowInput::key_down(const SDL_KeyboardEvent& k) {
                        (!(mod & KMOD_NUM) && (s == SDL_SCANCODE_KP_4 || s == SDL_SCANCODE_KP_6));
     if (arrow && !alt) {
         const bool right = s == SDL_SCANCODE_RIGHT || s == SDL_SCANCODE_KP_6;
-        platform_post_key(NUDGE_CODE | (right ? NUDGE_RIGHT : 0) | (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0));
+        platform_post_key(nudge_code(right, (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0)));
         return WindowCommand::NONE;
     }
     if (int code = special_code(s, mod)) {

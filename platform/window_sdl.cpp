@@ -218,9 +218,7 @@ struct Window final : Backend {
     // Closing with joint turns not saved asks once, in the panel; closing
     // again (before any key) quits.
     void window_closed() {
-        StatusRecord& s = status_record();
-        if (!s.unsaved_turns || s.close_asked) platform_quit();
-        s.close_asked = true;
+        if (!close_asks_first()) platform_quit();
         presenter.show_panel();
         presenter.status_changed();
     }

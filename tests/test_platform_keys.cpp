@@ -86,6 +86,18 @@ TEST(KeyScript, FaultsSayWhere) {
         {"shot:", "shot: needs a file name"},
         {"Ctrl+1", "unknown token 'Ctrl+1'"},
         {"Ctrl+Shift+Z", "unknown token"},
+        {"click:5", "click:X,Y needs two whole numbers"},
+        {"click:5,", "click:X,Y"},
+        {"click:5,6,7", "click:X,Y"},
+        {"click:a,6", "click:X,Y"},
+        {"click:100001,0", "click:X,Y"},
+        {"drag:1,2", "drag:X1,Y1:X2,Y2[:STEPS]"},
+        {"drag:1,2:3,4:0", "drag:X1,Y1:X2,Y2[:STEPS]"},
+        {"rdrag:1,2:3,4:10001", "rdrag:X1,Y1:X2,Y2[:STEPS]"},
+        {"mdrag:1,2:3,4:", "mdrag:"},
+        {"wheel:1", "wheel:N@X,Y"},
+        {"wheel:1@2", "wheel:N@X,Y"},
+        {"wheel:1001@2,3", "wheel:N@X,Y"},
     };
     for (const auto& c : cases) {
         std::deque<ScriptToken> tokens;
@@ -93,6 +105,59 @@ TEST(KeyScript, FaultsSayWhere) {
         EXPECT_FALSE(parse_key_script(c.script, tokens, error)) << c.script;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.script << " gave: " << error;
     }
+}
+
+// Gestures are the events a window reports for them: the pointer comes to the
+// place, then the button goes down, moves in equal steps and comes up.
+TEST(KeyScript, GesturesAreThePointerEventsOfAWindow) {
+    using K = PointerEvent::Kind;
+    struct Seen {
+        K kind;
+        int x, y;
+        unsigned button, buttons;
+        int wheel;
+    };
+    struct Case {
+        const char* token;
+        std::vector<Seen> events;
+    };
+    const Case cases[] = {
+        {"click:200,92", {{K::MOVE, 200, 92, 0, 0, 0}, {K::DOWN, 200, 92, 1, 1, 0}, {K::UP, 200, 92, 1, 0, 0}}},
+        {"drag:10,20:-30,60:2",
+         {{K::MOVE, 10, 20, 0, 0, 0},
+          {K::DOWN, 10, 20, 1, 1, 0},
+          {K::MOVE, -10, 40, 0, 1, 0},
+          {K::MOVE, -30, 60, 0, 1, 0},
+          {K::UP, -30, 60, 1, 0, 0}}},
+        {"rdrag:0,0:7,0",
+         {{K::MOVE, 0, 0, 0, 0, 0}, {K::DOWN, 0, 0, 4, 4, 0}, {K::MOVE, 7, 0, 0, 4, 0}, {K::UP, 7, 0, 4, 0, 0}}},
+        {"mdrag:+1,2:3,4",
+         {{K::MOVE, 1, 2, 0, 0, 0}, {K::DOWN, 1, 2, 2, 2, 0}, {K::MOVE, 3, 4, 0, 2, 0}, {K::UP, 3, 4, 2, 0, 0}}},
+        // Positive notches come towards the user: the event's wheel counts the other way.
+        {"wheel:3@50,60", {{K::MOVE, 50, 60, 0, 0, 0}, {K::WHEEL, 50, 60, 0, 0, -3}}},
+        {"wheel:-1@50,60", {{K::MOVE, 50, 60, 0, 0, 0}, {K::WHEEL, 50, 60, 0, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        std::deque<ScriptToken> tokens;
+        std::string error;
+        ASSERT_TRUE(parse_key_script(c.token, tokens, error)) << c.token << ": " << error;
+        ASSERT_EQ(tokens.size(), 1u) << c.token;
+        ASSERT_EQ(tokens[0].kind, ScriptToken::POINTER) << c.token;
+        std::vector<Seen> seen;
+        for (const PointerEvent& e : tokens[0].pointer)
+            seen.push_back({e.kind, e.x, e.y, e.button, e.buttons, e.wheel_y});
+        ASSERT_EQ(seen.size(), c.events.size()) << c.token;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            const Seen &a = seen[i], &b = c.events[i];
+            EXPECT_TRUE(a.kind == b.kind && a.x == b.x && a.y == b.y && a.button == b.button &&
+                        a.buttons == b.buttons && a.wheel == b.wheel)
+                << c.token << " event " << i;
+        }
+    }
+    std::deque<ScriptToken> tokens;
+    std::string error;
+    ASSERT_TRUE(parse_key_script("close", tokens, error));
+    EXPECT_EQ(tokens.at(0).kind, ScriptToken::CLOSE);
 }
 
 // The queue as bioskey and kbhit see it. Running dry ends the process with

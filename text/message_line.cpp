@@ -11,7 +11,6 @@ void show_prompt(const char* text) {
     status.prompt_korean = utf8_of_johab(text);
     status.prompt_english = words_of(text).english;
     status.typed.clear();
-    status.mode = InputMode::typing;
     status_record_changed();
 }
 
