@@ -55,7 +55,7 @@ TEST(Mirror, PartnersPairLeftWithRightAndMapTheFacesOntoThemselves) {
 TEST(Mirror, TwiceGivesEverySampleRecordBackBitForBit) {
     PoseLibrary library;
     ASSERT_EQ(load_library(POSE_DATA_DIR "/POSE_NEW.DAT", library), LoadResult::loaded);
-    ASSERT_EQ(library.records.size(), 11u);
+    ASSERT_EQ(library.records.size(), 13u);
     for (const PoseRecord& r : library.records) {
         PoseRecord again = r;
         set_record_positions(again, mirrored(mirrored(record_positions(r))));

@@ -271,15 +271,26 @@ TEST_F(Export, RefusesWhatItCannotWrite) {
         {"export 0 --rig --step -o x.glb", 2, "--step goes with --rig --sequence"},
         {"export --all --sequence WALK.SEQ --rig -o x.glb", 2, "takes --sequence or --all, not both"},
         {"export 0 --rig --rig -o x.glb", 2, "--rig given twice"},
-        {"export 0 --rig --rest 11 -o x.glb", 1, "POSE_NEW.DAT: no record 11"},
+        {"export 0 --rig --rest 13 -o x.glb", 1, "POSE_NEW.DAT: no record 13"},
         {"export --sequence WALK.SEQ --fps 0 -o x.glb", 2, "--fps wants a number above 0"},
         {"export 3 --sequence WALK.SEQ -o x.glb", 2, "takes no record number with --sequence"},
-        {"export 12 -o x.glb", 1, "POSE_NEW.DAT: no record 12"},
+        {"export 13 -o x.glb", 1, "POSE_NEW.DAT: no record 13"},
+        {"export 0 --rig --rest x_pose -o x.glb", 1, "POSE_NEW.DAT holds no record named \"x_pose\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         expect_refused(c);
         for (const char* f : {"x.stl", "x.glb", "x.obj", "x.mtl"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
+    }
+}
+
+// The rest record by name: the sample library's T and A poses, or any other.
+TEST_F(Export, TheRestRecordIsNamedOrNumbered) {
+    for (const auto& [name, number] : {std::pair{"t_pose", "11"}, std::pair{"a_pose", "12"}, std::pair{"kick", "10"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(tool(std::string("export 8 --rig --rest ") + name + " -o named.glb"), 0) << err_;
+        ASSERT_EQ(tool(std::string("export 8 --rig --rest ") + number + " -o numbered.glb"), 0) << err_;
+        EXPECT_EQ(read_bytes(dir_ / "named.glb"), read_bytes(dir_ / "numbered.glb"));
     }
 }
 

@@ -34,7 +34,8 @@ TEST_F(Library, ListShowsEveryRecordAndATrailingPartialOne) {
     ASSERT_EQ(tool("list"), 0) << err_;
     EXPECT_NE(out_.find("  0  \"default\""), std::string::npos) << out_;
     EXPECT_NE(out_.find(" 10  \"kick\""), std::string::npos) << out_;
-    EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 11);
+    EXPECT_NE(out_.find(" 12  \"a_pose\""), std::string::npos) << out_;
+    EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 13);
 
     // A record whose vertex i stands at (i / 100, -i / 50, 3 i / 10).
     Bytes made = record_of(library_, 0);
@@ -52,7 +53,7 @@ TEST_F(Library, ListShowsEveryRecordAndATrailingPartialOne) {
     partial.insert(partial.end(), 100, 0);
     write_bytes(dir_ / "OTHER.DAT", partial);
     ASSERT_EQ(tool("list OTHER.DAT"), 0) << err_;
-    EXPECT_NE(out_.find(" 11  partial record: 100 of 3970 bytes"), std::string::npos) << out_;
+    EXPECT_NE(out_.find(" 13  partial record: 100 of 3970 bytes"), std::string::npos) << out_;
     // An unnamed record (Enter at the name prompt) and a name with bytes a
     // terminal cannot show.
     Bytes odd = record_of(library_, 0);
@@ -85,7 +86,7 @@ TEST_F(Library, MirrorTwiceAppendsTheOriginalRecordByteForByte) {
 
 TEST_F(Library, MirrorNamesAndTheirLimits) {
     ASSERT_EQ(tool("mirror 8 --name r_punch2"), 0) << err_;
-    EXPECT_EQ(name_of(record_of(lib(), 11)), "r_punch2");
+    EXPECT_EQ(name_of(record_of(lib(), 13)), "r_punch2");
     // A full ten-byte name has no room for the mark: a name must be given.
     ASSERT_EQ(tool("rename 8 abcdefghij"), 0) << err_;
     const Bytes before = lib();
@@ -96,7 +97,7 @@ TEST_F(Library, MirrorNamesAndTheirLimits) {
     // A name ending in the mark loses it, so the mirror of "x~" is "x".
     ASSERT_EQ(tool("rename 8 x~"), 0);
     ASSERT_EQ(tool("mirror 8"), 0);
-    EXPECT_EQ(name_of(record_of(lib(), 12)), "x");
+    EXPECT_EQ(name_of(record_of(lib(), 14)), "x");
 }
 
 // Names given as UTF-8 are stored as the editor reads them, in Johab (the
@@ -108,7 +109,7 @@ TEST_F(Library, NamesAreStoredInJohabAndPrintedAsUtf8) {
     } names[] = {
         {"앉기자세", {0xb4, 0x66, 0x8b, 0xa1, 0xb8, 0x61, 0xad, 0x41}},
         {"앉기자세앉", {0xb4, 0x66, 0x8b, 0xa1, 0xb8, 0x61, 0xad, 0x41, 0xb4, 0x66}},  // ten bytes
-        {"ㄳㅏ1", {0x84, 0x44, 0x84, 0x61, '1'}},                                    // letters standing alone
+        {"ㄳㅏ1", {0x84, 0x44, 0x84, 0x61, '1'}},                                      // letters standing alone
         {"kick2", {'k', 'i', 'c', 'k', '2'}},
     };
     for (const auto& n : names) {
@@ -168,13 +169,14 @@ TEST_F(Library, MaintenanceKeepsEveryOtherRecordByteForByte) {
         const char* args;
         std::vector<Bytes> expected;
     } cases[] = {
-        {"delete 0", {r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10]}},
-        {"delete 10", {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]}},
-        {"rename 4 stride", {r[0], r[1], r[2], r[3], renamed, r[5], r[6], r[7], r[8], r[9], r[10]}},
-        {"move 2 9", {r[0], r[1], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[2], r[10]}},
-        {"move 9 0", {r[9], r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[10]}},
-        {"move 3 3", {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10]}},
-        {"copy 1 --from OTHER.DAT", {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[6]}},
+        {"delete 0", {r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12]}},
+        {"delete 12", {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11]}},
+        {"rename 4 stride", {r[0], r[1], r[2], r[3], renamed, r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12]}},
+        {"move 2 9", {r[0], r[1], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[2], r[10], r[11], r[12]}},
+        {"move 9 0", {r[9], r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[10], r[11], r[12]}},
+        {"move 3 3", r},
+        {"copy 1 --from OTHER.DAT",
+         {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12], r[6]}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -196,7 +198,7 @@ TEST_F(Library, MaintenanceKeepsEveryOtherRecordByteForByte) {
 TEST_F(Library, AFailedWriteLeavesTheLibraryAsItWas) {
     write_bytes(dir_ / "OTHER.DAT", record_of(library_, 2));
     const std::set<std::string> files = listing();
-    // Files limited to 20480 bytes: the library (43670) cannot be rewritten or grown.
+    // Files limited to 20480 bytes: the library (51610) cannot be rewritten or grown.
     for (const char* args : {"mirror 1", "delete 3", "rename 2 xyz", "move 0 5", "copy 0 --from OTHER.DAT"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(tool(args, 40), 1);
@@ -211,18 +213,18 @@ TEST_F(Library, BadNumbersPartialLibrariesAndMissingFilesAreRefused) {
     partial.insert(partial.end(), 1234, 7);
     write_bytes(dir_ / "PART.DAT", partial);
     const Refusal cases[] = {
-        {"mirror 11", 1, "POSE_NEW.DAT: no record 11 (the library holds records 0 to 10)"},
+        {"mirror 13", 1, "POSE_NEW.DAT: no record 13 (the library holds records 0 to 12)"},
         {"mirror -1", 1, "no record -1"},
         {"rename 3x abc", 2, "\"3x\" is not a record number"},
         {"delete", 2, "wrong number of arguments"},
-        {"move 1 11", 1, "no record 11"},
+        {"move 1 13", 1, "no record 13"},
         {"copy 0", 2, "wants --from OTHER.DAT"},
-        {"copy 11 --from POSE_NEW.DAT", 1, "no record 11"},
+        {"copy 13 --from POSE_NEW.DAT", 1, "no record 13"},
         {"copy 0 --from MISSING.DAT", 1, "cannot open MISSING.DAT"},
         {"mirror 0 --lib MISSING.DAT", 1, "cannot open MISSING.DAT"},
-        {"mirror 0 --lib PART.DAT", 1, "PART.DAT ends in a partial record 11 (1234 of 3970 bytes)"},
-        {"copy 0 --from POSE_NEW.DAT --lib PART.DAT", 1, "ends in a partial record 11"},
-        {"rename 11 abc --lib PART.DAT", 1, "PART.DAT: record 11 is partial (1234 of 3970 bytes)"},
+        {"mirror 0 --lib PART.DAT", 1, "PART.DAT ends in a partial record 13 (1234 of 3970 bytes)"},
+        {"copy 0 --from POSE_NEW.DAT --lib PART.DAT", 1, "ends in a partial record 13"},
+        {"rename 13 abc --lib PART.DAT", 1, "PART.DAT: record 13 is partial (1234 of 3970 bytes)"},
         {"rename 1 --lib", 2, "--lib needs a value"},
         {"mirror 1 --frobnicate 2", 2, "unknown option --frobnicate"},
     };
@@ -237,13 +239,13 @@ TEST_F(Library, BadNumbersPartialLibrariesAndMissingFilesAreRefused) {
     ASSERT_EQ(tool("move 0 1 --lib PART.DAT"), 0) << err_;
     EXPECT_EQ(record_of(read_bytes(dir_ / "PART.DAT"), 1), record_of(library_, 0));
     EXPECT_EQ(read_bytes(dir_ / "PART.DAT").size(), partial.size());
-    ASSERT_EQ(tool("delete 11 --lib PART.DAT"), 0) << err_;
+    ASSERT_EQ(tool("delete 13 --lib PART.DAT"), 0) << err_;
     EXPECT_EQ(read_bytes(dir_ / "PART.DAT").size(), library_.size());
 }
 
 TEST_F(Library, CheckReportsOneLinePerProblem) {
     ASSERT_EQ(tool("check"), 0) << out_;
-    EXPECT_NE(out_.find("no problems (11 records, 2 sequences)"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("no problems (13 records, 2 sequences)"), std::string::npos) << out_;
 
     Bytes palette = read_bytes(dir_ / "PALETTE.DAT");
     palette[3 * 20 + 1] = 64;
@@ -268,7 +270,7 @@ TEST_F(Library, CheckReportsOneLinePerProblem) {
 
     EXPECT_EQ(tool("check ."), 1);
     const char* expected[] = {
-        "./POSE_NEW.DAT: ends in a partial record 11 (10 of 3970 bytes)",
+        "./POSE_NEW.DAT: ends in a partial record 13 (10 of 3970 bytes)",
         "./POSE_NEW.DAT: record 2 \"crouch\": vertex 5 has a position that is not a number",
         "./PALETTE.DAT: entry 20 has a component above 63",
         "./HANGUL.FNT: 11000 bytes where the editor reads 11520",

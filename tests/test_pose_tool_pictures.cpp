@@ -76,9 +76,9 @@ TEST_F(Pictures, RenderIsTheEditorsFrameCroppedToTheBody) {
     }
     // frames: every record as the whole page of the editor's frame.
     ASSERT_EQ(tool("frames --out f"), 0) << err_;
-    for (int n : {0, 10})
-        EXPECT_EQ(read_picture(dir_ / "f" / (n ? "010.png" : "000.png")).pixels, editor_frame(dir_.path(), n).pixels);
-    EXPECT_FALSE(fs::exists(dir_ / "f" / "011.png"));
+    for (int n : {0, 12})
+        EXPECT_EQ(read_picture(dir_ / "f" / (n ? "012.png" : "000.png")).pixels, editor_frame(dir_.path(), n).pixels);
+    EXPECT_FALSE(fs::exists(dir_ / "f" / "013.png"));
 
     // --scale K draws each pixel K x K; --view turns the eye.
     ASSERT_EQ(tool("render 0 -o one.png"), 0);
@@ -95,12 +95,13 @@ TEST_F(Pictures, RenderIsTheEditorsFrameCroppedToTheBody) {
 TEST_F(Pictures, SheetShowsEveryRecordWithItsNumberAndName) {
     ASSERT_EQ(tool("sheet -o sheet.png"), 0) << err_;
     const Picture sheet = read_picture(dir_ / "sheet.png");
-    // Eleven records, six to a row: two rows of equal cells.
+    // Thirteen records, six to a row: three rows of equal cells.
+    ASSERT_EQ(records(), 13u);
     ASSERT_EQ(sheet.width % 6, 0);
-    ASSERT_EQ(sheet.height % 2, 0);
-    const int cw = sheet.width / 6, ch = sheet.height / 2;
+    ASSERT_EQ(sheet.height % 3, 0);
+    const int cw = sheet.width / 6, ch = sheet.height / 3;
     std::vector<Picture> labels;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
         Picture cell{cw, ch - 22, {}}, label{cw, 18, {}};
         for (int y = 0; y < ch; ++y)
@@ -119,32 +120,32 @@ TEST_F(Pictures, SheetShowsEveryRecordWithItsNumberAndName) {
         for (const Picture& other : labels) EXPECT_NE(other.pixels, label.pixels);
         labels.push_back(label);
     }
-    // The twelfth cell is empty.
+    // The last row's other cells are empty.
     for (int y = 0; y < ch; ++y)
-        for (int x = 5 * cw; x < 6 * cw; ++x) ASSERT_EQ(sheet.at(x, ch + y), BG);
+        for (int x = cw; x < 6 * cw; ++x) ASSERT_EQ(sheet.at(x, 2 * ch + y), BG);
 }
 
 // A big library is drawn page by page, 120 records to a page, all in one
 // frame; --range picks records.
 TEST_F(Pictures, SheetsOfBigLibrariesAndRangesComeInPages) {
     Bytes big;
-    for (int copy = 0; copy < 25; ++copy) big.insert(big.end(), library_.begin(), library_.end());  // 275 records
+    for (int copy = 0; copy < 25; ++copy) big.insert(big.end(), library_.begin(), library_.end());  // 325 records
     write_bytes(dir_ / "BIG.DAT", big);
     ASSERT_EQ(tool("sheet BIG.DAT -o big.png"), 0) << err_;
-    EXPECT_EQ(out_, "big-1.png: records 0 to 119\nbig-2.png: records 120 to 239\nbig-3.png: records 240 to 274\n");
+    EXPECT_EQ(out_, "big-1.png: records 0 to 119\nbig-2.png: records 120 to 239\nbig-3.png: records 240 to 324\n");
     EXPECT_FALSE(fs::exists(dir_ / "big.png"));
-    // Records 240 to 274 hold every pose of the library, so a sheet of them
+    // Records 240 to 324 hold every pose of the library, so a sheet of them
     // alone has the frame and the cells of the whole: it is the third page.
-    ASSERT_EQ(tool("sheet BIG.DAT --range 240-274 -o range.png"), 0) << err_;
+    ASSERT_EQ(tool("sheet BIG.DAT --range 240-324 -o range.png"), 0) << err_;
     EXPECT_EQ(out_, "");
     EXPECT_EQ(read_bytes(dir_ / "range.png"), read_bytes(dir_ / "big-3.png"));
-    ASSERT_EQ(tool("sheet BIG.DAT --range 0-10 -o first.png"), 0) << err_;
+    ASSERT_EQ(tool("sheet BIG.DAT --range 0-12 -o first.png"), 0) << err_;
     ASSERT_EQ(tool("sheet -o sample.png"), 0) << err_;
     EXPECT_EQ(read_bytes(dir_ / "first.png"), read_bytes(dir_ / "sample.png"));
     const Refusal cases[] = {
         {"sheet --range 3 -o x.png", 2, "--range wants A-B"},
         {"sheet --range 5-2 -o x.png", 2, "--range 5-2 runs backwards"},
-        {"sheet --range 0-11 -o x.png", 1, "POSE_NEW.DAT: no record 11"},
+        {"sheet --range 0-13 -o x.png", 1, "POSE_NEW.DAT: no record 13"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -242,7 +243,7 @@ TEST_F(Pictures, BadRequestsWriteNothing) {
     write_bytes(dir_ / "EMPTY.SEQ", sequence({-1}));
     const Refusal cases[] = {
         {"render 0", 2, "wants one record number and -o FILE.png"},
-        {"render 11 -o x.png", 1, "POSE_NEW.DAT: no record 11"},
+        {"render 13 -o x.png", 1, "POSE_NEW.DAT: no record 13"},
         {"render 0 --view 10 -o x.png", 2, "--view wants AZIMUTH,POLAR"},
         {"render 0 --zoom 0 -o x.png", 2, "--zoom wants a number above 0"},
         {"render 0 --scale 17 -o x.png", 2, "--scale wants a whole number from 1 to 16"},

@@ -150,7 +150,7 @@ TEST_F(Rig, EveryKindOfGlbPassesTheValidator) {
         {"export 3 --rig --rest 1", "animations=0 morph=false"},
         {"export --sequence WALK.SEQ --rig", "animations=1 morph=false"},
         {"export --sequence FIGHT.SEQ --rig --step --fps 4", "animations=1 morph=false"},
-        {"export --all --rig --ground", "animations=11 morph=false"},
+        {"export --all --rig --ground", "animations=13 morph=false"},
         {"export --sequence FIGHT.SEQ", "animations=1 morph=true"},
     };
     for (const auto& c : cases) {
@@ -332,7 +332,7 @@ TEST_F(Rig, ImportRefusesWithTheReasonAndWritesNothing) {
 }
 
 TEST_F(Rig, FacesFaceOutwardInEveryFileAndMirroredPoses) {
-    // Records 11 and 12: r_punch and the rest pose mirrored. A mirrored pose
+    // Records 13 and 14: r_punch and the rest pose mirrored. A mirrored pose
     // is no rigid motion of the rest record (the limbs' rings run the other
     // way round), but it is one of the mirrored rest.
     ASSERT_EQ(tool("mirror 9"), 0) << err_;
@@ -340,13 +340,13 @@ TEST_F(Rig, FacesFaceOutwardInEveryFileAndMirroredPoses) {
     const Bytes now = lib();
     // A morph sequence of a pose and a mirrored one cannot face out in both:
     // export says so.
-    write_bytes(dir_ / "MIXED.SEQ", {9, 0, 0, 0, 11, 0, 0, 0, 0xff, 0xff, 0xff, 0xff});
+    write_bytes(dir_ / "MIXED.SEQ", {9, 0, 0, 0, 13, 0, 0, 0, 0xff, 0xff, 0xff, 0xff});
     ASSERT_EQ(tool("export --sequence MIXED.SEQ -o mixed.glb"), 0) << err_;
-    EXPECT_EQ(err_, "pose-tool export: record 11 (a mirror of record 9?) shows 48 faces inward as a morph target\n");
+    EXPECT_EQ(err_, "pose-tool export: record 13 (a mirror of record 9?) shows 48 faces inward as a morph target\n");
     ASSERT_EQ(tool("export --sequence FIGHT.SEQ -o fight.glb"), 0) << err_;
     EXPECT_EQ(err_, "");
-    for (const size_t r : {size_t(0), size_t(9), size_t(10), size_t(11)}) {
-        const size_t rest = r == 11 ? 12 : 0;
+    for (const size_t r : {size_t(0), size_t(9), size_t(10), size_t(11), size_t(13)}) {
+        const size_t rest = r == 13 ? 14 : 0;
         SCOPED_TRACE(r);
         const std::vector<Point> points = exported(model_points(now, r));
         ASSERT_EQ(tool("export " + std::to_string(r) + " -o x.obj"), 0) << err_;

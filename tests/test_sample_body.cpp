@@ -50,8 +50,8 @@ float coordinate(const std::vector<uint8_t>& lib, int record, int vertex, int ax
 }
 
 TEST(SampleLibrary, HoldsTheStockPosesEachStoredRelative) {
-    const char* names[] = {"default", "guard", "crouch",  "hit",     "walk1", "walk2",
-                           "walk3",   "walk4", "l_punch", "r_punch", "kick"};
+    const char* names[] = {"default", "guard",   "crouch",  "hit",  "walk1",  "walk2", "walk3",
+                           "walk4",   "l_punch", "r_punch", "kick", "t_pose", "a_pose"};
     const std::vector<uint8_t> lib = bytes_of(DATA / "POSE_NEW.DAT");
     ASSERT_EQ(lib.size(), std::size(names) * POSE_RECORD_SIZE);
     for (size_t r = 0; r < std::size(names); ++r) {
@@ -69,6 +69,57 @@ TEST(SampleLibrary, HoldsTheStockPosesEachStoredRelative) {
         EXPECT_EQ(coordinate(lib, 0, v, 0), body[v].x) << v;
         EXPECT_EQ(coordinate(lib, 0, v, 1), body[v].y) << v;
         EXPECT_EQ(coordinate(lib, 0, v, 2), body[v].z) << v;
+    }
+}
+
+// The rest poses other tools bind in: arms straight out to the sides (a T)
+// or 45 degrees down (an A), legs straight down, torso and head upright.
+TEST(SampleLibrary, RestPosesStandStraightWithTheirArmsOut) {
+    const std::vector<uint8_t> lib = bytes_of(DATA / "POSE_NEW.DAT");
+    struct Dir {
+        double x, y, z;
+    };
+    const auto centre = [&](int record, int first, int last) {
+        Dir c{0, 0, 0};
+        for (int v = first; v <= last; ++v)
+            c.x += coordinate(lib, record, v, 0), c.y += coordinate(lib, record, v, 1),
+                c.z += coordinate(lib, record, v, 2);
+        const double n = last - first + 1;
+        return Dir{c.x / n, c.y / n, c.z / n};
+    };
+    // Degrees between the line from one centre to another and a direction.
+    const auto degrees_off = [](Dir from, Dir to, Dir want) {
+        const Dir d{to.x - from.x, to.y - from.y, to.z - from.z};
+        const double cosine = (d.x * want.x + d.y * want.y + d.z * want.z) /
+                              std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) /
+                              std::sqrt(want.x * want.x + want.y * want.y + want.z * want.z);
+        return std::acos(std::min(1.0, cosine)) * 180 / M_PI;
+    };
+    for (const auto& [record, down] : {std::pair{11, 0.0}, std::pair{12, 45.0}}) {
+        SCOPED_TRACE(record);
+        const double k = std::cos(down * M_PI / 180), s = std::sin(down * M_PI / 180);
+        for (const auto& [offset, side] : {std::pair{0, -1.0}, std::pair{104, 1.0}}) {
+            const Dir out{0, side * k, -s};
+            EXPECT_LT(
+                degrees_off(centre(record, 38 + offset, 41 + offset), centre(record, 50 + offset, 53 + offset), out), 5)
+                << "upper arm " << offset;
+            EXPECT_LT(
+                degrees_off(centre(record, 54 + offset, 57 + offset), centre(record, 62 + offset, 62 + offset), out), 5)
+                << "forearm " << offset;
+        }
+        for (const int offset : {0, 42}) {
+            EXPECT_LT(degrees_off(centre(record, 246 + offset, 249 + offset),
+                                  centre(record, 258 + offset, 261 + offset), {0, 0, -1}),
+                      5)
+                << "thigh " << offset;
+            EXPECT_LT(degrees_off(centre(record, 262 + offset, 265 + offset),
+                                  centre(record, 270 + offset, 273 + offset), {0, 0, -1}),
+                      5)
+                << "shin " << offset;
+            for (int v = 282 + offset; v <= 287 + offset; ++v) EXPECT_NEAR(coordinate(lib, record, v, 2), 0, 0.5) << v;
+        }
+        EXPECT_LT(degrees_off(centre(record, 28, 31), centre(record, 20, 23), {0, 0, 1}), 5) << "torso";
+        EXPECT_LT(degrees_off(centre(record, 16, 19), centre(record, 0, 3), {0, 0, 1}), 5) << "head";
     }
 }
 

@@ -24,8 +24,8 @@ constexpr uint16_t johab_of_syllable(char32_t c) {
 namespace johab_detail {
 // The 30 consonant letters U+3131 .. U+314E: the initial's number 0..18, or
 // for the clusters that only end a syllable, 100 + the final's number.
-inline constexpr uint8_t consonant[30] = {0,   1,   103, 2,  105, 106, 3,   4,   5,  109, 110, 111, 112, 113, 114,
-                                          115, 6,   7,   8,  118, 9,   10,  11,  12, 13,  14,  15,  16,  17,  18};
+inline constexpr uint8_t consonant[30] = {0,   1, 103, 2, 105, 106, 3,  4,  5,  109, 110, 111, 112, 113, 114,
+                                          115, 6, 7,   8, 118, 9,   10, 11, 12, 13,  14,  15,  16,  17,  18};
 // Fill codes: a letter standing alone has the other two fields filled.
 constexpr unsigned INITIAL_FILL = 1, MEDIAL_FILL = 2, FINAL_FILL = 1;
 }  // namespace johab_detail

@@ -88,9 +88,36 @@ constexpr Bend KICK[] = {
     {roll_r_leg, -50},  {pitch_r_leg, 110},  {yaw_player, 60},
 };
 
+// Rest poses for other 3D tools to bind in, turned in menu order (as a
+// motion export replays them): the torso and head upright, arms and legs
+// straight, the fingers out along the hands, the soles flat, and the arms
+// straight out to the sides (a T) or 45 degrees down (an A). The left
+// shoulder turns a second time about its first hinge: its two hinges alone
+// leave the elbow's hinge askew to a straight arm.
+constexpr Bend T_POSE[] = {
+    {pitch_head, 4},      {pitch_r_arm, 23},   {roll_r_arm, 92},     {r_elbow, -123},      {r_hand, 13},
+    {pitch_l_arm, 29},    {roll_l_arm, -72},   {pitch_l_arm, 159},   {l_elbow, -106},      {l_hand, 61},
+    {pitch_r_leg, -20},   {roll_r_leg, -1},    {r_lap, -34},         {pitch_r_foot, -14},  {roll_r_foot, 1},
+    {pitch_l_leg, -24},   {roll_l_leg, 1},     {l_lap, -18},         {pitch_l_foot, 6},    {roll_l_foot, 1},
+    {pitch_body, 12},     {right_finger1, 27}, {right_finger2, -53}, {right_finger3, -53}, {right_finger4, -53},
+    {right_finger5, -53}, {left_finger1, -27}, {left_finger2, -53},  {left_finger3, -53},  {left_finger4, -53},
+    {left_finger5, -53},
+};
+constexpr Bend A_POSE[] = {
+    {pitch_head, 4},      {pitch_r_arm, 25},   {roll_r_arm, 44},     {r_elbow, -127},      {r_hand, 10},
+    {pitch_l_arm, 68},    {roll_l_arm, -73},   {pitch_l_arm, -171},  {l_elbow, -107},      {l_hand, 138},
+    {pitch_r_leg, -20},   {roll_r_leg, -1},    {r_lap, -34},         {pitch_r_foot, -14},  {roll_r_foot, 1},
+    {pitch_l_leg, -24},   {roll_l_leg, 1},     {l_lap, -18},         {pitch_l_foot, 6},    {roll_l_foot, 1},
+    {pitch_body, 12},     {right_finger1, 27}, {right_finger2, -53}, {right_finger3, -53}, {right_finger4, -53},
+    {right_finger5, -53}, {left_finger1, -27}, {left_finger2, -53},  {left_finger3, -53},  {left_finger4, -53},
+    {left_finger5, -53},
+};
+
+// The rest poses come last, so that the other records keep their numbers.
 constexpr StockPose STOCK[] = {
-    {"guard", GUARD}, {"crouch", CROUCH}, {"hit", HIT},         {"walk1", WALK1},     {"walk2", WALK2},
-    {"walk3", WALK3}, {"walk4", WALK4},   {"l_punch", L_PUNCH}, {"r_punch", R_PUNCH}, {"kick", KICK},
+    {"guard", GUARD},     {"crouch", CROUCH}, {"hit", HIT},       {"walk1", WALK1},
+    {"walk2", WALK2},     {"walk3", WALK3},   {"walk4", WALK4},   {"l_punch", L_PUNCH},
+    {"r_punch", R_PUNCH}, {"kick", KICK},     {"t_pose", T_POSE}, {"a_pose", A_POSE},
 };
 
 constexpr int32_t WALK_SEQ[] = {4, 5, 6, 7, -1};

@@ -168,6 +168,17 @@ int open_records(const char* subcommand, const std::string& path, const std::vec
     return 0;
 }
 
+std::string number_or_name(const char* subcommand, const std::string& path, const std::string& text) {
+    long number;
+    if (parse_int(text, number)) return text;
+    PoseLibrary library;
+    if (!open_library(subcommand, path, library)) return "";
+    for (size_t n = 0; n < library.records.size(); ++n)
+        if (utf8_name(record_name(library.records[n])) == text) return std::to_string(n);
+    report(EXIT_PROBLEM, subcommand, "%s holds no record named %s", path.c_str(), quoted_name(text).c_str());
+    return "";
+}
+
 bool refuse_partial(const char* subcommand, const std::string& path, const PoseLibrary& library) {
     if (library.partial.empty()) return false;
     report(EXIT_PROBLEM, subcommand,

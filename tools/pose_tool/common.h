@@ -64,6 +64,10 @@ int pick_record(const char* subcommand, const std::string& path, const PoseLibra
 int open_records(const char* subcommand, const std::string& path, const std::vector<std::string>& texts,
                  std::vector<int>& numbers, std::map<int, PoseRecord>& records);
 
+// A record given by number, or by name (as UTF-8: the first record of that
+// name): the number as text, or "" after reporting that no record is so named.
+std::string number_or_name(const char* subcommand, const std::string& path, const std::string& text);
+
 // Reports a library that ends in a partial record: rewriting or appending to it
 // would either drop bytes or misalign every record after it.
 bool refuse_partial(const char* subcommand, const std::string& path, const PoseLibrary& library);

@@ -21,7 +21,7 @@ constexpr float MAX_FPS = 1000;
 void usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: pose-tool export N [--lib LIB] [--ground] -o FILE.obj\n"
-                 "       pose-tool export N [--lib LIB] [--ground] [--rig [--rest M]] -o FILE.glb\n"
+                 "       pose-tool export N [--lib LIB] [--ground] [--rig [--rest M|NAME]] -o FILE.glb\n"
                  "       pose-tool export --sequence FILE.SEQ [--lib LIB] [--fps F] [--ground]\n"
                  "                        [--rig [--rest M] [--step]] -o FILE.glb\n"
                  "       pose-tool export --all --rig [--rest M] [--lib LIB] [--ground] -o FILE.glb\n"
@@ -37,9 +37,11 @@ void usage(std::FILE* to) {
                  "--rig       a skeleton of one bone per body part (head, torso, pelvis, upper\n"
                  "            arm, forearm, hand, the fingers' two segments, thigh, shin, foot),\n"
                  "            each on the hinge its joints turn it about, every vertex on its\n"
-                 "            part's bone; the mesh is bound in record M (default 0) and the\n"
-                 "            bones pose it as record N. Each record's parts are fitted as rigid\n"
-                 "            pieces; a record whose part has changed shape is refused\n"
+                 "            part's bone; the mesh is bound in record M (default 0; or the\n"
+                 "            first record named NAME, such as t_pose or a_pose in the sample\n"
+                 "            library), and the bones pose it as record N. Each record's parts\n"
+                 "            are fitted as rigid pieces; a record whose part has changed shape\n"
+                 "            is refused\n"
                  "--sequence  the sequence's poses (entries up to the first negative one) in\n"
                  "            order, F per second (above 0, at most %g; default 8), and back to\n"
                  "            the first: with --rig one animation of the bones, blended between\n"
@@ -125,6 +127,8 @@ int cmd_export(int argc, char** argv) {
     // The records the export uses, by number: a single record (and the rest
     // record) read alone, a sequence's or every record from the whole library.
     const std::string lib = args.get("--lib", "POSE_NEW.DAT");
+    const std::string rest_text = rigged ? number_or_name(sub, lib, args.get("--rest", "0")) : "0";
+    if (rest_text.empty()) return EXIT_PROBLEM;
     std::map<int, PoseRecord> records;
     std::vector<int> numbers;
     uint8_t palette[768];
@@ -138,11 +142,11 @@ int cmd_export(int argc, char** argv) {
         if (numbers.empty()) return report(EXIT_PROBLEM, sub, "%s holds no whole record", lib.c_str());
         for (const int n : numbers) records[n] = library.records[n];
         if (rigged && (args.has("--rest") || !records.count(0)))
-            if (const int rc = pick_record(sub, lib, library, args.get("--rest", "0"), rest)) return rc;
+            if (const int rc = pick_record(sub, lib, library, rest_text, rest)) return rc;
         if (rigged) records[rest] = library.records[rest];
     } else {
         std::vector<std::string> wanted{args.positional[0]};
-        if (rigged) wanted.push_back(args.get("--rest", "0"));
+        if (rigged) wanted.push_back(rest_text);
         if (const int rc = open_records(sub, lib, wanted, numbers, records)) return rc;
         if (rigged) rest = numbers[1], numbers.pop_back();
     }

@@ -57,8 +57,8 @@ int cmd_list(int argc, char** argv) {
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
         std::printf("%3zu  %s whole    height %7.2f  x %7.2f..%-7.2f y %7.2f..%-7.2f z %7.2f..%.2f\n", n,
-                    padded(quoted(record_name(library.records[n]))).c_str(), double(hi.z) - lo.z, shown(lo.x), shown(hi.x),
-                    shown(lo.y), shown(hi.y), shown(lo.z), shown(hi.z));
+                    padded(quoted(record_name(library.records[n]))).c_str(), double(hi.z) - lo.z, shown(lo.x),
+                    shown(hi.x), shown(lo.y), shown(hi.y), shown(lo.z), shown(hi.z));
     }
     if (!library.partial.empty())
         std::printf("%3zu  partial record: %zu of %ld bytes\n", library.records.size(), library.partial.size(),

@@ -51,7 +51,8 @@ const std::map<uint16_t, char32_t>& character_of_johab() {
     static const std::map<uint16_t, char32_t> table = [] {
         std::map<uint16_t, char32_t> t;
         std::string utf8;
-        for (const auto& [first, last] : {std::pair{char32_t{0xAC00}, char32_t{0xD7A3}}, std::pair{char32_t{0x3131}, char32_t{0x3163}}})
+        for (const auto& [first, last] :
+             {std::pair{char32_t{0xAC00}, char32_t{0xD7A3}}, std::pair{char32_t{0x3131}, char32_t{0x3163}}})
             for (char32_t c = first; c <= last; ++c) {
                 utf8.clear();
                 append_utf8(utf8, c);
