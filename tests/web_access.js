@@ -112,6 +112,8 @@ async function phone(url, browser) {
   await page.keyboard.sendCharacter('1');
   await page.tap('#keys button[data-key="Enter"]');
   await expectCanvas(page, nativeShot(LOAD_1), 'pose 1 loaded through the on-screen keys and the text field');
+  check(await page.evaluate(() => document.activeElement !== document.getElementById('typed')),
+        'the answered prompt gives the focus back, so the phone\'s keyboard goes away');
 
   // A joint bent by a drag: a tap on the body picks its joint, a drag sideways turns it.
   const on = await page.evaluate(() => {

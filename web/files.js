@@ -58,7 +58,7 @@ const stamp = t => {
          two(t.getMinutes()) + two(t.getSeconds());
 };
 const bytesText = n => n.toLocaleString('en') + (n === 1 ? ' byte' : ' bytes');
-const timeText = t => t.toLocaleString(undefined, { dateStyle: 'medium', timeStyle: 'short' });
+const timeText = t => t.toLocaleString(undefined, { year: 'numeric', month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' });
 
 const Files = {
   shown: '',

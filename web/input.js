@@ -166,7 +166,7 @@ function onKey(e) {
 // characters), however the phone's keyboard made it.
 const Typing = {
   sent: '',    // the field's text as the editor has been told it
-  mode: '',
+  mode: '',    // the mode, or the prompt waiting
 
   changed() {
     const field = $('typed'), now = field.value;
@@ -183,19 +183,22 @@ const Typing = {
     this.sent = kept;
   },
 
-  // At each new prompt the field starts empty, as the editor's line does,
-  // and takes the focus on a touch screen so that its keyboard comes up.
+  // At each new prompt the field starts empty, as the editor's line does.
+  // On a touch screen it takes the focus, so that the keyboard comes up,
+  // and gives it back when the prompt is answered, so that the picture shows again.
   record(r) {
-    if (r.mode === this.mode) return;
-    const field = $('typed');
-    this.mode = r.mode;
+    const prompting = r.mode === 'typing';
+    const now = prompting ? r.prompt_korean + '\n' + r.prompt_english : r.mode;
+    if (now === this.mode) return;
+    const field = $('typed'), wasPrompting = document.body.classList.contains('prompting');
+    this.mode = now;
     field.value = '';
     this.sent = '';
-    const prompting = r.mode === 'typing';
     setText($('typed-label'), prompting ? [r.prompt_korean, r.prompt_english].filter(Boolean).join(' ') : 'Type here');
     document.body.classList.toggle('prompting', prompting);
-    if (prompting && document.body.classList.contains('touch') && document.activeElement !== field)
-      field.focus({ preventScroll: true });
+    if (!document.body.classList.contains('touch')) return;
+    if (prompting && document.activeElement !== field) field.focus({ preventScroll: true });
+    if (!prompting && wasPrompting && document.activeElement === field) field.blur();
   },
 };
 

@@ -275,9 +275,14 @@ function showNotice(title, text, help, buttons) {
   $('loading').hidden = true;
   $('notice').hidden = false;
   $('screen').hidden = true;
-  if (row.firstChild) row.firstChild.focus();
+  document.body.classList.add('noticed');
+  if (row.firstChild) row.firstChild.focus({ preventScroll: true });
 }
-const hideNotice = () => { $('notice').hidden = true; $('screen').hidden = false; };
+function hideNotice() {
+  $('notice').hidden = true;
+  $('screen').hidden = false;
+  document.body.classList.remove('noticed');
+}
 const RESTART = { id: 'notice-restart', label: 'Start the editor again', action: () => restart() };
 const RESET = { id: 'notice-reset', label: 'Reset to the sample data', action: () => resetToSample() };
 const RELOAD = { id: 'notice-reload', label: 'Reload the page', action: () => location.reload() };
@@ -340,6 +345,7 @@ const Start = {
     if (this.failed || Page.running) return;
     this.failed = true;
     document.body.dataset.ended = 'start';
+    $('mode').textContent = 'The editor is not running.';
     showNotice(title, text, help, buttons || [RELOAD]);
   },
 
