@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the editor and its sample data (no tests), and
+# Installs what is missing, builds the editor, its tools and sample data (no tests), and
 # starts the editor on the sample data in ./workdir. Arguments go to the editor (e.g. ./run.sh --headless --keys keys.txt);
 # the files named by --keys and --frames are taken from where you stand, although
 # the editor itself runs in workdir. Only the editor writes to standard output:

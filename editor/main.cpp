@@ -8,6 +8,7 @@
 #include <string>
 
 #include "display/320x200.h"
+#include "editor/new_folder.h"
 #include "editor/state.h"
 #include "platform/platform.h"
 #include "text/hangul.h"
@@ -17,10 +18,13 @@ namespace {
 constexpr const char* USAGE =
     "Usage: pose-editor [--aspect 4:3|square] [--integer] [--playback-fps N]   (in a window)\n"
     "       pose-editor --headless [--interactive] [--keys FILE|-] [--frames DIR]   (no display)\n"
+    "       pose-editor --new-folder DIR [OPTIONS]                           (start in DIR)\n"
     "       pose-editor --help\n"
     "\n"
     "Works on the files of the current directory: POSE_NEW.DAT, PALETTE.DAT,\n"
     "HANGUL.FNT, ENGLISH.FNT (read), MOTION.DAT and sequence files (written).\n"
+    "--new-folder DIR makes DIR where missing, copies in each sample file it does\n"
+    "not hold yet (never over a file of yours) and starts there.\n"
     "\n"
     "In the window: F11 or Alt+Enter switches full screen on and off; F12 saves\n"
     "the screen as screenshots/pose-editor-NNNN.png (a new number each time);\n"
@@ -46,6 +50,8 @@ constexpr const char* USAGE =
     "  --interactive  headless, behave as the window does: Left/Right nudge a joint\n"
     "                 entry, a close token asks first when joint turns would be lost,\n"
     "                 Ctrl+Z takes back a save\n"
+    "  --new-folder DIR  work in DIR, with the sample files put in where missing;\n"
+    "                 --keys and --frames are still taken from where you stand\n"
     "  -h, --help     show this text\n"
     "\n"
     "Key script: UTF-8 text, tokens separated by white space, # starts a comment\n"
@@ -103,7 +109,7 @@ int frames_per_second(const std::string& value) {
     return n;
 }
 
-PlatformOptions parse_options(int argc, char** argv) {
+PlatformOptions parse_options(int argc, char** argv, std::string& new_folder) {
     PlatformOptions options;
     bool keys_given = false, frames_given = false, window_options = false;
     for (int i = 1; i < argc; ++i) {
@@ -129,6 +135,9 @@ PlatformOptions parse_options(int argc, char** argv) {
             else
                 usage_error("--aspect is 4:3 or square, not '" + value + "'");
             window_options = true;
+        } else if (option_value(argc, argv, i, "--new-folder", value)) {
+            if (value.empty()) usage_error("--new-folder needs a folder");
+            new_folder = value;
         } else if (std::strcmp(argv[i], "--integer") == 0) {
             options.scale.integer_only = true;
             window_options = true;
@@ -149,19 +158,53 @@ PlatformOptions parse_options(int argc, char** argv) {
     return options;
 }
 
+// The key script and the frames' folder are where the user stood; the
+// editor's own files, the shot: pictures among them, are in the new folder.
+void enter_new_folder(const std::string& dir, PlatformOptions& options) {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    auto from_here = [&](std::string& path) {
+        if (!ec && !path.empty() && path != "-" && std::filesystem::path(path).is_relative())
+            path = (here / path).string();
+    };
+    from_here(options.keys_path);
+    from_here(options.frames_dir);
+    const NewFolder made = start_in_new_folder(dir);
+    if (!made.problem.empty()) {
+        std::fprintf(stderr, "pose-editor: --new-folder %s: %s\n", dir.c_str(), made.problem.c_str());
+        std::exit(255);
+    }
+    std::string said = "pose-editor: working in " + dir;
+    auto list = [&](const char* what, const std::vector<std::string>& names) {
+        if (names.empty()) return;
+        said += std::string("; ") + what + ":";
+        for (const std::string& n : names) said += " " + n;
+    };
+    list("sample files put in", made.added);
+    list("kept as they were", made.kept);
+    std::fprintf(stderr, "%s\n", said.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // A file-size limit then makes a write fail with EFBIG, which every save
     // checks and undoes, instead of killing the editor in the middle of a record.
     std::signal(SIGXFSZ, SIG_IGN);
-    platform_init(parse_options(argc, argv));
+    std::string new_folder;
+    PlatformOptions options = parse_options(argc, argv, new_folder);
+    if (!new_folder.empty()) enter_new_folder(new_folder, options);
+    platform_init(options);
     Set_mode(0x13);
     Init_screen();
     std::error_code ec;
     std::string folder = std::filesystem::current_path(ec).string();
+    const std::string samples = sample_folder();
     platform_set_failure_note("pose-editor: looked for POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT and ENGLISH.FNT in " +
-                              (ec ? std::string("the current folder") : folder));
+                              (ec ? std::string("the current folder") : folder) +
+                              (samples.empty() ? std::string()
+                                               : "; the sample files are in " + samples +
+                                                     " (pose-editor --new-folder DIR starts in a folder of them)"));
     read_font();
     set_init();
     platform_set_failure_note("");

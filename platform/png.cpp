@@ -158,6 +158,10 @@ bool encode_png_rgb(int width, int height, const uint8_t* rgb, std::vector<uint8
     return encode(width, height, 3, 2, rgb, nullptr, out);
 }
 
+bool encode_png_rgba(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out) {
+    return encode(width, height, 4, 6, rgba, nullptr, out);
+}
+
 bool write_png_indexed(const std::string& path, int width, int height, const uint8_t* pixels,
                        const uint8_t* palette_rgb8) {
     std::vector<uint8_t> out;

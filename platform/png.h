@@ -1,5 +1,5 @@
 // Minimal PNG writer and reader for 8-bit indexed images (colour type 3) and
-// 8-bit RGB images (colour type 2).
+// 8-bit RGB images (colour type 2); RGBA (colour type 6) is written only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,8 @@ bool encode_png_indexed(int width, int height, const uint8_t* pixels, const uint
                         std::vector<uint8_t>& out);
 // rgb: width * height pixels of three bytes.
 bool encode_png_rgb(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& out);
+// rgba: width * height pixels of four bytes, alpha last (an icon's corners).
+bool encode_png_rgba(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out);
 // Written through write_output: whole or not at all, never over a data file.
 bool write_png_indexed(const std::string& path, int width, int height, const uint8_t* pixels,
                        const uint8_t* palette_rgb8);

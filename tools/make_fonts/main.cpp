@@ -41,10 +41,10 @@ bool write_file(const std::string& path, const uint8_t* data, size_t size) {
 std::string report(const Legibility& l, const std::vector<int>& everyday, const std::string& chosen) {
     char head[256];
     std::snprintf(head, sizeof head,
-        "make-fonts: %d of %d syllables exact (%.1f%%); everyday (KS X 1001): %d of %d exact (%.1f%%), "
-        "worst %d px, %zu confusable\n",
-        l.exact, kSyllables, 100.0 * l.exact / kSyllables, l.everyday_exact, l.everyday,
-        100.0 * l.everyday_exact / l.everyday, l.worst, l.confused.size());
+                  "make-fonts: %d of %d syllables exact (%.1f%%); everyday (KS X 1001): %d of %d exact (%.1f%%), "
+                  "worst %d px, %zu confusable\n",
+                  l.exact, kSyllables, 100.0 * l.exact / kSyllables, l.everyday_exact, l.everyday,
+                  100.0 * l.everyday_exact / l.everyday, l.worst, l.confused.size());
     std::vector<int> worst(everyday);
     std::stable_sort(worst.begin(), worst.end(), [&](int a, int b) { return l.error[a] > l.error[b]; });
     std::string line;

@@ -5,6 +5,7 @@
 int cmd_motion(int argc, char** argv);
 int cmd_list(int argc, char** argv);
 int cmd_render(int argc, char** argv);
+int cmd_icon(int argc, char** argv);
 int cmd_sheet(int argc, char** argv);
 int cmd_onion(int argc, char** argv);
 int cmd_export(int argc, char** argv);

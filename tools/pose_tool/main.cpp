@@ -18,6 +18,7 @@ constexpr Command COMMANDS[] = {
     {"list", cmd_list, "one line per record of a pose library: number, name, height, extent"},
     {"render", cmd_render, "draw one record to a PNG, cropped to the body"},
     {"sheet", cmd_sheet, "draw every record to one labelled contact sheet"},
+    {"icon", cmd_icon, "draw one record as a square icon (the program's own, in hicolor sizes)"},
     {"frames", cmd_frames, "draw every record as the editor's whole frame, one PNG each"},
     {"mirror", cmd_mirror, "append the left/right mirror of a record"},
     {"delete", cmd_delete, "remove a record (or a trailing partial one)"},
@@ -35,7 +36,7 @@ constexpr Command COMMANDS[] = {
 
 void usage(std::FILE* to) {
     std::fprintf(to, "usage: pose-tool SUBCOMMAND [ARGS]   (pose-tool SUBCOMMAND --help for more)\n\n");
-    for (const Command& c : COMMANDS) std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
+    for (const Command& c : COMMANDS) std::fprintf(to, "  %-11s %s\n", c.name, c.summary);
 }
 
 }  // namespace
