@@ -131,6 +131,36 @@ async function twoTabs(url) {
   }
 }
 
+// Without Web Locks (a page served over plain http from another machine)
+// the tabs ask each other over their BroadcastChannel.
+async function twoTabsWithoutLocks(url) {
+  const browser = await launch('channel-profile');
+  try {
+    const open = async () => {
+      const page = await openPage(browser);
+      await page.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+      await page.goto(url);
+      return page;
+    };
+    const older = await open();
+    await started(older);
+    const newer = await open();
+    await waitFor(newer, () => document.getElementById('take-over'));
+    await newer.click('#take-over');
+    await started(newer);
+    await waitFor(older, () => document.body.dataset.owner === 'taken');
+    await older.bringToFront();
+    await older.click('#room');
+    await saveAndStore(older, 'older');
+    const files = await stored(newer);
+    check(await newer.evaluate(() => document.body.dataset.owner === 'owner' && !navigator.locks) &&
+          !libraryNames(files['POSE_NEW.DAT']).includes('older'),
+          'without Web Locks a second tab asks too, takes over, and the first stores nothing after');
+  } finally {
+    await browser.close();
+  }
+}
+
 // In a fresh profile (no service worker yet), each way the start can fail.
 async function failedStarts(server) {
   const browser = await launch('failing-profile');
@@ -222,6 +252,7 @@ finish(async () => {
   const server = await serve();
   try {
     await twoTabs(server.url);
+    await twoTabsWithoutLocks(server.url);
     await failedStarts(server);
     await offline(server);
   } finally {

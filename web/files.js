@@ -122,6 +122,8 @@ const Files = {
       if (outcome.endsWith('stored.') && READ_AT_START.includes(name)) restartNeeded = true;
     }
     if (restartNeeded) lines.push('The palette and the fonts are read at start-up: start the editor again to use them.');
+    if (!Store.writable && lines.some(l => l.endsWith('stored.')))
+      lines.push('This tab does not store your files: what it took stays in this tab only.');
     this.report(lines);
     await Store.store();
     if (restartNeeded && Page.running &&

@@ -16,11 +16,13 @@ self.addEventListener('activate', e => e.waitUntil(self.clients.claim()));
 self.addEventListener('fetch', e => {
   const request = e.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  // The page is one, whatever its address's parameters.
+  const key = request.mode === 'navigate' ? './' : request;
   e.respondWith(fetch(request).then(response => {
     if (response.ok) {
       const copy = response.clone();
-      caches.open(CACHE).then(c => c.put(request, copy)).catch(() => {});
+      caches.open(CACHE).then(c => c.put(key, copy)).catch(() => {});
     }
     return response;
-  }, () => caches.match(request, { ignoreSearch: true }).then(kept => kept || Response.error())));
+  }, () => caches.match(key, { ignoreSearch: true }).then(kept => kept || Response.error())));
 });
