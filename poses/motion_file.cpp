@@ -42,10 +42,10 @@ bool real_number(std::string_view w, float lo, float hi, float& value) {
     return true;
 }
 
-// The shortest decimal that reads back as the same float.
+// A short decimal that reads back as the same float (six digits or more).
 std::string shortest(float v) {
     char text[32] = "";
-    for (int digits = 1; digits <= 9; ++digits) {
+    for (int digits = 6; digits <= 9; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
         if (std::strtof(text, nullptr) == v) break;
     }
@@ -86,9 +86,18 @@ std::string header_fact(const std::vector<std::string_view>& w, Motion& m) {
 }
 
 std::string key_line(const std::vector<std::string_view>& w, MotionKey& key) {
-    bool hold = false, move = false, ease = false;
+    bool hold = false, move = false, ease = false, record = false;
     for (size_t i = 1; i < w.size(); ++i) {
         long n = 0;
+        if (w[i] == "record") {
+            if (record) return "record is given twice";
+            record = true;
+            if (i + 1 >= w.size() || !whole_number(w[i + 1], 0, 32767, n))
+                return "record wants a record number from 0 to 32767";
+            key.record = static_cast<int>(n);
+            ++i;
+            continue;
+        }
         if (w[i] == "hold" || w[i] == "move") {
             const bool is_hold = w[i] == "hold";
             if (is_hold ? hold : move) return std::string(w[i]) + " is given twice";
@@ -104,7 +113,7 @@ std::string key_line(const std::vector<std::string_view>& w, MotionKey& key) {
         }
         int e = 0;
         while (e < 3 && w[i] != EASE_WORDS[e]) ++e;
-        if (e == 3) return "a key takes hold N, move N and step, linear or eased, not " + quoted(w[i]);
+        if (e == 3) return "a key takes hold N, move N, record N and step, linear or eased, not " + quoted(w[i]);
         if (ease) return "a key has one ease";
         ease = true;
         key.ease = static_cast<Ease>(e);
@@ -187,6 +196,7 @@ std::string format_motion(const Motion& m) {
         t += "key hold " + std::to_string(key.hold);
         if (k + 1 < m.keys.size())
             t += " move " + std::to_string(key.move) + " " + EASE_WORDS[static_cast<int>(key.ease)];
+        if (key.record >= 0) t += " record " + std::to_string(key.record);
         t += "\n";
         for (int j = 0; j < JOINT_COUNT; ++j)
             if (key.turns[j] != 0)

@@ -12,7 +12,9 @@
 // `#` starts a comment; blank lines and indentation do not count. The header
 // facts come before the first key, each at most once, `motion` among them.
 // A key's words (hold N, move N, and step, linear or eased) come in any
-// order, each at most once: hold 1 and linear unless given. A joint not named
+// order, each at most once: hold 1 and linear unless given; `record N` makes
+// the key start from record N instead of the base (a cut: no in-betweens
+// lead to or from a key of another record). A joint not named
 // under a key keeps 0. Everything else is refused with its line and reason.
 #pragma once
 #include <string>

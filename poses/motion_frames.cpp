@@ -19,7 +19,10 @@ void pose_turns(const PoseRecord& base, const JointTurns& turns, float pos_x, fl
         if (turns[j] != 0) joint_list[j].perform(deg_to_rad(turns[j]));
 }
 
-void pose_motion_frame(const Motion& m, const PoseRecord& base, int frame) { pose_turns(base, frame_turns(m, frame)); }
+void pose_motion_frame(const Motion& m, const MotionRecords& records, int frame) {
+    const auto record = records.find(frame_record(m, frame));
+    if (record != records.end()) pose_turns(record->second, frame_turns(m, frame));
+}
 
 bool limb_lands(int limb, int code) {
     if (code == 0) return false;
@@ -59,19 +62,30 @@ std::string contact_text(const FrameContact& c) {
     return t;
 }
 
-bool build_motion_scene(const Motion& m, PoseRecord& base, std::string& why) {
-    distance = m.distance;
-    std::FILE* f = open_for_reading("POSE_NEW.DAT");
+bool read_motion_records(const Motion& m, const char* library, MotionRecords& records, std::string& why) {
+    std::FILE* f = open_for_reading(library);
     if (f == nullptr) {
-        why = "./POSE_NEW.DAT: " + file_error_text(errno);
+        why = std::string(library) + ": " + file_error_text(errno);
         return false;
     }
-    const bool have_base = read_record(f, m.base, base);
+    records.clear();
+    for (int k = -1; k < static_cast<int>(m.keys.size()); ++k) {
+        const int n = k < 0 ? m.base : key_record(m, k);
+        if (records.count(n) != 0) continue;
+        if (!read_record(f, n, records[n])) {
+            std::fclose(f);
+            why = std::string(library) + " holds no record " + std::to_string(n) +
+                  (k < 0 ? " (the motion's base)" : " (key " + std::to_string(k + 1) + "'s)");
+            return false;
+        }
+    }
     std::fclose(f);
-    if (!have_base) {
-        why = "./POSE_NEW.DAT holds no record " + std::to_string(m.base) + " (the motion's base)";
-        return false;
-    }
+    return true;
+}
+
+bool build_motion_scene(const Motion& m, MotionRecords& records, std::string& why) {
+    distance = m.distance;
+    if (!read_motion_records(m, "./POSE_NEW.DAT", records, why)) return false;
     if (!build_two_body_scene(1, m.opponent)) {
         why = "./POSE_NEW.DAT holds no record " + std::to_string(m.opponent) + " (the opponent)";
         return false;
@@ -79,11 +93,11 @@ bool build_motion_scene(const Motion& m, PoseRecord& base, std::string& why) {
     return true;
 }
 
-std::vector<FrameContact> motion_contacts(const Motion& m, const PoseRecord& base) {
+std::vector<FrameContact> motion_contacts(const Motion& m, const MotionRecords& records) {
     std::vector<FrameContact> contacts;
     const int frames = motion_frame_count(m);
     for (int f = 0; f < frames; ++f) {
-        pose_motion_frame(m, base, f);
+        pose_motion_frame(m, records, f);
         FrameContact c;
         for (int l = 0; l < STRIKE_LIMB_COUNT; ++l)
             c.code[l] = static_cast<uint8_t>(hit_check(PP + STRIKE_LIMBS[l].first, PP + STRIKE_LIMBS[l].last));

@@ -2,6 +2,7 @@
 // step of that frame builds it, and what it touches of the opponent.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 // radians (deg_to_rad, as the menu turns them). This is what the exported
 // game step does, call for call.
 void pose_turns(const PoseRecord& base, const JointTurns& turns, float pos_x = 0, float pos_y = 0, float heading = 0);
-void pose_motion_frame(const Motion& m, const PoseRecord& base, int frame);
+// The library records a motion starts its keys from, by number.
+using MotionRecords = std::map<int, PoseRecord>;
+// The frame's record with the frame's turns.
+void pose_motion_frame(const Motion& m, const MotionRecords& records, int frame);
 
 // The striking limbs of the motion library, tested as its strikes test them:
 // a hand lands on the head, the torso or a leg (an arm stops it), the shin and
@@ -48,15 +52,18 @@ std::string contact_text(const FrameContact& c);
 // right_leg, left_leg ("" for 0).
 const char* contact_part(int code);
 
+// Reads the base record and every key's own record of the library.
+bool read_motion_records(const Motion& m, const char* library, MotionRecords& records, std::string& why);
+
 // Builds the two-body store for the motion from ./POSE_NEW.DAT: `distance`
 // set to the motion's, body 2 the opponent's record facing body 1, and the
-// base record read into `base`. False with the reason when the library is
-// missing or lacks the base or opponent record.
-bool build_motion_scene(const Motion& m, PoseRecord& base, std::string& why);
+// records the keys start from read into `records`. False with the reason
+// when the library is missing or lacks one of them.
+bool build_motion_scene(const Motion& m, MotionRecords& records, std::string& why);
 
 // Every frame's contact test, body 1 posed frame by frame (it is left on the
 // last frame). Needs the store build_motion_scene makes.
-std::vector<FrameContact> motion_contacts(const Motion& m, const PoseRecord& base);
+std::vector<FrameContact> motion_contacts(const Motion& m, const MotionRecords& records);
 
 // Startup, active and recovery in frames: the frames before the first frame
 // that lands, the first to the last that lands, and those after it; they add

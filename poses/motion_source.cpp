@@ -16,14 +16,17 @@ std::vector<SourceStep> source_steps(const Motion& m) {
     std::vector<SourceStep> steps;
     const int frames = motion_frame_count(m);
     JointTurns shown{};
+    int shown_record = -1;
     for (int f = 0; f < frames; ++f) {
         const JointTurns turns = frame_turns(m, f);
-        if (!steps.empty() && turns == shown && steps.back().frames < MOTION_MAX_HOLD) {
+        const int record = frame_record(m, f);
+        if (!steps.empty() && turns == shown && record == shown_record && steps.back().frames < MOTION_MAX_HOLD) {
             ++steps.back().frames;
             continue;
         }
         steps.push_back({f, 1});
         shown = turns;
+        shown_record = record;
     }
     return steps;
 }
@@ -69,7 +72,7 @@ std::string motion_source(const Motion& m) {
         const std::string after = n < names.size() ? names[n] : "0";
         const JointTurns turns = frame_turns(m, s.frame);
         t += "\nvoid " + name + "( PLAYER *pp ) /* frame " + std::to_string(s.frame + 1) + " */\n{\n";
-        t += "     read_pose_data( PP, " + std::to_string(m.base) + ", pp->pos_x, pp->pos_y, 0 );\n";
+        t += "     read_pose_data( PP, " + std::to_string(frame_record(m, s.frame)) + ", pp->pos_x, pp->pos_y, 0 );\n";
         t += "     gz_rotation( PP, PP + " + last + ", PP + " + apex + ", pp->heading );\n";
         for (int j = 0; j < JOINT_COUNT; ++j)
             if (turns[j] != 0)

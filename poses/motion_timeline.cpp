@@ -41,11 +41,18 @@ int16_t in_between(int16_t from, int16_t to, int step, int steps, Ease ease) {
     return static_cast<int16_t>(from + (delta < 0 ? -q : q));
 }
 
+int key_record(const Motion& m, int k) {
+    if (k < 0 || k >= static_cast<int>(m.keys.size()) || m.keys[k].record < 0) return m.base;
+    return m.keys[k].record;
+}
+
+int frame_record(const Motion& m, int frame) { return key_record(m, frame_place(m, frame).key); }
+
 JointTurns frame_turns(const Motion& m, int frame) {
     if (m.keys.empty()) return {};
     const FramePlace at = frame_place(m, frame);
     const MotionKey& key = m.keys[at.key];
-    if (at.step == 0) return key.turns;
+    if (at.step == 0 || key_record(m, at.key) != key_record(m, at.key + 1)) return key.turns;
     const MotionKey& next = m.keys[at.key + 1];
     JointTurns turns{};
     for (int j = 0; j < JOINT_COUNT; ++j)

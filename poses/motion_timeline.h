@@ -20,6 +20,7 @@ struct MotionKey {
     int hold = 1;  // frames the key is shown as it is, at least 1
     int move = 0;  // frames between this key and the next (none after the last)
     Ease ease = Ease::linear;
+    int record = -1;  // the record its turns start from; -1: the motion's base
 };
 
 // The ranges a motion file may give; a hold fits the record's 8-bit delay
@@ -56,6 +57,10 @@ struct FramePlace {
 };
 FramePlace frame_place(const Motion& m, int frame);
 
+// The record key k starts from, and the one a frame's body starts from.
+int key_record(const Motion& m, int k);
+int frame_record(const Motion& m, int frame);
+
 // One counter on in-between `step` of `steps` from `from` to `to`:
 //   step:   from until the next key;
 //   linear: from + (to - from) * step / steps;
@@ -66,7 +71,8 @@ FramePlace frame_place(const Motion& m, int frame);
 // (so a move and its reverse pass the same counters), and added to from.
 int16_t in_between(int16_t from, int16_t to, int step, int steps, Ease ease);
 
-// The 39 counters of a frame.
+// The 39 counters of a frame. A move between keys of different records is a
+// cut: its frames show the first key as it is, as a step does.
 JointTurns frame_turns(const Motion& m, int frame);
 
 // Whether name can be the game's function name: a C identifier of at most

@@ -11,6 +11,7 @@
 #include "geometry/store.h"
 #include "poses/motion_file.h"
 #include "poses/motion_frames.h"
+#include "poses/motion_recover.h"
 #include "poses/motion_source.h"
 #include "poses/two_body.h"
 #include "test_support.h"
@@ -79,14 +80,21 @@ TEST_F(MotionChain, CompiledChainBuildsTheTimelinesBodyFrameByFrame) {
     long_hold.keys[0].move = MOTION_MAX_MOVE;
     long_hold.keys[0].ease = Ease::step;
     long_hold.keys[1].move = 0;
+    // A cut: the middle key starts from another record, so no in-betweens
+    // lead to or from it.
+    Motion cut = jab;
+    cut.name = "cut";
+    cut.keys[1].record = 8;
+    cut.keys[1].turns = {};
+    cut.keys[1].turns[0] = 15;
 
-    for (const Motion& m : {jab, long_hold}) {
+    for (const Motion& m : {jab, long_hold, cut}) {
         SCOPED_TRACE(m.name);
         const motion_step first = compile(m);
         ASSERT_NE(first, nullptr);
-        PoseRecord base;
+        MotionRecords records;
         std::string why;
-        ASSERT_TRUE(build_motion_scene(m, base, why)) << why;
+        ASSERT_TRUE(build_motion_scene(m, records, why)) << why;
         const int frames = motion_frame_count(m);
         // Both fighters: the second one faces the other way from the far side.
         for (int who = 0; who < 2; ++who) {
@@ -95,7 +103,8 @@ TEST_F(MotionChain, CompiledChainBuildsTheTimelinesBodyFrameByFrame) {
             std::vector<std::vector<float>> want;
             PP = static_cast<int16_t>(BODY_VERTICES * who);
             for (int f = 0; f < frames; ++f) {
-                pose_turns(base, frame_turns(m, f), players[who].pos_x, players[who].pos_y, players[who].heading);
+                pose_turns(records.at(frame_record(m, f)), frame_turns(m, f), players[who].pos_x, players[who].pos_y,
+                           players[who].heading);
                 want.push_back(body_at(PP));
             }
             PP = 0;
@@ -112,16 +121,48 @@ TEST_F(MotionChain, CompiledChainBuildsTheTimelinesBodyFrameByFrame) {
     }
 }
 
+// The sample records are made from record 0 with the joints, some in the
+// joints' order (the guard, the walk), some not (the punches turn joints out
+// of that order, the kick turns some twice): the first come back as the
+// counters they were made with, the others stay cuts of their own records.
+TEST_F(MotionChain, RecordsBecomeKeysWhereTheirCountersAreFound) {
+    MotionRecords records;
+    std::FILE* f = std::fopen("POSE_NEW.DAT", "rb");
+    for (const int n : {0, 1, 4, 8, 10}) ASSERT_TRUE(read_record(f, n, records[n]));
+    std::fclose(f);
+    ASSERT_TRUE(build_two_body_scene(1));
+    std::vector<std::string> notes;
+    const Motion m = motion_from_records("fight", {1, 8, 4, 10}, records, 0, 2, 3, notes);
+    ASSERT_EQ(m.keys.size(), 4u);
+    JointTurns want{};
+    for (const auto& [name, degrees] : {std::pair{"pitch_r_arm", 50},
+                                        {"roll_r_arm", 20},
+                                        {"pitch_l_arm", 30},
+                                        {"roll_l_arm", -30},
+                                        {"pitch_body", -10}})
+        for (int j = 0; j < JOINT_COUNT; ++j)
+            if (std::string(joint_list[j].name) == name) want[j] = static_cast<int16_t>(degrees);
+    EXPECT_EQ(m.keys[0].turns, want);
+    EXPECT_EQ(m.keys[0].record, -1);
+    EXPECT_EQ(m.keys[2].record, -1) << "the walk's first pose";
+    EXPECT_EQ(m.keys[1].record, 8);
+    EXPECT_EQ(m.keys[3].record, 10);
+    EXPECT_EQ(m.keys[3].move, 0);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[0].find("record 8 is no turn of record 0"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("record 10 is no turn of record 0"), std::string::npos) << notes[1];
+}
+
 // The sample jab at its distance of 70 against the stance: the left fist
 // reaches the torso on the last in-between out (frame 5), the three held
 // frames of the key and the first two frames back (to frame 10); the guard
 // hands touch only the opponent's arm, which stops a punch.
 TEST_F(MotionChain, FrameDataOfTheSampleJab) {
     const Motion m = sample_jab();
-    PoseRecord base;
+    MotionRecords records;
     std::string why;
-    ASSERT_TRUE(build_motion_scene(m, base, why)) << why;
-    const std::vector<FrameContact> contacts = motion_contacts(m, base);
+    ASSERT_TRUE(build_motion_scene(m, records, why)) << why;
+    const std::vector<FrameContact> contacts = motion_contacts(m, records);
     ASSERT_EQ(contacts.size(), 16u);
     for (int f = 0; f < 16; ++f) {
         const bool lands = f >= 4 && f <= 9;
@@ -139,8 +180,8 @@ TEST_F(MotionChain, FrameDataOfTheSampleJab) {
     // gives up beyond 80.
     Motion far = m;
     far.distance = 80.5f;
-    ASSERT_TRUE(build_motion_scene(far, base, why));
-    EXPECT_EQ(frame_data_line(frame_data(motion_contacts(far, base))), "startup - active 0 recovery -");
+    ASSERT_TRUE(build_motion_scene(far, records, why));
+    EXPECT_EQ(frame_data_line(frame_data(motion_contacts(far, records))), "startup - active 0 recovery -");
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST(MotionFile, ReadsTheDocumentedExampleAndWritesWhatItReadsBack) {
     wide.keys[0].hold = MOTION_MAX_HOLD;
     wide.keys[0].move = MOTION_MAX_MOVE;
     wide.keys[1].ease = Ease::step;
+    wide.keys[1].record = 12;
     wide.keys[2].turns[0] = -32768;
     wide.keys[2].turns[JOINT_COUNT - 1] = 32767;
     const std::string text = format_motion(wide);
@@ -60,6 +61,8 @@ TEST(MotionFile, ReadsTheDocumentedExampleAndWritesWhatItReadsBack) {
     EXPECT_EQ(format_motion(back.motion), text);
     EXPECT_EQ(back.motion.distance, 72.3f);
     EXPECT_EQ(back.motion.keys[2].turns[0], -32768);
+    EXPECT_EQ(back.motion.keys[1].record, 12);
+    EXPECT_EQ(back.motion.keys[0].record, -1);
 }
 
 TEST(MotionFile, RefusesBadFilesWithTheLineAndTheReason) {
@@ -90,6 +93,8 @@ TEST(MotionFile, RefusesBadFilesWithTheLineAndTheReason) {
         {"motion a\nkey move 257 linear\nkey\n", 2, "from 0 to 256"},
         {"motion a\nkey move 2 wobbly\nkey\n", 2, "not \"wobbly\""},
         {"motion a\nkey move 2 eased step\nkey\n", 2, "one ease"},
+        {"motion a\nkey record -1\n", 2, "record wants a record number"},
+        {"motion a\nkey record 1 record 2\n", 2, "record is given twice"},
         {"motion a\nkey move 3\n", 2, "the last key has no next key"},
         {"motion a\nr_elbow 5\nkey\n", 2, "comes before any key"},
         {"motion a\nkey\n  r_elbow 5\n  r_elbow 6\n", 4, "given twice in this key"},
@@ -160,6 +165,14 @@ TEST(MotionTimeline, InBetweensOfEachEaseAreTheCountersWorkedByHand) {
     EXPECT_EQ(in_between(-32768, 32767, 1, 2, Ease::linear), 0);  // -0.5 -> 0 (from -32768 + 32767.5 -> 32768)
     EXPECT_EQ(in_between(-32768, 32767, 1, 2, Ease::eased), 0);
     EXPECT_EQ(in_between(32767, -32768, 1, 257, Ease::linear), 32767 - 255);  // 65535 / 257 = 255
+
+    // A move to or from a key of another record is a cut: no in-betweens.
+    Motion cut = m;
+    cut.keys[1].record = 4;
+    EXPECT_EQ(frame_turns(cut, 3), m.keys[0].turns);
+    EXPECT_EQ(frame_record(cut, 3), 0);
+    EXPECT_EQ(frame_record(cut, 5), 4);
+    EXPECT_EQ(frame_turns(cut, 6), m.keys[1].turns);
 }
 
 TEST(MotionTimeline, EachFrameLiesOnItsKeyOrBetweenTwo) {

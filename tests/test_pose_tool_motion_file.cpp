@@ -75,10 +75,28 @@ TEST_F(MotionFileTool, ExportIsAClipInTheGamesTiming) {
     EXPECT_FALSE(fs::exists(dir_ / "x.glb"));
 }
 
+// A sequence in: the guard's counters are found, the punches and the kick
+// stay cuts, each named; the motion file made runs like any other.
+TEST_F(MotionFileTool, ASequenceBecomesAMotionFile) {
+    ASSERT_EQ(tool("motion --from FIGHT.SEQ -o fight.motion"), 0) << err_;
+    EXPECT_EQ(out_, "fight.motion: 5 keys, 3 of them cuts\n");
+    for (const char* n : {"8", "9", "10"})
+        EXPECT_NE(err_.find(std::string("record ") + n + " is no turn of record 0"), std::string::npos) << err_;
+    const std::string text = read_text(dir_ / "fight.motion");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "motion fight");
+    EXPECT_NE(text.find("key hold 1 move 6 linear\n  pitch_r_arm 50\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("key hold 1 move 6 linear record 8\n"), std::string::npos) << text;
+    ASSERT_EQ(tool("motion fight.motion --frame-data --distance 60"), 0) << err_;
+    EXPECT_EQ(tool("motion --from 1,99 -o x.motion"), 1);
+    EXPECT_EQ(tool("motion --from 1,2 --hold 0 -o x.motion"), 2);
+    EXPECT_FALSE(fs::exists(dir_ / "x.motion"));
+}
+
 TEST_F(MotionFileTool, RefusesBadFilesAndOptionsThatDoNotFit) {
     write_text(dir_ / "bad.motion", "motion jab\nkey hold 2 move 1 slow\nkey\n");
     const Refusal refusals[] = {
-        {"motion bad.motion", 1, "bad.motion:2: a key takes hold N, move N and step, linear or eased, not \"slow\""},
+        {"motion bad.motion", 1,
+         "bad.motion:2: a key takes hold N, move N, record N and step, linear or eased, not \"slow\""},
         {"motion missing.motion --frame-data", 1, "missing.motion: No such file"},
         {"motion jab.motion --source -o MOTION.DAT", 1, "MOTION.DAT"},
         {"motion jab.motion --source -o jab.motion", 1, "jab.motion"},

@@ -50,21 +50,22 @@ int export_motion(const Args& args) {
     if (!parsed.ok) return report(EXIT_PROBLEM, SUB, "%s", motion_refusal_text(path.c_str(), parsed).c_str());
     const Motion& m = parsed.motion;
     const std::string lib = args.get("--lib", "POSE_NEW.DAT");
+    MotionRecords keyed;
+    std::string why;
+    if (!read_motion_records(m, lib.c_str(), keyed, why)) return report(EXIT_PROBLEM, SUB, "%s", why.c_str());
     std::vector<int> numbers;
-    std::map<int, PoseRecord> records;
-    std::vector<std::string> wanted{std::to_string(m.base)};
-    if (rigged) wanted.push_back(args.get("--rest", "0"));
-    if (const int rc = open_records(SUB, lib, wanted, numbers, records)) return rc;
+    std::map<int, PoseRecord> rest_record;
+    if (rigged)
+        if (const int rc = open_records(SUB, lib, {args.get("--rest", "0")}, numbers, rest_record)) return rc;
     uint8_t palette[768];
     if (!open_palette(SUB, beside(lib, "PALETTE.DAT"), palette)) return EXIT_PROBLEM;
 
-    const PoseRecord& base = records.at(m.base);
-    pose_body(record_positions(base));
+    pose_body(record_positions(keyed.at(m.base)));
     const std::vector<BodyFace> drawn = body_faces();
     const int frames = motion_frame_count(m);
     std::vector<std::vector<Point3>> bodies;
     for (int f = 0; f < frames; ++f) {
-        pose_motion_frame(m, base, f);
+        pose_motion_frame(m, keyed, f);
         bodies.push_back(body_points());
     }
     // The last frame stays up for its own frame time too.
@@ -96,7 +97,7 @@ int export_motion(const Args& args) {
 
     const std::vector<Point3> rest_points = [&] {
         std::vector<Point3> p;
-        for (const BodyPoint& b : record_positions(records.at(numbers[1]))) p.push_back(exchange_axes(b));
+        for (const BodyPoint& b : record_positions(rest_record.at(numbers[0]))) p.push_back(exchange_axes(b));
         return p;
     }();
     GlbRig rig;
@@ -109,7 +110,7 @@ int export_motion(const Args& args) {
             return report(EXIT_PROBLEM, SUB,
                           "%s: frame %d is not the rest record %d moved part by part: its %s is %.3g mm out of shape; "
                           "nothing written",
-                          path.c_str(), f + 1, numbers[1], body_parts[posed.worst_part].name, posed.residual * 1000);
+                          path.c_str(), f + 1, numbers[0], body_parts[posed.worst_part].name, posed.residual * 1000);
         worst = std::max(worst, posed.residual);
         clip.times.push_back(time_of(f));
         clip.locals.push_back(local_transforms(rig.origins, posed.motion));

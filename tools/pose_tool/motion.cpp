@@ -22,6 +22,7 @@
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
 #include "tools/pose_tool/motion_drawing.h"
+#include "tools/pose_tool/motion_from.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ void usage(std::FILE* to) {
                  "                             [--out DIR] [--sheet FILE] [--gif FILE] [--pace MS]\n"
                  "       pose-tool motion FILE.motion [--distance D] [--scale K] [--out DIR]\n"
                  "                             [--sheet FILE] [--gif FILE] [--pace MS]\n"
-                 "                             [--frame-data] [--source [-o FILE]]\n\n"
+                 "                             [--frame-data] [--source [-o FILE]]\n"
+                 "       pose-tool motion --from FILE.SEQ|N,N,... [--lib LIB] [--base B] [--hold H]\n"
+                 "                             [--move M] [--name NAME] -o FILE.motion\n\n"
                  "motion  runs a built-in motion on two fighters made from record 0 of\n"
                  "        ./POSE_NEW.DAT (which needs records 0 to 3), D apart (default 120;\n"
                  "        contact needs 80 or less), and prints one line per step: its\n"
@@ -62,6 +65,12 @@ void usage(std::FILE* to) {
                  "        active 0 recovery -\" when none lands). --source writes the game\n"
                  "        source of the motion, a chain of motion steps, to FILE (standard\n"
                  "        output without -o).\n"
+                 "        --from makes a motion file of a sequence's poses (or the records\n"
+                 "        listed): each becomes a key from record B (default 0), held H frames\n"
+                 "        (default 1) and moving M frames (default 6, so 10 poses a second)\n"
+                 "        to the next. Its joint counters are searched for; a record that is no\n"
+                 "        turn of B by the joints is kept as a key of its own record (a cut),\n"
+                 "        and a line says so. NAME defaults to the file's name.\n"
                  "        Pictures (coloured by ./PALETTE.DAT, labelled with ./ENGLISH.FNT)\n"
                  "        are seen from the side, cropped to the fighters and enlarged K\n"
                  "        times (default 2), each with its step and result written under it:\n"
@@ -200,11 +209,11 @@ int run(Options o) {
     size_t first_number = 0;
     std::string stem = o.name;
     if (file) {
-        PoseRecord base;
+        MotionRecords records;
         std::string why;
-        if (!build_motion_scene(motion, base, why)) return report(1, SUB, "%s", why.c_str());
+        if (!build_motion_scene(motion, records, why)) return report(1, SUB, "%s", why.c_str());
         std::vector<FrameContact> contacts;
-        frames = run_file_motion(motion, base, contacts);
+        frames = run_file_motion(motion, records, contacts);
         if (o.frame_data) {
             std::printf("%s\n", frame_data_line(frame_data(contacts)).c_str());
         } else {
@@ -254,6 +263,7 @@ int cmd_motion(int argc, char** argv) {
         usage(stderr);
         return 2;
     }
+    if (std::strcmp(argv[2], "--from") == 0) return motion_from_records_command(argc, argv);
     Options o;
     o.name = argv[2];
     for (int i = 3; i < argc; ++i) {

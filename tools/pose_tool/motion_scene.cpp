@@ -57,12 +57,13 @@ std::vector<SceneFrame> run_builtin_motion(motion_step first) {
     return frames;
 }
 
-std::vector<SceneFrame> run_file_motion(const Motion& m, const PoseRecord& base, std::vector<FrameContact>& contacts) {
-    contacts = motion_contacts(m, base);
+std::vector<SceneFrame> run_file_motion(const Motion& m, const MotionRecords& records,
+                                        std::vector<FrameContact>& contacts) {
+    contacts = motion_contacts(m, records);
     const std::vector<std::string> step_of = frame_step_names(m);
     std::vector<SceneFrame> frames;
     for (size_t f = 0; f < contacts.size(); ++f) {
-        pose_motion_frame(m, base, static_cast<int>(f));
+        pose_motion_frame(m, records, static_cast<int>(f));
         std::string result;
         if (const int kind = frame_hit_kind(contacts[f]); kind != 0) result = "hit_kind=" + std::to_string(kind) + " ";
         const std::string touch = contact_text(contacts[f]);

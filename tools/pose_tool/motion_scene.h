@@ -26,4 +26,5 @@ std::vector<SceneFrame> run_builtin_motion(motion_step first);
 // Every frame of a motion file on the scene build_motion_scene made, labelled
 // with the step of the exported chain that shows it; results "hit_kind=N
 // (left_hand on head)". The contacts come back too.
-std::vector<SceneFrame> run_file_motion(const Motion& m, const PoseRecord& base, std::vector<FrameContact>& contacts);
+std::vector<SceneFrame> run_file_motion(const Motion& m, const MotionRecords& records,
+                                        std::vector<FrameContact>& contacts);
