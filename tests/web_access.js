@@ -74,6 +74,7 @@ async function keyboardAndTree(url, browser) {
   await page.keyboard.type('1');
   await page.keyboard.press('Enter');
   await expectCanvas(page, nativeShot(LOAD_1), 'pose 1 loaded from the keyboard');
+  check(page.console.length === 0, 'no warning on the console: ' + page.console.join(' | '));
   await page.close();
 }
 
@@ -171,6 +172,7 @@ async function phone(url, browser) {
         `a pinch zooms (${r.zoom} to ${zoomed.zoom}), a two-finger drag orbits (azimuth ${r.azimuth} to ${orbited.azimuth}), ` +
         `the page stays (${still})`);
   await page.screenshot({ path: require('path').join(require('./web_page.js').work, 'phone-end.png') });
+  check(page.console.length === 0, 'no warning on the console on the phone: ' + page.console.join(' | '));
   await page.close();
 }
 

@@ -161,7 +161,9 @@ const Owner = {
       }).catch(e => {
         clearTimeout(timer);
         if (this.role === 'owner') this.lost('another tab took the files over without waiting for this one');
-        resolve(false);
+        // Aborted: the wait was up, or another tab took the lock. Anything else: no locks here after all.
+        if (e && e.name === 'AbortError') resolve(false);
+        else resolve(steal || this.askAround(ms));
       });
     });
   },
