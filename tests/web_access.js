@@ -105,6 +105,14 @@ async function phone(url, browser) {
         `390 x 844: the frame on top (${Math.round(box.screen.width)} x ${Math.round(box.screen.height)}), ` +
         `the keys under it down to ${Math.round(box.touch.bottom)}, ${box.wide} wide`);
 
+  // The list of keys and gestures without an F1 key.
+  await page.tap('#help-button');
+  await waitFor(page, () => document.getElementById('lines').innerText.includes('pinch to zoom'));
+  await page.tap('#help-button');
+  await waitFor(page, () => !document.getElementById('lines').innerText.includes('pinch to zoom'));
+  check(true, 'a button lists every key and gesture, as F1 does');
+  await page.evaluate(() => scrollTo(0, 0));
+
   // A pose loaded by number: on-screen keys, then the text field, which takes the focus at the prompt.
   for (let i = 0; i < 4; ++i) await page.tap('#keys button[data-key="ArrowDown"]');
   await page.tap('#keys button[data-key="Enter"]');

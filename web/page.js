@@ -191,6 +191,7 @@ const Page = {
 
   toggleHelp() {
     this.showHelp = !this.showHelp;
+    $('help-button').setAttribute('aria-pressed', String(this.showHelp));
     if (this.record) this.drawPanel(this.record);
   },
 
@@ -511,6 +512,12 @@ window.addEventListener('DOMContentLoaded', () => {
   Start.watch();
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   new ResizeObserver(() => Page.resized()).observe($('room'));
+  // F1 for those without one (a phone): the list shows in the panel above.
+  $('help-button').addEventListener('click', () => {
+    if (!Page.running) return;
+    Page.toggleHelp();
+    if (Page.showHelp) $('state').scrollIntoView({ block: 'start' });
+  });
   if (startOptions.ignored.length)
     $('upload-result').textContent = 'Not options of the editor (ignored): ' + startOptions.ignored.join(', ');
 });
