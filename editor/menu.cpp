@@ -32,14 +32,6 @@ constexpr int16_t FIELD_AFTER_5_SYLLABLES = 150;  // "동작 함수명은? ", "�
 
 constexpr int LINE_SIZE = 32;
 
-// The product in extended precision, stored back as the camera's float. A step
-// that would leave the positive normal floats is not taken: from infinity, zero
-// or a subnormal no later step brings the body back.
-void scale_zoom(double factor) {
-    const long double scaled = static_cast<long double>(zoom) * static_cast<long double>(factor);
-    if (scaled >= FLT_MIN && scaled <= FLT_MAX) zoom = static_cast<float>(scaled);
-}
-
 long file_size_or_zero(const char* path) {
     struct stat s;
     return stat(path, &s) == 0 ? static_cast<long>(s.st_size) : 0;
@@ -55,16 +47,29 @@ void ask(PromptFor prompt, const char* text, int16_t field, char (&line)[LINE_SI
 void joint_item(int k) {
     char line[LINE_SIZE];
     ask(PromptFor::angle, TXT_ASK_ANGLE.c_str(), FIELD_AFTER_5_SYLLABLES, line);
-    int32_t n = s_to_value(line);
-    // One conversion for every turn the joint makes.
-    float angle = deg_to_rad(n);
-    const JointEntry& joint = joint_list[k];
-    if (joint.perform != nullptr) joint.perform(angle);
-    // The counter takes the number as typed, also for joints that turn the
-    // other way; it wraps like the 16-bit counter it is.
-    if (joint.counter != nullptr) add_to_counter(*joint.counter, n);
+    turn_joint(k, s_to_value(line));
 }
 }  // namespace
+
+// The product in extended precision, stored back as the camera's float. A step
+// that would leave the positive normal floats is not taken: from infinity, zero
+// or a subnormal no later step brings the body back.
+bool scale_zoom(double factor) {
+    const long double scaled = static_cast<long double>(zoom) * static_cast<long double>(factor);
+    if (!(scaled >= FLT_MIN && scaled <= FLT_MAX)) return false;
+    zoom = static_cast<float>(scaled);
+    return true;
+}
+
+void turn_joint(int joint, int32_t degrees) {
+    // One conversion for every turn the joint makes.
+    const float angle = deg_to_rad(degrees);
+    const JointEntry& j = joint_list[joint];
+    if (j.perform != nullptr) j.perform(angle);
+    // The counter takes the number as typed, also for joints that turn the
+    // other way; it wraps like the 16-bit counter it is.
+    if (j.counter != nullptr) add_to_counter(*j.counter, degrees);
+}
 
 // The joint texts are expanded from the joint list, one macro line.
 // clang-format off

@@ -1,8 +1,18 @@
 // The 51-entry command menu: panel drawing and dispatch (its layout is menu_layout.h).
 #pragma once
+#include <cstdint>
+
 #include "editor/menu_layout.h"
 
 extern const char* const moving[MENU_ENTRIES];
 
 void draw_menu();
 void menu_go();
+
+// Zoom times factor (the zoom entries' 1.1 and 0.9), unless that would leave
+// the positive normal floats; false when the step is not taken.
+bool scale_zoom(double factor);
+
+// What a joint entry does with the degrees typed at its prompt: joint 0..38
+// of the joint list turned, its counter raised by the degrees.
+void turn_joint(int joint, int32_t degrees);

@@ -4,23 +4,22 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "body/joints.h"
 #include "body/skeleton.h"
+#include "editor/gestures.h"
 #include "editor/menu_layout.h"
 #include "editor/mode.h"
 #include "editor/state.h"
 #include "geometry/pick.h"
 #include "geometry/store.h"
 #include "platform/keyboard.h"
-#include "platform/nudge.h"
 
 namespace {
 
 constexpr int PANEL_LEFT = MENU_PANEL.x1;
-constexpr int ORBIT_STEP = 10;  // frame pixels of drag per view-angle key
-constexpr int MOVE_STEP = 5;    // frame pixels of drag per centre-move key: the body follows the pointer
-constexpr int DRAG_START = 3;   // frame pixels a press must move before it is a drag
+constexpr int DRAG_START = 3;  // frame pixels a press must move before it is a drag
 
 enum class Gesture { none, press, joint_drag, orbit, pan };
 
@@ -29,24 +28,23 @@ struct Pointer {
     unsigned button = 0;
     int x0 = 0, y0 = 0;
     int part_pressed = -1;
-    int steps_x = 0, steps_y = 0;  // arrow keys sent so far by an orbit or pan
+    bool part_was_picked = false;  // the part pressed was the picked one already
+    int done_x = 0, done_y = 0;    // an orbit's or pan's travel acted on so far
     unsigned pressed = 0;          // the button that went down (a Shift+left pan is still the left)
-    bool entered_mode = false;     // the gesture switched into its view mode itself
-    int return_to = 0, return_top = 0, mode_top = 0;
     int hover_part = -1;
     int picked_part = -1, picked_joint = -1;
     int drag_degrees = 0;
+    double wheel_rows = 0;  // the menu's share of small wheel steps not yet a whole row
 };
 
 Pointer g;
 
 void post(int key) { platform_post_key(key); }
-void post(const std::vector<int>& keys) {
-    for (int k : keys) post(k);
-}
 void repeat(int key, int n) {
     for (int i = 0; i < n; ++i) post(key);
 }
+// The gesture acted: the main loop draws the next frame.
+void frame() { post(GESTURE_FRAME_KEY); }
 
 bool in_menu() { return editor_mode() == EditorMode::menu; }
 
@@ -56,20 +54,6 @@ void tell() {
     status_record_changed();
 }
 
-// From entry `at` (top row `top`, both as the keys left them) back to the
-// entry and top row the user had before a gesture went to another entry.
-void cursor_back(int at, int top, int entry, int entry_top) {
-    if (top == entry_top) {
-        repeat(entry > at ? KEY_DOWN : KEY_UP, std::abs(entry - at));
-        return;
-    }
-    // Down to the bottom row of the old page brings its top row back, then up
-    // within the page to the entry.
-    const int bottom = std::min(entry_top + MENU_ROWS - 1, LAST_ENTRY);
-    repeat(KEY_DOWN, bottom - at);
-    repeat(KEY_UP, bottom - entry);
-}
-
 // The top row once the cursor has gone from (c_menu, t_menu) to `entry` by Up and Down.
 int top_after_moving_to(int entry) {
     if (entry < t_menu) return entry;
@@ -77,58 +61,41 @@ int top_after_moving_to(int entry) {
     return t_menu;
 }
 
-// A drag in a view mode started from the menu: to the mode's entry and into
-// the mode; at the end out of it and back to the entry the user was on.
-void start_mode_gesture(int entry) {
-    g.return_to = c_menu;
-    g.return_top = t_menu;
-    g.mode_top = top_after_moving_to(entry);
-    post(cursor_keys_to(entry));
-    post(KEY_ENTER);
-    g.entered_mode = true;
-}
-
-void end_mode_gesture(int entry) {
-    if (!g.entered_mode) return;
-    post(KEY_ENTER);
-    cursor_back(entry, g.mode_top, g.return_to, g.return_top);
-    g.entered_mode = false;
-}
-
-void zoom_step(bool in) {
-    const int entry = in ? ZOOM_IN_ENTRY : ZOOM_OUT_ENTRY;
-    const int back_to = c_menu, back_top = t_menu;
-    const int top = top_after_moving_to(entry);
-    post(cursor_keys_to(entry));
-    post(KEY_ENTER);
-    cursor_back(entry, top, back_to, back_top);
+// The cursor put on the entry at once, the rows shown as Up and Down would leave them.
+void set_cursor(int entry) {
+    entry = std::clamp(entry, 0, LAST_ENTRY);
+    t_menu = top_after_moving_to(entry);
+    c_menu = entry;
 }
 
 void wheel(const PointerEvent& e) {
-    if (!in_menu() || e.wheel_y == 0) return;
-    const int n = std::abs(e.wheel_y);
+    if (e.wheel_y == 0) return;
     if (e.x >= PANEL_LEFT) {
-        repeat(e.wheel_y > 0 ? KEY_UP : KEY_DOWN, n);
+        if (!in_menu()) return;
+        g.wheel_rows += e.wheel_y;
+        const int rows = static_cast<int>(std::trunc(g.wheel_rows));
+        g.wheel_rows -= rows;
+        repeat(rows > 0 ? KEY_UP : KEY_DOWN, std::abs(rows));
         return;
     }
-    // Several steps of one turn of the wheel zoom from where the cursor is,
-    // each as its own trip to the entry and back.
-    for (int i = 0; i < n; ++i) zoom_step(e.wheel_y > 0);
+    zoom_about(e.x, e.y, e.wheel_y);
+    frame();
 }
 
-void pick(int part) {
+// The part's joints in menu order; the picked one, or the part's first.
+void pick(int part, bool next_joint) {
     std::vector<int> joints = joints_of_part(part);
     if (joints.empty()) return;
-    if (part == g.picked_part) {
-        // The same part again: its next joint.
+    if (part == g.picked_part && next_joint) {
         auto at = std::find(joints.begin(), joints.end(), g.picked_joint);
         g.picked_joint = at == joints.end() || at + 1 == joints.end() ? joints.front() : *(at + 1);
-    } else {
+    } else if (part != g.picked_part || std::find(joints.begin(), joints.end(), g.picked_joint) == joints.end()) {
         g.picked_part = part;
         g.picked_joint = joints.front();
     }
-    post(cursor_keys_to(FIRST_JOINT_ENTRY + g.picked_joint));
+    set_cursor(FIRST_JOINT_ENTRY + g.picked_joint);
     tell();
+    frame();
 }
 
 void click(const PointerEvent& e) {
@@ -139,16 +106,32 @@ void click(const PointerEvent& e) {
         const int entry = t_menu + row;
         if (entry > LAST_ENTRY) return;
         // A click on the highlighted row runs it, so a double click on any row does.
-        if (entry == c_menu)
+        if (entry == c_menu) {
             post(KEY_ENTER);
-        else
-            post(cursor_keys_to(entry));
+        } else {
+            set_cursor(entry);
+            tell();
+            frame();
+        }
         return;
     }
-    if (g.part_pressed >= 0) pick(g.part_pressed);
+    // A click on the part picked already steps to its next joint.
+    if (g.part_pressed >= 0 && g.part_was_picked) pick(g.part_pressed, true);
 }
 
 bool on_picked_joint() { return g.picked_part >= 0 && c_menu == FIRST_JOINT_ENTRY + g.picked_joint && in_menu(); }
+
+void pressed(const PointerEvent& e) {
+    g.gesture = Gesture::press;
+    g.pressed = e.button;
+    g.button = (e.button == BUTTON_LEFT && (e.mods & MOD_SHIFT)) ? BUTTON_MIDDLE : e.button;
+    g.x0 = e.x;
+    g.y0 = e.y;
+    g.part_pressed = e.on_frame() && e.x < PANEL_LEFT ? part_at(e.x, e.y) : -1;
+    g.part_was_picked = g.part_pressed >= 0 && g.part_pressed == g.picked_part && on_picked_joint();
+    // A press on a part picks it at once (its joint highlighted), ready for a drag.
+    if (g.button == BUTTON_LEFT && g.part_pressed >= 0 && in_menu() && !g.part_was_picked) pick(g.part_pressed, false);
+}
 
 void moved(const PointerEvent& e) {
     const int dx = e.x - g.x0, dy = e.y - g.y0;
@@ -162,40 +145,37 @@ void moved(const PointerEvent& e) {
             return;
         case Gesture::press:
             if (std::abs(dx) < DRAG_START && std::abs(dy) < DRAG_START) return;
-            if (g.button == BUTTON_LEFT && !(e.mods & MOD_SHIFT)) {
+            if (g.button == BUTTON_LEFT) {
                 if (g.part_pressed < 0 || g.part_pressed != g.picked_part || !on_picked_joint()) {
                     g.gesture = Gesture::none;  // a drag that means nothing
                     return;
                 }
                 g.gesture = Gesture::joint_drag;
+                joint_drag_begin(g.picked_joint);
             } else {
-                const bool orbit = g.button == BUTTON_RIGHT;
-                if (editor_mode() == (orbit ? EditorMode::centre : EditorMode::view)) {
-                    g.gesture = Gesture::none;  // the other view mode holds the arrows
-                    return;
-                }
-                g.gesture = orbit ? Gesture::orbit : Gesture::pan;
-                g.steps_x = g.steps_y = 0;
-                if (in_menu()) start_mode_gesture(orbit ? VIEW_ENTRY : CENTRE_ENTRY);
+                g.gesture = g.button == BUTTON_RIGHT ? Gesture::orbit : Gesture::pan;
+                g.done_x = g.done_y = 0;
             }
             break;
         default: break;
     }
     if (g.gesture == Gesture::joint_drag) {
+        if (dx == g.drag_degrees) return;
         g.drag_degrees = dx;
+        joint_drag_to(dx);
         tell();
+        frame();
         return;
     }
-    const int step = g.gesture == Gesture::orbit ? ORBIT_STEP : MOVE_STEP;
-    const int want_x = dx / step, want_y = dy / step;
-    // Dragging down looks from higher up; the body follows a move drag.
-    const int right = KEY_RIGHT, left = KEY_LEFT;
-    const int down = g.gesture == Gesture::orbit ? KEY_UP : KEY_DOWN;
-    const int up = g.gesture == Gesture::orbit ? KEY_DOWN : KEY_UP;
-    for (; g.steps_x < want_x; ++g.steps_x) post(right);
-    for (; g.steps_x > want_x; --g.steps_x) post(left);
-    for (; g.steps_y < want_y; ++g.steps_y) post(down);
-    for (; g.steps_y > want_y; --g.steps_y) post(up);
+    if (dx == g.done_x && dy == g.done_y) return;
+    // One degree of orbit per frame pixel; the body follows a pan.
+    if (g.gesture == Gesture::orbit)
+        orbit_by(dx - g.done_x, dy - g.done_y);
+    else
+        move_centre_by(dx - g.done_x, dy - g.done_y);
+    g.done_x = dx;
+    g.done_y = dy;
+    frame();
 }
 
 void released(const PointerEvent& e) {
@@ -204,16 +184,16 @@ void released(const PointerEvent& e) {
     switch (gesture) {
         case Gesture::press: click(e); break;
         case Gesture::joint_drag:
-            if (g.drag_degrees != 0 && on_picked_joint()) {
-                post(KEY_ENTER);
-                post(typed_keys(std::to_string(g.drag_degrees)));
-                post(KEY_ENTER);
-            }
+            if (on_picked_joint())
+                joint_drag_end(g.drag_degrees);
+            else
+                joint_drag_cancel();
             g.drag_degrees = 0;
             tell();
+            frame();
             break;
-        case Gesture::orbit: end_mode_gesture(VIEW_ENTRY); break;
-        case Gesture::pan: end_mode_gesture(CENTRE_ENTRY); break;
+        case Gesture::orbit:
+        case Gesture::pan:
         case Gesture::none: break;
     }
 }
@@ -288,11 +268,6 @@ std::vector<FrameSegment> outline_of(int part) {
 
 }  // namespace
 
-std::vector<int> cursor_keys_to(int entry) {
-    entry = std::clamp(entry, 0, LAST_ENTRY);
-    return std::vector<int>(static_cast<size_t>(std::abs(entry - c_menu)), entry > c_menu ? KEY_DOWN : KEY_UP);
-}
-
 int part_at(int x, int y) {
     const Face* f = face_at(x, y);
     return f ? part_of_face(f, VertexParts{}) : -1;
@@ -312,23 +287,16 @@ std::vector<int> joints_of_part(int part) {
 
 void pointer_event(const PointerEvent& e) {
     // Where gestures do not act a press, a release, a drag or the wheel
-    // changes nothing, and a gesture under way ends without its keys.
+    // changes nothing, and a gesture under way ends without acting.
     if (!gestures_act(editor_mode()) && e.kind != PointerEvent::LEAVE) {
-        g.gesture = Gesture::none;
-        g.entered_mode = false;
-        g.drag_degrees = 0;
+        pointer_drop_gesture();
         return;
     }
     switch (e.kind) {
         case PointerEvent::MOVE: moved(e); break;
         case PointerEvent::DOWN:
             if (g.gesture != Gesture::none) return;  // a second button during a gesture is ignored
-            g.gesture = Gesture::press;
-            g.pressed = e.button;
-            g.button = (e.button == BUTTON_LEFT && (e.mods & MOD_SHIFT)) ? BUTTON_MIDDLE : e.button;
-            g.x0 = e.x;
-            g.y0 = e.y;
-            g.part_pressed = e.on_frame() && e.x < PANEL_LEFT ? part_at(e.x, e.y) : -1;
+            pressed(e);
             break;
         case PointerEvent::UP:
             if (g.gesture != Gesture::none && e.button == g.pressed) released(e);
@@ -341,9 +309,31 @@ void pointer_event(const PointerEvent& e) {
     }
 }
 
+void pointer_drop_gesture() {
+    if (g.gesture == Gesture::joint_drag) joint_drag_cancel();
+    g.gesture = Gesture::none;
+    g.drag_degrees = 0;
+}
+
+// Once a part was picked, the part outlined as picked follows the highlighted
+// entry: the part picked while its joint is highlighted, else the first part
+// the highlighted joint bends; none off the joints. Keys alone outline nothing.
+int outlined_part() {
+    if (g.picked_part < 0 || !is_joint_entry(c_menu)) return -1;
+    const int joint = c_menu - FIRST_JOINT_ENTRY;
+    const std::vector<int> picked = joints_of_part(g.picked_part);
+    if (std::find(picked.begin(), picked.end(), joint) != picked.end()) return g.picked_part;
+    for (int part = 0; part < PART_COUNT; ++part) {
+        const std::vector<int> joints = joints_of_part(part);
+        if (std::find(joints.begin(), joints.end(), joint) != joints.end()) return part;
+    }
+    return -1;
+}
+
 void publish_pointer_status(StatusRecord& status) {
-    status.hover_outline = g.hover_part != g.picked_part ? outline_of(g.hover_part) : std::vector<FrameSegment>{};
-    status.picked_outline = outline_of(g.picked_part);
+    const int outlined = outlined_part();
+    status.hover_outline = g.hover_part != outlined ? outline_of(g.hover_part) : std::vector<FrameSegment>{};
+    status.picked_outline = outline_of(outlined);
     status.dragging = g.gesture == Gesture::joint_drag;
     status.drag_degrees = g.drag_degrees;
 }

@@ -1,8 +1,8 @@
-// The mouse in the editor: each action is answered with the keys it stands
-// for, posted into the keyboard queue where the action happened, so a run
-// with the mouse and a run with those keys draw the same frames and write
-// the same files. Outlines of the part under the pointer and of the picked
-// part go to the status record, for the window to draw over the frame.
+// The mouse in the editor: what each press, drag, release and turn of the
+// wheel means, acted on at once as the editor's commands (editor/gestures.h)
+// or, for the menu's rows, as the cursor keys and Enter. Outlines of the part
+// under the pointer and of the part the highlighted joint bends go to the
+// status record, for the window to draw over the frame.
 #pragma once
 #include <vector>
 
@@ -23,5 +23,6 @@ void pointer_forget();
 int part_at(int x, int y);
 std::vector<int> joints_of_part(int part);
 
-// The keys that move the menu cursor from the highlighted entry to `entry`.
-std::vector<int> cursor_keys_to(int entry);
+// Ends a gesture under way without acting (a live joint turn is put back):
+// a key read during a drag, or a mode where gestures do not act.
+void pointer_drop_gesture();

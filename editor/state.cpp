@@ -9,6 +9,7 @@
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
+#include "editor/gestures.h"
 #include "editor/menu.h"
 #include "editor/pointer.h"
 #include "editor/status.h"
@@ -162,6 +163,9 @@ void make_pose() {
     do {
         draw_frame();
         int key = bioskey(0);
+        if (key == GESTURE_FRAME_KEY) continue;  // a gesture acted: its frame is all it asks
+        // A key read during a drag ends it where it began.
+        pointer_drop_gesture();
         if (key == KEY_F5) {
             reset_view();
             continue;

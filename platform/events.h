@@ -29,10 +29,11 @@ struct PointerEvent {
     // Frame pixels: 0..319, 0..199 on the frame; beyond them on the window's
     // border around it (never clamped, so a drag can leave the frame and come back).
     int x = 0, y = 0;
-    unsigned button = 0;           // DOWN, UP: the one button that changed
-    unsigned buttons = 0;          // the buttons held after the event
-    unsigned mods = 0;             // the modifier keys held
-    int wheel_x = 0, wheel_y = 0;  // WHEEL: steps; y > 0 away from the user, x > 0 to the right
+    unsigned button = 0;   // DOWN, UP: the one button that changed
+    unsigned buttons = 0;  // the buttons held after the event
+    unsigned mods = 0;     // the modifier keys held
+    // WHEEL: notches, fractions of one from a trackpad; y > 0 away from the user, x > 0 to the right.
+    float wheel_x = 0, wheel_y = 0;
 
     bool on_frame() const { return x >= 0 && x < FRAME_WIDTH && y >= 0 && y < FRAME_HEIGHT; }
     bool operator==(const PointerEvent&) const = default;

@@ -76,7 +76,8 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
             {"Entry " + std::to_string(s.entry) + ": " + both(s.entry_korean, s.entry_english), PanelTone::plain});
     }
     if (s.dragging)
-        out.push_back({"Dragging: " + s.entry_english + " by " + signed_degrees(s.drag_degrees) + " (release to turn)",
+        out.push_back({"Turning " + s.entry_english + " by " + signed_degrees(s.drag_degrees) +
+                           " (release keeps it, a key puts it back)",
                        PanelTone::typed});
 
     // The prompt and what is typed so far, in full.
@@ -141,13 +142,13 @@ std::vector<PanelLine> help_lines() {
         {"wheel over the menu: move the cursor"},
         {"click a row: put the cursor there"},
         {"click the highlighted row: run it (a double click too)"},
-        {"click the body: pick the part's joint; again: next joint"},
-        {"left drag sideways on it: turn the picked joint"},
-        {"right drag: orbit the view (10 degree steps)"},
-        {"middle or Shift drag: move the centre (5 pixel steps)"},
-        {"wheel over the body: zoom in / out"},
+        {"press on the body: pick the part's joint; click again: next joint"},
+        {"left drag sideways on it: turn the joint as you drag"},
+        {"right drag: orbit the view (a degree a pixel)"},
+        {"middle or Shift drag: move the centre"},
+        {"wheel over the body: zoom in / out where the pointer is"},
         {"", PanelTone::plain},
-        {"Every mouse action is the key sequence it stands for.", PanelTone::quiet},
+        {"The menu cursor stays where you left it.", PanelTone::quiet},
     };
     // clang-format on
     return lines;

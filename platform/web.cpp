@@ -206,7 +206,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_key(const char* code, const char* key, 
 // Called by the page's pointer listeners with the position in the room's
 // device pixels (kind as PointerEvent::Kind; buttons and mods as events.h sets them).
 extern "C" EMSCRIPTEN_KEEPALIVE void page_pointer(int kind, int x, int y, int button, int buttons, int mods,
-                                                  int wheel_x, int wheel_y) {
+                                                  double wheel_x, double wheel_y) {
     if (!g_page || !g_page->open || kind < PointerEvent::MOVE || kind > PointerEvent::LEAVE) return;
     PointerEvent p;
     p.kind = PointerEvent::Kind(kind);
@@ -216,8 +216,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_pointer(int kind, int x, int y, int bu
     p.button = unsigned(button);
     p.buttons = unsigned(buttons);
     p.mods = unsigned(mods);
-    p.wheel_x = wheel_x;
-    p.wheel_y = wheel_y;
+    p.wheel_x = static_cast<float>(wheel_x);
+    p.wheel_y = static_cast<float>(wheel_y);
     platform_post_pointer(p);
 }
 

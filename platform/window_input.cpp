@@ -125,8 +125,9 @@ void WindowInput::button(const SDL_MouseButtonEvent& b, PointerEvent::Kind kind,
 void WindowInput::wheel(const SDL_MouseWheelEvent& w) {
     if (w.which == SDL_TOUCH_MOUSEID) return;
     PointerEvent p = from_last(PointerEvent::WHEEL);
-    int flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-    p.wheel_x = w.x * flip;
-    p.wheel_y = w.y * flip;
+    // A trackpad's small steps come as fractions of a notch.
+    const float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    p.wheel_x = w.preciseX * flip;
+    p.wheel_y = w.preciseY * flip;
     platform_post_pointer(p);
 }

@@ -56,7 +56,7 @@ TEST(GestureScripts, AGestureActsOnlyWhereTheModeLetsIt) {
     };
     const Case cases[] = {
         {"in the menu a click moves the cursor and a click on the highlighted row runs it",
-         "click:" + row(5) + " click:" + row(5) + quoted("x") + "Enter", downs(5) + " Enter" + quoted("x") + "Enter"},
+         "click:" + row(1) + " click:" + row(1) + quoted("x") + "Enter", downs(1) + " Enter" + quoted("x") + "Enter"},
         {"in the menu the wheel over the panel moves the cursor", "wheel:3@" + row(2), downs(3)},
         {"a click on the highlighted row during the pose-name prompt",
          downs(5) + " Enter" + quoted("ab") + "click:" + row(5) + quoted("c") + "Enter",

@@ -145,7 +145,7 @@ TEST(KeyScript, GesturesAreThePointerEventsOfAWindow) {
         ASSERT_EQ(tokens[0].kind, ScriptToken::POINTER) << c.token;
         std::vector<Seen> seen;
         for (const PointerEvent& e : tokens[0].pointer)
-            seen.push_back({e.kind, e.x, e.y, e.button, e.buttons, e.wheel_y});
+            seen.push_back({e.kind, e.x, e.y, e.button, e.buttons, static_cast<int>(e.wheel_y)});
         ASSERT_EQ(seen.size(), c.events.size()) << c.token;
         for (size_t i = 0; i < seen.size(); ++i) {
             const Seen &a = seen[i], &b = c.events[i];

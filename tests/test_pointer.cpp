@@ -1,11 +1,16 @@
 // The mouse in the editor, in-process and headless: each gesture, posted as
-// pointer events, draws the same frames and leaves the same editor state as
-// the key sequence it stands for; picking finds the face the frame shows.
+// pointer events, acts at once and leaves the editor state and the picture
+// the key sequence that does the same leaves, where one does; a joint drag
+// turns the body live and ends as the typed turn; picking finds the face the
+// frame shows.
+#include <cmath>
 #include <filesystem>
 
 #include "body/joints.h"
 #include "body/skeleton.h"
+#include "editor/gestures.h"
 #include "editor/pointer.h"
+#include "editor/state.h"
 #include "editor/undo.h"
 #include "geometry/pick.h"
 #include "geometry/projection.h"
@@ -20,7 +25,7 @@ namespace {
 
 const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("pointer"));
 
-PointerEvent at(PointerEvent::Kind kind, int x, int y, unsigned button = 0, unsigned mods = 0, int wheel = 0) {
+PointerEvent at(PointerEvent::Kind kind, int x, int y, unsigned button = 0, unsigned mods = 0, float wheel = 0) {
     PointerEvent e;
     e.kind = kind;
     e.x = x;
@@ -95,7 +100,7 @@ FramePoint pixel_of(const char* part_name) {
 
 int row_y(int row) { return 4 + 16 * row + 8; }
 
-TEST(Pointer, EachGestureIsTheKeySequenceItStandsFor) {
+TEST(Pointer, EachGestureLeavesWhatItsKeysLeave) {
     const FramePoint arm = pixel_of("r_upper_arm");
     const FramePoint forearm = pixel_of("r_forearm");
     auto twice = [](std::vector<PointerEvent> a) {
@@ -119,51 +124,119 @@ TEST(Pointer, EachGestureIsTheKeySequenceItStandsFor) {
         {"a double click runs the row (zoom in)", {}, twice(click(200, row_y(1))), " Down Enter"},
         {"a click below the last row does nothing", {40, 29}, click(200, 196), ""},
         {"the wheel over the menu", {}, {at(PointerEvent::WHEEL, 250, 90, 0, 0, -3)}, downs(3)},
-        {"the wheel over the body zooms in and comes back",
-         {},
-         {at(PointerEvent::WHEEL, 90, 100, 0, 0, 1)},
-         " Down Enter Up"},
-        {"zoom out from a scrolled page puts the page back",
-         {20, 9},
-         {at(PointerEvent::WHEEL, 90, 100, 0, 0, -1)},
-         " Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Enter" + downs(18)},
-        {"zoom in from the middle of a page puts the cursor and the page back",
-         {12, 5},
-         {at(PointerEvent::WHEEL, 90, 100, 0, 0, 1)},
-         " Up Up Up Up Up Up Up Up Up Up Up Enter" + downs(15) + " Up Up Up Up"},
         {"a click on the forearm picks r_elbow", {}, click(forearm.x, forearm.y), downs(15)},
         {"the upper arm twice: its second joint", {}, twice(click(arm.x, arm.y)), downs(14)},
         {"a sideways drag turns the picked joint",
          {},
          then(click(arm.x, arm.y), drag(BUTTON_LEFT, arm.x, arm.y, -23, 2)),
          downs(13) + " Enter \"-23\" Enter"},
+        {"a drag on a part not picked picks it and turns it",
+         {},
+         drag(BUTTON_LEFT, arm.x, arm.y, 30, 0),
+         downs(13) + " Enter \"30\" Enter"},
         {"a drag that comes back turns nothing",
          {},
-         then(click(arm.x, arm.y),
-              {at(PointerEvent::DOWN, arm.x, arm.y, BUTTON_LEFT), at(PointerEvent::MOVE, arm.x + 9, arm.y, BUTTON_LEFT),
-               at(PointerEvent::MOVE, arm.x, arm.y, BUTTON_LEFT), at(PointerEvent::UP, arm.x, arm.y, BUTTON_LEFT)}),
+         {at(PointerEvent::DOWN, arm.x, arm.y, BUTTON_LEFT), at(PointerEvent::MOVE, arm.x + 9, arm.y, BUTTON_LEFT),
+          at(PointerEvent::MOVE, arm.x, arm.y, BUTTON_LEFT), at(PointerEvent::UP, arm.x, arm.y, BUTTON_LEFT)},
          downs(13)},
-        {"a drag on a part not picked does nothing", {}, drag(BUTTON_LEFT, arm.x, arm.y, 30, 0), ""},
-        {"a right drag orbits", {}, drag(BUTTON_RIGHT, 100, 100, 25, -20), " Enter Right Down Right Down Enter"},
-        {"a right drag in the view-angle mode", {0, 0, 1}, drag(BUTTON_RIGHT, 100, 100, -10, 31), " Up Left Up Up"},
+        {"a right drag orbits, the cursor stays",
+         {5, 0},
+         drag(BUTTON_RIGHT, 100, 100, 30, -20),
+         " Up Up Up Up Up Enter Right Right Right Down Down Enter" + downs(5)},
+        {"a right drag in the view-angle mode", {0, 0, 1}, drag(BUTTON_RIGHT, 100, 100, -10, 30), " Left Up Up Up"},
         {"a middle drag moves the centre",
          {5, 0},
-         drag(BUTTON_MIDDLE, 100, 100, 12, -5),
+         drag(BUTTON_MIDDLE, 100, 100, 10, -5),
          " Up Up Enter Right Right Up Enter Down Down"},
         {"a Shift drag moves the centre too",
          {},
-         drag(BUTTON_LEFT, 100, 100, -5, 11, MOD_SHIFT),
-         " Down Down Down Enter Down Left Down Enter Up Up Up"},
+         drag(BUTTON_LEFT, 100, 100, -5, 10, MOD_SHIFT),
+         " Down Down Down Enter Down Down Left Enter Up Up Up"},
     };
     for (const Case& c : cases) {
         const Outcome mouse = run(c.start, c.gesture, "");
         const Outcome keys = run(c.start, {}, c.keys);
-        EXPECT_EQ(mouse.frames.size(), keys.frames.size()) << c.what;
-        EXPECT_TRUE(mouse.frames == keys.frames) << c.what;
+        ASSERT_FALSE(mouse.frames.empty()) << c.what;
+        EXPECT_TRUE(mouse.frames.back() == keys.frames.back()) << c.what;
         EXPECT_EQ(mouse.camera, keys.camera) << c.what;
         EXPECT_EQ(mouse.state, keys.state) << c.what;
         EXPECT_TRUE(mouse.body == keys.body) << c.what;
     }
+}
+
+// The frames a gesture asks for, acted on in the editor as it stands.
+int frames_asked(const std::vector<PointerEvent>& gesture) {
+    for (const PointerEvent& e : gesture) pointer_event(e);
+    int frames = 0;
+    while (platform_events().key_waiting()) frames += platform_events().take_key() == GESTURE_FRAME_KEY;
+    return frames;
+}
+
+// Zoom, orbit and centre moves change the camera directly: one frame for
+// each event that acts, no trip of the cursor, no view mode entered.
+TEST(Pointer, GesturesActAtOnceWithoutMovingTheCursor) {
+    run({}, {}, "");
+    auto fresh = [] {
+        pointer_forget();
+        reset_view();
+        c_menu = 20;
+        t_menu = 9;
+    };
+    fresh();
+    // A notch of the wheel: the zoom entry's step, about the pixel under the pointer.
+    EXPECT_EQ(frames_asked({at(PointerEvent::WHEEL, 40, 60, 0, 0, 1)}), 1);
+    EXPECT_EQ(zoom, 33.0f);
+    EXPECT_EQ(tx, 40 + 55);  // 40 - 1.1 * (40 - 90)
+    EXPECT_EQ(ty, 60 + 99);  // 60 - 1.1 * (60 - 150)
+    EXPECT_EQ(c_menu, 20);
+    EXPECT_EQ(t_menu, 9);
+    EXPECT_EQ(view_angle, 0);
+    // Three notches towards the user are three steps of zoom out, in one frame.
+    EXPECT_EQ(frames_asked({at(PointerEvent::WHEEL, 40, 60, 0, 0, -3)}), 1);
+    EXPECT_EQ(zoom, float(float(float(33.0f * 0.9L) * 0.9L) * 0.9L));
+    // A trackpad's quarter notch is a quarter of the step.
+    fresh();
+    EXPECT_EQ(frames_asked({at(PointerEvent::WHEEL, 90, 150, 0, 0, 0.25f)}), 1);
+    EXPECT_NEAR(zoom, 30 * std::pow(1.1, 0.25), 1e-4);
+    EXPECT_EQ(tx, 90);
+    // An orbit by whole degrees, not tens; one frame per move.
+    fresh();
+    EXPECT_EQ(frames_asked(drag(BUTTON_RIGHT, 100, 100, 7, -3)), 2);
+    EXPECT_EQ(view_azimuth, 7.0f);
+    EXPECT_EQ(view_polar, 93.0f);
+    EXPECT_EQ(c_menu, 20);
+    EXPECT_EQ(view_angle, 0);
+    // The centre follows the pointer pixel for pixel.
+    fresh();
+    EXPECT_EQ(frames_asked(drag(BUTTON_MIDDLE, 100, 100, 3, 7)), 2);
+    EXPECT_EQ(tx, 93);
+    EXPECT_EQ(ty, 157);
+    EXPECT_EQ(c_menu, 20);
+    reset_view();
+}
+
+// The body turns with the pointer frame by frame; the release is the typed
+// turn, taken back by one Ctrl+Z.
+TEST(Pointer, AJointDragTurnsTheBodyLiveAndEndsAsTheTypedTurn) {
+    const FramePoint arm = pixel_of("r_upper_arm");
+    std::vector<PointerEvent> gesture{at(PointerEvent::DOWN, arm.x, arm.y, BUTTON_LEFT)};
+    for (int dx = 5; dx <= 40; dx += 5) gesture.push_back(at(PointerEvent::MOVE, arm.x + dx, arm.y, BUTTON_LEFT));
+    gesture.push_back(at(PointerEvent::UP, arm.x + 40, arm.y, BUTTON_LEFT));
+    const Outcome none = run({}, {}, "");
+    const Outcome dragged = run({}, gesture, "");
+    const Outcome typed = run({}, {}, downs(13) + " Enter \"40\" Enter");
+    // The pick, eight moves and the release each drew a frame; every move's differs from the last.
+    ASSERT_EQ(dragged.frames.size(), none.frames.size() + 10);
+    const size_t first_move = none.frames.size() - 1 + 1;
+    for (size_t i = first_move; i < first_move + 8; ++i)
+        EXPECT_FALSE(dragged.frames[i] == dragged.frames[i - 1]) << "move " << i - first_move;
+    EXPECT_TRUE(dragged.body == typed.body);
+    EXPECT_EQ(dragged.state, typed.state);
+    EXPECT_TRUE(dragged.frames.back() == typed.frames.back());
+    // One step of undo takes the whole drag back.
+    std::vector<PointerEvent> and_back = gesture;
+    const Outcome undone = run({}, and_back, "Ctrl+Z");
+    EXPECT_TRUE(undone.body == none.body);
 }
 
 // Picking asks what the filler drew: wherever face_at finds a face, the frame

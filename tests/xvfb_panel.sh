@@ -51,8 +51,7 @@ for d in window headless; do cp "$data"/*.DAT "$data"/*.FNT "$data"/*.SEQ "$work
     Enter "-5" Enter shot:nudged.png Enter "15" Enter shot:nudged-ctrl.png
     Up Up Up Up Up Up Up Up Up Up Up shot:clicked.png Enter shot:double.png
     Down Down Down Down Down Down Down Down Down Down Down Down shot:wheeled.png
-    Up Up Up Up Up Up Up Up Up Up Up Up Up Up Enter Right Down Right Down Enter
-    Down Down Down Down Down Down Down Down Down Down Down Down Down Down shot:orbited.png
+    rdrag:100,100:125,80:2 shot:orbited.png
     F5 shot:reset.png
     End Enter') ) \
   || fail "headless run failed"
@@ -109,7 +108,8 @@ send ctrl+Right
 compare nudged-ctrl
 
 # The mouse: a click on the top row moves the cursor there, a second click runs
-# it (zoom out); the wheel over the menu moves the cursor; a right drag orbits.
+# it (zoom out); the wheel over the menu moves the cursor; a right drag orbits
+# by its travel in degrees, with the cursor left where it was.
 click_at() { read -r x y < <(at "$1" "$2"); timeout 10 xdotool mousemove --window "$wid" "$x" "$y" click 1; }
 click_at 250 12
 compare clicked

@@ -26,6 +26,10 @@ function postKey(code, key, ctrl = false, shift = false, alt = false) {
 
 // --- the mouse ---------------------------------------------------------------
 
+// A wheel's turn in notches: a mouse's notch is 100 pixels or 3 lines, so a
+// trackpad's small steps come as fractions of one.
+const notches = (delta, mode) => delta / (mode === 1 ? 3 : mode === 2 ? 1 : 100);
+
 const mods = e => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
 const mouseButtons = e => (e.buttons & 1 ? 1 : 0) | (e.buttons & 4 ? 2 : 0) | (e.buttons & 2 ? 4 : 0);
 const mouseButton = e => [BUTTON.left, BUTTON.middle, BUTTON.right][e.button] || 0;
@@ -242,7 +246,8 @@ window.addEventListener('DOMContentLoaded', () => {
   });
   room.addEventListener('wheel', e => {
     e.preventDefault();
-    postPointer(POINTER.wheel, e.clientX, e.clientY, 0, 0, mods(e), -Math.sign(e.deltaY), Math.sign(e.deltaX));
+    postPointer(POINTER.wheel, e.clientX, e.clientY, 0, 0, mods(e), -notches(e.deltaY, e.deltaMode),
+                notches(e.deltaX, e.deltaMode));
   }, { passive: false });
   room.addEventListener('contextmenu', e => e.preventDefault());
 
