@@ -101,7 +101,11 @@ const Files = {
   },
 
   async upload(files) {
-    if (!Page.filesReady) { this.report(['The editor is still loading: upload again once it shows its picture.']); return; }
+    if (!Page.filesReady) {
+      this.report([Start.failed ? 'The editor did not load, so uploads cannot be checked: reload the page first.'
+                                : 'The editor is still loading: upload again once it shows its picture.']);
+      return;
+    }
     const lines = [];
     let restartNeeded = false;
     for (const file of files) {

@@ -343,7 +343,7 @@ const Start = {
   },
 
   fail(title, text, help, buttons) {
-    if (this.failed || Page.running) return;
+    if (this.failed || Page.filesReady) return;  // once the editor ran, its end has its own notice
     this.failed = true;
     document.body.dataset.ended = 'start';
     $('mode').textContent = 'The editor is not running.';
@@ -441,7 +441,7 @@ var Module = {
   print: line => { Page.printed.push(line); console.log(line); },
   printErr: line => { Page.notes.push(line); console.warn(line); },
   instantiateWasm: (imports, receive) => {
-    Start.wasm.then(bytes => WebAssembly.instantiate(bytes, imports)).then(r => receive(r.instance, r.module), e => {
+    Start.wasm.then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module))).catch(e => {
       if (!e.fetching)
         Start.fail('The editor could not be started.', String(e.message || e),
                    'This browser could not run the editor\'s WebAssembly: use a current Firefox, Chrome, Edge ' +
@@ -499,7 +499,8 @@ window.addEventListener('DOMContentLoaded', () => {
                'The editor needs it: use a current Firefox, Chrome, Edge or Safari, with WebAssembly allowed.');
     return;
   }
-  Start.wasm = fetchWithProgress('editor.wasm', 'wasm').catch(failed(WASM_HELP));
+  // Compiled as soon as it is here, while editor.data and editor.js still come.
+  Start.wasm = fetchWithProgress('editor.wasm', 'wasm').catch(failed(WASM_HELP)).then(bytes => WebAssembly.compile(bytes));
   Start.wasm.catch(() => {});
   // editor.js takes its data from here (getPreloadedPackage), so it comes once the data is there.
   fetchWithProgress('editor.data', 'data').then(bytes => {
