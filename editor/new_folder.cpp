@@ -19,11 +19,11 @@ namespace {
 // file larger than this is nothing we installed.
 constexpr size_t LARGEST_SAMPLE = 16u << 20;
 
-// What run.sh copies too: the data files, the sequences and the fonts' licence
-// (a build's data folder holds the build tool's files as well).
+// What run.sh copies too: the data files, the sequences, the motions and the
+// fonts' licence (a build's data folder holds the build tool's files as well).
 bool is_sample(const fs::path& file) {
     const std::string ext = file.extension().string();
-    return ext == ".DAT" || ext == ".FNT" || ext == ".SEQ" || ext == ".txt";
+    return ext == ".DAT" || ext == ".FNT" || ext == ".SEQ" || ext == ".motion" || ext == ".txt";
 }
 
 bool holds_samples(const fs::path& dir) {

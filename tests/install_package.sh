@@ -59,7 +59,7 @@ for size in 16 24 32 48 64 128 256; do
   [ "$header" = "$(printf '%08x%08x' "$size" "$size")" ] || fail "the $size x $size icon says $header"
 done
 
-for f in POSE_NEW.DAT PALETTE.DAT HANGUL.FNT ENGLISH.FNT WALK.SEQ FIGHT.SEQ; do
+for f in POSE_NEW.DAT PALETTE.DAT HANGUL.FNT ENGLISH.FNT WALK.SEQ FIGHT.SEQ jab.motion; do
   cmp -s "$data/$f" "$share/pose-editor/$f" || fail "the package's $f is not the build's"
 done
 
@@ -77,7 +77,7 @@ printf '%s\n' "$keys" >"$work/keys.txt"
 "$bin/pose-editor" --new-folder "$work/home/poses" --headless --keys ../keys.txt >"$work/out.txt" 2>"$work/err" ||
   fail "--new-folder: $(cat "$work/err")"
 [ -s "$work/out.txt" ] && fail "--new-folder printed on standard output: $(cat "$work/out.txt")"
-for f in POSE_NEW.DAT PALETTE.DAT HANGUL.FNT ENGLISH.FNT WALK.SEQ FIGHT.SEQ; do
+for f in POSE_NEW.DAT PALETTE.DAT HANGUL.FNT ENGLISH.FNT WALK.SEQ FIGHT.SEQ jab.motion; do
   cmp -s "$share/pose-editor/$f" "$work/home/poses/$f" || fail "--new-folder did not copy $f"
 done
 mkdir "$work/built"
@@ -98,4 +98,9 @@ echo 'End Enter' | "$bin/pose-editor" --new-folder "$mine" --headless --keys - 2
 [ "$(readlink "$mine/FIGHT.SEQ")" = nowhere ] || fail "--new-folder replaced a link of the user's"
 cmp -s "$share/pose-editor/PALETTE.DAT" "$mine/PALETTE.DAT" || fail "--new-folder did not add the missing palette"
 grep -q "kept as they were:.*POSE_NEW.DAT" "$work/err" || fail "it did not say what it kept: $(cat "$work/err")"
+# A name that is taken by a file is no folder to start in.
+status=0
+"$bin/pose-editor" --new-folder "$mine/MOTION.DAT" --headless </dev/null 2>"$work/err" || status=$?
+[ "$status" -eq 255 ] && grep -q "cannot make the folder" "$work/err" ||
+  fail "--new-folder onto a file ended with $status: $(cat "$work/err")"
 echo "install_package: $(basename "$deb") unpacked, validated and run from another folder"
