@@ -67,7 +67,7 @@ async function twoTabs(url) {
     await started(newer);
     await waitFor(older, () => document.body.dataset.owner === 'taken' && !document.getElementById('owner-note').hidden);
     const why = await older.$eval('#owner-note', e => e.innerText);
-    check(why.includes('taken over by another tab'), 'the older tab says it no longer stores the files: ' + why);
+    check(why.includes('taken over by another tab'), 'the older tab says it no longer stores the files: ' + why.replace(/\n+/g, ' | '));
     await upload(newer, scratchFile('tabs', 'MINE.SEQ', Buffer.alloc(40, 1)));
     await newer.click('#room');
     await saveAndStore(newer, 'newer');

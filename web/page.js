@@ -464,6 +464,8 @@ var Module = {
     copySample(false);
     FS.chdir(WORK);
     Page.filesReady = true;
+    // Only now, so that its copies of the site's files do not slow the first load.
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     Files.list();
     $('loading').hidden = true;
     Page.ready = true;
@@ -511,7 +513,6 @@ window.addEventListener('DOMContentLoaded', () => {
     document.body.appendChild(script);
   }, e => Start.fail('The editor could not be loaded.', e.message, CONNECTION_HELP));
   Start.watch();
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   new ResizeObserver(() => Page.resized()).observe($('room'));
   // F1 for those without one (a phone): the list shows in the panel above.
   $('help-button').addEventListener('click', () => {
