@@ -136,6 +136,10 @@ const Files = {
       restart();
   },
 
+  uploadSafely(files) {
+    return this.upload(files).catch(e => this.report(['The upload failed: ' + (e && e.message || e) + '.']));
+  },
+
   // Checks the bytes as the editor's file `name` and stores them; a file
   // they would replace is kept (downloaded, and in the undo step) once the user agrees.
   take(name, bytes, given) {
@@ -201,9 +205,9 @@ function restart() {
 }
 
 window.addEventListener('DOMContentLoaded', () => {
-  $('upload').addEventListener('change', e => { Files.upload(Array.from(e.target.files)); e.target.value = ''; });
+  $('upload').addEventListener('change', e => { Files.uploadSafely(Array.from(e.target.files)); e.target.value = ''; });
   $('upload-button').addEventListener('click', () => $('upload').click());
-  $('put-back').addEventListener('click', () => Files.putBack());
+  $('put-back').addEventListener('click', () => Files.putBack().catch(e => Files.report(['Could not put it back: ' + e.message])));
   $('reset').addEventListener('click', resetToSample);
   // Files dropped anywhere on the page are uploads.
   let over = 0;
@@ -218,6 +222,6 @@ window.addEventListener('DOMContentLoaded', () => {
     e.preventDefault();
     over = 0;
     document.body.classList.remove('dropping');
-    if (e.dataTransfer && e.dataTransfer.files.length) Files.upload(Array.from(e.dataTransfer.files));
+    if (e.dataTransfer && e.dataTransfer.files.length) Files.uploadSafely(Array.from(e.dataTransfer.files));
   });
 });

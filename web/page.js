@@ -453,7 +453,8 @@ var Module = {
     FS.mkdir(WORK);
     FS.mount(IDBFS, {}, WORK);
     addRunDependency('work folder');
-    folderClaimed.then(role => {
+    // Without a working lock or channel this tab stores, as a page on its own would.
+    folderClaimed.catch(() => Owner.become('owner')).then(role => {
       if (role === 'read-only')
         Page.banner('Read-only: another tab stores your files. Nothing you save here is stored; download what ' +
                     'you want to keep.', { label: 'Take the files over (reloads this tab)', action: takeOverAgain });
