@@ -5,7 +5,7 @@
 'use strict';
 
 const CACHE = 'pose-editor-site';
-const SITE = ['./', 'index.html', 'page.css', 'page.js', 'storage.js', 'files.js', 'input.js',
+const SITE = ['./', 'index.html', 'page.css', 'page.js', 'storage.js', 'files.js', 'input.js', 'start.js',
               'editor.js', 'editor.wasm', 'editor.data'];
 
 self.addEventListener('install', e => {
