@@ -158,7 +158,8 @@ TEST_F(Import, HostileFilesAreRefusedWithTheirReason) {
          [=](Glb& g) {
              g.doc["nodes"][shin]["scale"] = {1.5, 1, 1};
          },
-         "its bone l_shin is scaled 1.5 x 1 x 1 or sheared: import takes bones that only turn and move"},
+         // The bone's frame turns the scale into the body's axes.
+         "its bone l_shin is scaled 1.497 x 1 x 1.005 or sheared: import takes bones that only turn and move"},
         {"a sheared bone", false,
          [=](Glb& g) {
              const json& t = g.doc["nodes"][shin]["translation"];
@@ -166,7 +167,7 @@ TEST_F(Import, HostileFilesAreRefusedWithTheirReason) {
                                      {"children", g.doc["nodes"][shin]["children"]},
                                      {"matrix", {1, 0, 0, 0, 0.5, 1, 0, 0, 0, 0, 1, 0, t[0], t[1], t[2], 1}}};
          },
-         "its bone l_shin is scaled 1 x 1.118 x 1 or sheared"},
+         "its bone l_shin is scaled 1.005 x 1.117 x 0.9968 or sheared"},
         {"a mirrored bone", false,
          [=](Glb& g) {
              g.doc["nodes"][shin]["scale"] = {-1, 1, 1};
@@ -248,20 +249,26 @@ TEST_F(Import, AMovedArmatureHoldsTheSamePose) {
     const double turn[9] = {0, 0, -1, 0, 1, 0, 1, 0, 0};  // columns
     g.doc["nodes"].push_back(
         {{"name", "Fighter"}, {"translation", {1, 0.5, -2}}, {"rotation", {0, s, 0, s}}, {"children", {root}}});
-    // Each inverse bind -o becomes inverse(A * T(o)) = T(-o) * A^-1.
+    // Each inverse bind B becomes inverse(A * B^-1) = B * A^-1.
     const size_t at = offset_of(g, g.doc["skins"][0]["inverseBindMatrices"]);
+    const double shift[3] = {1, 0.5, -2};
+    // A^-1 (column-major): the turn transposed, and -R^T t.
+    double inverse[16] = {};
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) inverse[4 * c + r] = turn[3 * r + c];
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) inverse[12 + r] -= turn[3 * r + k] * shift[k];
+    inverse[15] = 1;
     for (size_t j = 0; j < g.doc["skins"][0]["joints"].size(); ++j) {
         uint8_t* m = &g.bin[at + 64 * j];
-        const double o[3] = {-get_le_float(m + 48), -get_le_float(m + 52), -get_le_float(m + 56)};
-        const double shift[3] = {1, 0.5, -2};
-        // A^-1: R^T, -R^T t; then -o added.
-        for (int c = 0; c < 3; ++c)
-            for (int r = 0; r < 3; ++r) put_le_float(m + 4 * (4 * c + r), float(turn[3 * r + c]));
-        for (int r = 0; r < 3; ++r) {
-            double v = -o[r];
-            for (int k = 0; k < 3; ++k) v -= turn[3 * r + k] * shift[k];
-            put_le_float(m + 48 + 4 * r, float(v));
-        }
+        double b[16];
+        for (int i = 0; i < 16; ++i) b[i] = get_le_float(m + 4 * i);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                double v = 0;
+                for (int k = 0; k < 4; ++k) v += b[4 * k + r] * inverse[4 * c + k];
+                put_le_float(m + 4 * (4 * c + r), float(v));
+            }
     }
     write_bytes(dir_ / "moved.glb", joined(g));
     ASSERT_EQ(tool("import moved.glb"), 0) << err_;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "body/joints.h"
@@ -174,14 +175,26 @@ TEST_F(Rig, TheSkinIsABonePerPartAndEveryVertexOnItsPart) {
     EXPECT_NE(out_.find("x.glb: 1 record as rigid parts; largest residual"), std::string::npos) << out_;
     const Glb glb(read_bytes(dir_ / "x.glb"));
     const json& skin = glb.doc["skins"][0];
-    ASSERT_EQ(skin["joints"].size(), size_t(PART_COUNT));
+    // A joint per part, the root, and an end at each of the 13 tips (the
+    // head's top, the toes, the fingers' ends).
+    ASSERT_EQ(skin["joints"].size(), size_t(PART_COUNT + 1 + 13));
+    const json& nodes = glb.doc["nodes"];
     for (int p = 0; p < PART_COUNT; ++p) {
-        const json& node = glb.doc["nodes"][skin["joints"][p].get<int>()];
+        const json& node = nodes[skin["joints"][p].get<int>()];
         EXPECT_EQ(node["name"], body_parts[p].name);
-        // Parents as the skeleton nests them.
-        for (const json& child : node.value("children", json::array()))
-            EXPECT_EQ(part_parent[child.get<int>()], p) << body_parts[child.get<int>()].name;
+        // Parents as the skeleton nests them; the ends hang from their parts.
+        for (const json& child : node.value("children", json::array())) {
+            const int c = child.get<int>();
+            if (c < PART_COUNT)
+                EXPECT_EQ(part_parent[c], p) << body_parts[c].name;
+            else
+                EXPECT_EQ(nodes[c]["name"], std::string(body_parts[p].name) + "_end");
+        }
     }
+    EXPECT_EQ(skin["skeleton"], PART_COUNT);
+    EXPECT_EQ(nodes[PART_COUNT]["name"], "root");
+    EXPECT_EQ(nodes[PART_COUNT]["children"], json({2}));  // the pelvis
+    EXPECT_EQ(glb.doc["scenes"][0]["nodes"], json({PART_COUNT + 14, PART_COUNT}));
     const json& primitive = glb.doc["meshes"][0]["primitives"][0];
     const std::vector<double> joints = glb.numbers(primitive["attributes"]["JOINTS_0"]);
     const std::vector<double> weights = glb.numbers(primitive["attributes"]["WEIGHTS_0"]);
@@ -193,13 +206,13 @@ TEST_F(Rig, TheSkinIsABonePerPartAndEveryVertexOnItsPart) {
     // No material needs both sides: the faces face out.
     for (const json& m : glb.doc["materials"]) EXPECT_FALSE(m.value("doubleSided", false));
 
-    // assimp reads 35 bones on each of the three meshes, nested 8 deep under
-    // the scene's root (pelvis, torso, upper arm, forearm, hand, two finger
-    // segments).
+    // assimp reads 49 bones on each of the three meshes, nested 10 deep under
+    // the scene's root (root, pelvis, torso, upper arm, forearm, hand, two
+    // finger segments, the finger's end).
     const std::string info = output_of("assimp info '" + (dir_ / "x.glb").string() + "' -r");
-    EXPECT_NE(info.find("Bones:              105"), std::string::npos) << info;
-    EXPECT_NE(info.find("Maximum depth       8"), std::string::npos) << info;
-    EXPECT_NE(info.find("[330 / 35 / "), std::string::npos) << info;
+    EXPECT_NE(info.find("Bones:              147"), std::string::npos) << info;
+    EXPECT_NE(info.find("Maximum depth       10"), std::string::npos) << info;
+    EXPECT_NE(info.find("[330 / 49 / "), std::string::npos) << info;
     // assimp's own dump of the first mesh: each bone weighs its part's
     // vertices, every one at 1.
     ASSERT_NE(output_of("assimp dump '" + (dir_ / "x.glb").string() + "' '" + (dir_ / "x.xml").string() + "'"), "");
@@ -215,9 +228,129 @@ TEST_F(Rig, TheSkinIsABonePerPartAndEveryVertexOnItsPart) {
         const size_t at = line.find_first_not_of(" \t");
         ones += at != std::string::npos && line.substr(at) == "1.000000";  // a weight's own line
     }
-    ASSERT_EQ(weighed.size(), size_t(PART_COUNT));
+    ASSERT_EQ(weighed.size(), size_t(PART_COUNT + 14));
     for (const BodyPart& part : body_parts) EXPECT_EQ(weighed[part.name], part.last - part.first + 1) << part.name;
-    EXPECT_EQ(ones, listed);
+    // The root and the ends weigh no vertex (assimp lists one weight of 0
+    // for such a bone): every vertex weighs 1 on its part's bone alone.
+    EXPECT_LE(weighed["root"], 1);
+    EXPECT_LE(weighed["head_end"], 1);
+    EXPECT_EQ(ones, BODY_VERTICES);
+    EXPECT_LE(listed, BODY_VERTICES + 14);
+}
+
+// A joint's frame at rest: the inverse of its inverse bind matrix, as its
+// origin and its three axes (exchange axes, metres).
+struct Frame {
+    Point origin, x, y, z;
+};
+Frame bind_frame(const std::vector<double>& ibm, int joint) {
+    const double* m = &ibm[16 * size_t(joint)];
+    // The inverse of a turn and a move: the transposed turn, and the move
+    // turned back.
+    const Point x{m[0], m[4], m[8]}, y{m[1], m[5], m[9]}, z{m[2], m[6], m[10]};
+    const Point t{m[12], m[13], m[14]};
+    Point origin;
+    for (int r = 0; r < 3; ++r) origin[r] = -(m[4 * r] * t[0] + m[4 * r + 1] * t[1] + m[4 * r + 2] * t[2]);
+    return {origin, x, y, z};
+}
+double dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Bound in the T-pose, every bone starts on its hinge with x along it, runs
+// along its part to a tip inside it, and the root stands on the floor under
+// the pelvis; the names and the hinges are in each joint's extras.
+TEST_F(Rig, BonesLieAlongTheirPartsOnTheirHinges) {
+    ASSERT_EQ(tool("export 0 --rig --rest t_pose -o x.glb"), 0) << err_;
+    const Glb glb(read_bytes(dir_ / "x.glb"));
+    const std::vector<Point> rest = exported(model_points(library_, 11));
+    const std::vector<double> ibm = glb.numbers(glb.doc["skins"][0]["inverseBindMatrices"]);
+    const json& nodes = glb.doc["nodes"];
+    for (int p = 0; p < PART_COUNT; ++p) {
+        SCOPED_TRACE(body_parts[p].name);
+        const Frame f = bind_frame(ibm, p);
+        EXPECT_NEAR(dot(f.x, f.x), 1, 1e-6);
+        EXPECT_NEAR(dot(f.x, f.y), 0, 1e-6);
+        const json& extras = nodes[p]["extras"];
+        EXPECT_EQ(extras["name"], body_parts[p].name);
+        // The tip: inside the box of the part's vertices, towards the far end.
+        const double length = extras["length"];
+        const Point tip{f.origin[0] + length * f.y[0], f.origin[1] + length * f.y[1], f.origin[2] + length * f.y[2]};
+        Point lo = rest[body_parts[p].first], hi = lo;
+        for (int v = body_parts[p].first; v <= body_parts[p].last; ++v)
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], rest[v][k]), hi[k] = std::max(hi[k], rest[v][k]);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(tip[k], lo[k] - 1e-6) << k;
+            EXPECT_LE(tip[k], hi[k] + 1e-6) << k;
+        }
+        EXPECT_GT(length, 0.01);
+        // Each own hinge is listed in the bone's frame; one across the limb is x.
+        bool across = false;
+        for (const json& h : extras["hinges"]) {
+            const Point a{h["axis"][0], h["axis"][1], h["axis"][2]};
+            EXPECT_NEAR(dot(a, a), 1, 1e-6);
+            across |= std::fabs(a[0] - 1) < 1e-6;
+        }
+        const bool twist_only = p == 5 || p == 18;  // a hand turns only about its length
+        EXPECT_TRUE(extras["hinges"].empty() || across || twist_only) << extras.dump();
+    }
+    // The root: the world's axes on the floor under the pelvis.
+    const Frame root = bind_frame(ibm, PART_COUNT), pelvis = bind_frame(ibm, 2);
+    EXPECT_NEAR(root.origin[1], 0, 1e-6);
+    EXPECT_NEAR(root.origin[0], pelvis.origin[0], 1e-6);
+    EXPECT_NEAR(root.origin[2], pelvis.origin[2], 1e-6);
+    EXPECT_EQ(root.x, (Point{1, 0, 0}));
+    EXPECT_EQ(nodes[0]["extras"]["hinges"][1]["joint"], "pitch_head");
+}
+
+// The root carries the body's travel, the pelvis its height and turn; with
+// --rotations-only nothing but the root moves, and the error it makes is
+// printed: a hundredth of a millimetre for the T-pose's own hinges, more
+// where the editor's turns have moved a joint off its hinge (the cross).
+TEST_F(Rig, TheRootTravelsAndRotationsOnlyClipsSayTheirError) {
+    const auto translated = [&](const std::string& args) {
+        EXPECT_EQ(tool(args + " -o x.glb"), 0) << err_;
+        const Glb glb(read_bytes(dir_ / "x.glb"));
+        std::set<int> nodes;
+        for (const json& c : glb.doc["animations"][0]["channels"])
+            if (c["target"]["path"] == "translation") nodes.insert(c["target"]["node"].get<int>());
+        return nodes;
+    };
+    const std::set<int> moving = translated("export --sequence FIGHT.SEQ --rig --rest t_pose");
+    EXPECT_EQ(moving.count(PART_COUNT), 1u);
+    EXPECT_EQ(moving.size(), size_t(PART_COUNT + 1));  // every joint but the ends
+    EXPECT_EQ(translated("export --sequence FIGHT.SEQ --rig --rest t_pose --rotations-only"),
+              std::set<int>{PART_COUNT});
+    double error;
+    const std::string said = "turns alone put a vertex at most %lf mm from its place";
+    ASSERT_EQ(tool("export 12 --rig --rest t_pose --rotations-only -o x.glb"), 0) << err_;
+    ASSERT_EQ(std::sscanf(out_.substr(out_.find("turns")).c_str(), said.c_str() + 0, &error), 1) << out_;
+    EXPECT_LT(error, 0.01);
+    ASSERT_EQ(tool("export 9 --rig --rest t_pose --rotations-only -o x.glb"), 0) << err_;
+    ASSERT_EQ(std::sscanf(out_.substr(out_.find("turns")).c_str(), said.c_str(), &error), 1) << out_;
+    EXPECT_GT(error, 50);
+}
+
+// --names humanoid names the joints as retargeting tools look for them and
+// keeps ours in the extras; a clip of one key lasts a frame; each kind of
+// data is in one buffer view.
+TEST_F(Rig, HumanoidNamesOneKeyClipsAndOneViewPerKind) {
+    ASSERT_EQ(tool("export --all --rig --rest t_pose --names humanoid --fps 10 -o x.glb"), 0) << err_;
+    const Glb glb(read_bytes(dir_ / "x.glb"));
+    const json& nodes = glb.doc["nodes"];
+    const std::map<int, std::string> named{{0, "Head"},        {1, "Spine"},        {2, "Hips"},
+                                           {3, "RightArm"},    {17, "LeftForeArm"}, {21, "LeftHandIndex1"},
+                                           {29, "RightUpLeg"}, {34, "LeftFoot"},    {PART_COUNT, "Root"}};
+    for (const auto& [node, name] : named) EXPECT_EQ(nodes[node]["name"], name);
+    EXPECT_EQ(nodes[21]["extras"]["name"], "l_finger2_base");
+    std::set<std::string> ends;
+    for (size_t n = PART_COUNT + 1; n < PART_COUNT + 14u; ++n) ends.insert(nodes[n]["name"]);
+    EXPECT_EQ(ends.count("HeadTop_End") + ends.count("LeftToe_End") + ends.count("RightHandPinky3"), 3u);
+    ASSERT_EQ(glb.doc["animations"].size(), records());
+    for (const json& clip : glb.doc["animations"]) {
+        const json& input = glb.doc["accessors"][clip["samplers"][0]["input"].get<int>()];
+        EXPECT_NEAR(input["max"][0].get<double>(), 0.1, 1e-7) << clip["name"];
+        EXPECT_EQ(clip["extras"]["fps"], 10);
+    }
+    EXPECT_LE(glb.doc["bufferViews"].size(), 8u);  // positions, joints, weights, indices, binds, times, moves, turns
 }
 
 // Every record comes back from each kind of file within 1e-4 model units,
@@ -484,7 +617,9 @@ TEST_F(Rig, BlenderPlaysTheRigShowsThePaletteAndTurnsABoneAsTheEditorDoes) {
     const std::vector<Point> rest = exported(model_points(library_, 0));
 
     // FIGHT (1 8 9 10 1) at 4 per second: at the keys Blender shows the
-    // records; half way between two keys every part keeps its shape.
+    // records (within 0.1 mm: it keeps a bone as its ends and a roll, worked
+    // out in single precision), and half way between two keys every part
+    // keeps its shape.
     ASSERT_EQ(tool("export --sequence FIGHT.SEQ --rig --fps 4 -o fight.glb"), 0) << err_;
     const auto shapes = blender_shapes(dir_ / "fight.glb", "0.25,0.375,0.75");
     ASSERT_EQ(shapes.size(), 3u);
@@ -498,7 +633,7 @@ TEST_F(Rig, BlenderPlaysTheRigShowsThePaletteAndTurnsABoneAsTheEditorDoes) {
             ASSERT_GE(b, 0) << v.bone;
             worst = std::max(worst, distance(v.posed, want[b]));
         }
-        EXPECT_LT(worst, 1e-5) << "at " << time;
+        EXPECT_LT(worst, 1e-4) << "at " << time;
     }
     std::vector<Point> between(BODY_VERTICES, Point{NAN, NAN, NAN});
     for (const BlenderVertex& v : shapes.at("0.375")) between[body_vertex(v, rest)] = v.posed;

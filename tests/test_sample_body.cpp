@@ -104,7 +104,8 @@ TEST(SampleLibrary, RestPosesStandStraightWithTheirArmsOut) {
                 degrees_off(centre(record, 38 + offset, 41 + offset), centre(record, 50 + offset, 53 + offset), out), 5)
                 << "upper arm " << offset;
             EXPECT_LT(
-                degrees_off(centre(record, 54 + offset, 57 + offset), centre(record, 62 + offset, 62 + offset), out), 5)
+                degrees_off(centre(record, 54 + offset, 57 + offset), centre(record, 62 + offset, 62 + offset), out),
+                10)
                 << "forearm " << offset;
         }
         for (const int offset : {0, 42}) {

@@ -90,27 +90,26 @@ constexpr Bend KICK[] = {
 
 // Rest poses for other 3D tools to bind in, turned in menu order (as a
 // motion export replays them): the torso and head upright, arms and legs
-// straight, the fingers out along the hands, the soles flat, and the arms
-// straight out to the sides (a T) or 45 degrees down (an A). The left
-// shoulder turns a second time about its first hinge: its two hinges alone
-// leave the elbow's hinge askew to a straight arm.
+// straight and the soles flat, the arms straight out to the sides (a T) or
+// 45 degrees down (an A). A joint turns about its line with the line's height
+// part upwards, which moves the line off the joint where it points down: the
+// turns are chosen so that none does, and every joint stays whole (a rig
+// bound in these poses turns about its joints alone). Each shoulder turns a
+// second time about its first hinge, as its two hinges alone leave the
+// elbow's hinge askew to a straight arm; the fingers stay bent where
+// straightening them would part their knuckles.
 constexpr Bend T_POSE[] = {
-    {pitch_head, 4},      {pitch_r_arm, 23},   {roll_r_arm, 92},     {r_elbow, -123},      {r_hand, 13},
-    {pitch_l_arm, 29},    {roll_l_arm, -72},   {pitch_l_arm, 159},   {l_elbow, -106},      {l_hand, 61},
-    {pitch_r_leg, -20},   {roll_r_leg, -1},    {r_lap, -34},         {pitch_r_foot, -14},  {roll_r_foot, 1},
-    {pitch_l_leg, -24},   {roll_l_leg, 1},     {l_lap, -18},         {pitch_l_foot, 6},    {roll_l_foot, 1},
-    {pitch_body, 12},     {right_finger1, 27}, {right_finger2, -53}, {right_finger3, -53}, {right_finger4, -53},
-    {right_finger5, -53}, {left_finger1, -27}, {left_finger2, -53},  {left_finger3, -53},  {left_finger4, -53},
-    {left_finger5, -53},
+    {pitch_head, 4}, {pitch_r_arm, -89}, {roll_r_arm, 108}, {pitch_r_arm, 31},    {r_elbow, -125},
+    {r_hand, -102},  {pitch_l_arm, 90},  {roll_l_arm, 112}, {pitch_l_arm, -36},   {l_elbow, -97},
+    {l_hand, 82},    {pitch_r_leg, -19}, {r_lap, -30},      {pitch_r_foot, -11},  {pitch_l_leg, -26},
+    {l_lap, -19},    {pitch_l_foot, 7},  {pitch_body, 12},  {right_finger1, -27},
 };
 constexpr Bend A_POSE[] = {
-    {pitch_head, 4},      {pitch_r_arm, 25},   {roll_r_arm, 44},     {r_elbow, -127},      {r_hand, 10},
-    {pitch_l_arm, 68},    {roll_l_arm, -73},   {pitch_l_arm, -171},  {l_elbow, -107},      {l_hand, 138},
-    {pitch_r_leg, -20},   {roll_r_leg, -1},    {r_lap, -34},         {pitch_r_foot, -14},  {roll_r_foot, 1},
-    {pitch_l_leg, -24},   {roll_l_leg, 1},     {l_lap, -18},         {pitch_l_foot, 6},    {roll_l_foot, 1},
-    {pitch_body, 12},     {right_finger1, 27}, {right_finger2, -53}, {right_finger3, -53}, {right_finger4, -53},
-    {right_finger5, -53}, {left_finger1, -27}, {left_finger2, -53},  {left_finger3, -53},  {left_finger4, -53},
-    {left_finger5, -53},
+    {pitch_head, 4},     {pitch_r_arm, -36}, {roll_r_arm, 49},    {pitch_r_arm, 57},   {r_elbow, -125},
+    {pitch_l_arm, 90},   {roll_l_arm, 122},  {pitch_l_arm, -80},  {l_elbow, -97},      {l_hand, -98},
+    {pitch_r_leg, -19},  {r_lap, -30},       {pitch_r_foot, -11}, {pitch_l_leg, -26},  {l_lap, -19},
+    {pitch_l_foot, 7},   {pitch_body, 12},   {left_finger2, -53}, {left_finger3, -54}, {left_finger4, -53},
+    {left_finger5, -54},
 };
 
 // The rest poses come last, so that the other records keep their numbers.

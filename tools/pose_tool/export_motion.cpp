@@ -101,7 +101,8 @@ int export_motion(const Args& args) {
         return p;
     }();
     GlbRig rig;
-    rig.origins = bone_origins(rest_points);
+    rig.skeleton = build_skeleton(rest_points);
+    rig.fps = m.fps;
     GlbClip clip{m.name, {}, {}, true};
     double worst = 0;
     for (int f = 0; f <= frames; ++f) {
@@ -113,7 +114,7 @@ int export_motion(const Args& args) {
                           path.c_str(), f + 1, numbers[0], body_parts[posed.worst_part].name, posed.residual * 1000);
         worst = std::max(worst, posed.residual);
         clip.times.push_back(time_of(f));
-        clip.locals.push_back(local_transforms(rig.origins, posed.motion));
+        clip.locals.push_back(posed_joints(rig.skeleton, rest_points, posed.motion, false).local);
     }
     rig.shown = clip.locals.front();
     rig.clips.push_back(clip);

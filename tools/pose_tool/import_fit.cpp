@@ -88,10 +88,17 @@ bool pose_of_skin(Gltf& g, size_t skin_index, const std::vector<Mat4>& world, co
     if (!missing.empty()) refuse("its skeleton is not the body's: it has no bone " + missing);
     if (!rest) refuse("a rig needs its rest record, and " + rest_source + " holds none");
 
-    // The armature is what the skeleton's root bone hangs from.
+    // The armature is what the skeleton's root bone hangs from: the joint
+    // above the pelvis (pose-tool's root at the floor) when there is one.
     int root = 0;
     while (part_parent[root] >= 0) ++root;
-    const size_t root_node = joints[joint_of[root]].get<size_t>();
+    size_t root_node = joints[joint_of[root]].get<size_t>();
+    const auto is_joint = [&](int node) {
+        for (const json& j : joints)
+            if (node >= 0 && j.get<size_t>() == size_t(node)) return true;
+        return false;
+    };
+    while (is_joint(g.parent[root_node])) root_node = size_t(g.parent[root_node]);
     const int armature = g.parent[root_node];
     const Mat4 placed = armature < 0 ? IDENTITY : world[armature];
     if (!is_rigid(placed))

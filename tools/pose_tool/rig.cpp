@@ -183,12 +183,162 @@ PosedRig pose_rig(const std::vector<Point3>& rest, const std::vector<Point3>& re
     return rig;
 }
 
-std::array<Rigid, PART_COUNT> local_transforms(const std::array<Vec3, PART_COUNT>& rest_origins,
-                                               const std::array<Rigid, PART_COUNT>& motion) {
-    // A bone's world transform: its rest origin, then the part's motion.
-    std::array<Rigid, PART_COUNT> world{}, local{};
-    for (int p = 0; p < PART_COUNT; ++p) world[p] = compose(motion[p], Rigid{{0, 0, 0, 1}, rest_origins[p]});
-    for (int p = 0; p < PART_COUNT; ++p)
-        local[p] = part_parent[p] < 0 ? world[p] : compose(inverse(world[part_parent[p]]), world[p]);
-    return local;
+namespace {
+
+Vec3 unit(const Vec3& v) { return scale(v, 1 / std::sqrt(dot(v, v))); }
+
+// A rotation from its frame's axes (the columns of the matrix x y z).
+Quat frame_rotation(const Vec3& x, const Vec3& y, const Vec3& z) {
+    const double m00 = x[0], m11 = y[1], m22 = z[2], trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0) {
+        const double s = std::sqrt(trace + 1) * 2;
+        q = {(y[2] - z[1]) / s, (z[0] - x[2]) / s, (x[1] - y[0]) / s, s / 4};
+    } else if (m00 > m11 && m00 > m22) {
+        const double s = std::sqrt(1 + m00 - m11 - m22) * 2;
+        q = {s / 4, (y[0] + x[1]) / s, (z[0] + x[2]) / s, (y[2] - z[1]) / s};
+    } else if (m11 > m22) {
+        const double s = std::sqrt(1 + m11 - m00 - m22) * 2;
+        q = {(y[0] + x[1]) / s, s / 4, (z[1] + y[2]) / s, (z[0] - x[2]) / s};
+    } else {
+        const double s = std::sqrt(1 + m22 - m00 - m11) * 2;
+        q = {(z[0] + x[2]) / s, (z[1] + y[2]) / s, s / 4, (x[1] - y[0]) / s};
+    }
+    return normalised(q);
+}
+
+// Where a part's bone ends, inside the part: towards the middle of its far
+// end (the vertices reaching farthest the way the part extends from its
+// origin), a little short of it. The pelvis, whose origin is its middle,
+// extends towards the torso hanging from it.
+Vec3 tip_of(int part, const Vec3& origin, const std::vector<Point3>& rest,
+            const std::array<Vec3, PART_COUNT>& origins) {
+    const BodyPart& b = body_parts[part];
+    Vec3 middle{0, 0, 0};
+    double reach = 0;
+    for (int v = b.first; v <= b.last; ++v) {
+        middle = add(middle, vec(rest[v]));
+        const Vec3 d = sub(vec(rest[v]), origin);
+        reach = std::max(reach, std::sqrt(dot(d, d)));
+    }
+    middle = scale(middle, 1.0 / (b.last - b.first + 1));
+    Vec3 way = sub(middle, origin);
+    if (std::sqrt(dot(way, way)) < reach / 4) {
+        way = {0, 1, 0};
+        for (int c = 0; c < PART_COUNT; ++c)
+            if (part_parent[c] == part) way = sub(origins[c], origin);
+    }
+    way = unit(way);
+    double far = -1e9;
+    for (int v = b.first; v <= b.last; ++v) far = std::max(far, dot(sub(vec(rest[v]), origin), way));
+    Vec3 end{0, 0, 0};
+    int n = 0;
+    for (int v = b.first; v <= b.last; ++v)
+        if (dot(sub(vec(rest[v]), origin), way) >= far - 0.1 * reach) end = add(end, vec(rest[v])), ++n;
+    end = scale(end, 1.0 / n);
+    return add(origin, scale(sub(end, origin), 0.95));
+}
+
+}  // namespace
+
+Skeleton build_skeleton(const std::vector<Point3>& rest) {
+    const std::array<Vec3, PART_COUNT> origins = bone_origins(rest);
+    Skeleton s(PART_COUNT + 1);
+    std::array<Vec3, PART_COUNT> tips{};
+    for (int p = 0; p < PART_COUNT; ++p) {
+        RigJoint& j = s[p];
+        j.part = p;
+        j.parent = part_parent[p] < 0 ? ROOT_JOINT : part_parent[p];
+        tips[p] = tip_of(p, origins[p], rest, origins);
+        const Vec3 along = unit(sub(tips[p], origins[p]));
+        // The own hinge most across the limb is x; y is the way to the tip
+        // square to it. A part whose only hinge runs along it (the hand's
+        // twist) has that hinge as y.
+        std::vector<std::pair<int, Vec3>> lines;
+        for (const JointRow& row : joint_rows) {
+            if (!own_row(row, p) || row.kind == TurnKind::other_body) continue;
+            Vec3 d = row.kind == TurnKind::vertical ? Vec3{0, 1, 0} : sub(vec(rest[row.to]), vec(rest[row.from]));
+            // The turn is about the line with its height part upwards.
+            if (d[1] < 0) d = scale(d, -1);
+            if (dot(d, d) > 0) lines.push_back({row.joint, unit(d)});
+        }
+        Vec3 x{1, 0, 0}, y = along;
+        const std::pair<int, Vec3>* across = nullptr;
+        for (const auto& line : lines)
+            if (!across || std::fabs(dot(line.second, along)) < std::fabs(dot(across->second, along))) across = &line;
+        if (across && std::fabs(dot(across->second, along)) < std::cos(M_PI / 4)) {
+            x = across->second;
+            y = unit(sub(along, scale(x, dot(along, x))));
+        } else {
+            if (across) y = dot(across->second, along) < 0 ? scale(across->second, -1) : across->second;
+            const Vec3 side = std::fabs(y[0]) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+            x = unit(sub(side, scale(y, dot(side, y))));
+        }
+        const Vec3 z = cross(x, y);
+        j.bind = {frame_rotation(x, y, z), origins[p]};
+        j.length = dot(sub(tips[p], origins[p]), y);
+        const Rigid to_joint = inverse(j.bind);
+        for (const auto& [joint, d] : lines) j.hinges.push_back({joint, rotate(to_joint.rotation, d)});
+    }
+    // The root stands where the record's floor is, under the pelvis.
+    int pelvis = 0;
+    while (part_parent[pelvis] >= 0) ++pelvis;
+    RigJoint& root = s[ROOT_JOINT];
+    root.bind.shift = {origins[pelvis][0], 0, origins[pelvis][2]};
+    root.length = origins[pelvis][1];
+    for (int p = 0; p < PART_COUNT; ++p) {
+        bool leaf = true;
+        for (int c = 0; c < PART_COUNT; ++c) leaf &= part_parent[c] != p;
+        if (!leaf) continue;
+        RigJoint end;
+        end.parent = p;
+        end.part = p;
+        end.end = true;
+        end.bind = {s[p].bind.rotation, tips[p]};
+        end.length = s[p].length / 4;
+        s.push_back(end);
+    }
+    return s;
+}
+
+PosedJoints posed_joints(const Skeleton& skeleton, const std::vector<Point3>& rest,
+                         const std::array<Rigid, PART_COUNT>& motion, bool rotations_only) {
+    const size_t n = skeleton.size();
+    // Each joint's frame in the pose: its part's motion after its rest frame.
+    std::vector<Rigid> world(n);
+    int pelvis = 0;
+    while (part_parent[pelvis] >= 0) ++pelvis;
+    for (size_t j = 0; j < n; ++j)
+        if (skeleton[j].part >= 0) world[j] = compose(motion[skeleton[j].part], skeleton[j].bind);
+    Vec3 travel = sub(world[pelvis].shift, skeleton[pelvis].bind.shift);
+    if (!rotations_only) travel[1] = 0;
+    world[ROOT_JOINT] = {skeleton[ROOT_JOINT].bind.rotation, add(skeleton[ROOT_JOINT].bind.shift, travel)};
+    PosedJoints out;
+    out.local.resize(n);
+    for (size_t j = 0; j < n; ++j) {
+        const int parent = skeleton[j].parent;
+        out.local[j] = parent < 0 ? world[j] : compose(inverse(world[parent]), world[j]);
+        if (rotations_only && parent >= 0)
+            out.local[j].shift = compose(inverse(skeleton[parent].bind), skeleton[j].bind).shift;
+    }
+    if (!rotations_only) return out;
+    // Where the turns alone put each part, against where the pose has it.
+    std::vector<Rigid> shown(n);
+    std::vector<bool> done(n, false);
+    for (size_t pass = 0; pass < n; ++pass)
+        for (size_t j = 0; j < n; ++j) {
+            const int parent = skeleton[j].parent;
+            if (done[j] || (parent >= 0 && !done[parent])) continue;
+            shown[j] = parent < 0 ? out.local[j] : compose(shown[parent], out.local[j]);
+            done[j] = true;
+        }
+    for (int v = 0; v < BODY_VERTICES; ++v) {
+        const int p = part_of_vertex(v);
+        const Vec3 at = vec(rest[v]);
+        const Vec3 want = move_point(motion[p], at);
+        const Vec3 got = move_point(compose(shown[p], inverse(skeleton[p].bind)), at);
+        const Vec3 d = sub(got, want);
+        out.error = std::max(out.error, std::sqrt(dot(d, d)));
+    }
+    return out;
 }

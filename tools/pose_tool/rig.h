@@ -45,10 +45,42 @@ struct PosedRig {
 };
 PosedRig pose_rig(const std::vector<Point3>& rest, const std::vector<Point3>& record);
 
-// A bone's transform relative to its parent's (its origin in the parent's
-// frame and its turn), as glTF nodes hold them, for a posed rig.
-std::array<Rigid, PART_COUNT> local_transforms(const std::array<Vec3, PART_COUNT>& rest_origins,
-                                               const std::array<Rigid, PART_COUNT>& motion);
+// The exported skeleton. Joint p below PART_COUNT is part p (the skin's
+// weights name parts by number); ROOT_JOINT is the root, at the floor under
+// the pelvis, that carries the body's travel; after it comes an end joint at
+// the tip of each part that has no part hanging from it (the head's top, a
+// toe, a finger's end), so that other tools see every bone's length.
+constexpr int ROOT_JOINT = PART_COUNT;
+
+struct RigJoint {
+    int parent = -1;   // joint number; -1 for the root
+    int part = -1;     // the part it moves with; -1 for the root
+    bool end = false;  // an end joint, which nothing is skinned to
+    // The joint's frame at rest, to exchange axes: its origin on the hinge,
+    // x along the part's own hinge (the one across the limb), y towards the
+    // part's tip; the root's is the world's, moved to the floor.
+    Rigid bind;
+    double length = 0;  // from the origin to the tip along y, metres
+    // The part's own turns: the joint (in menu order) and its line's
+    // direction in the joint's frame.
+    std::vector<std::pair<int, Vec3>> hinges;
+};
+using Skeleton = std::vector<RigJoint>;
+
+Skeleton build_skeleton(const std::vector<Point3>& rest);
+
+// The joints' transforms relative to their parents (as glTF nodes hold them)
+// for a pose given as each part's motion from rest. The root follows the
+// pelvis along the floor and the pelvis keeps its height and turn; with
+// `rotations_only` the root takes all of the pelvis's travel and every other
+// joint keeps its rest offset from its parent, only turning, and `error` is
+// the farthest a vertex ends up from where the pose puts it (metres).
+struct PosedJoints {
+    std::vector<Rigid> local;
+    double error = 0;
+};
+PosedJoints posed_joints(const Skeleton& skeleton, const std::vector<Point3>& rest,
+                         const std::array<Rigid, PART_COUNT>& motion, bool rotations_only);
 
 // Residual above which a part counts as changed in shape (metres): the joint
 // turns keep parts rigid to float rounding, some micrometres.
