@@ -1,5 +1,6 @@
 // The editor's entry: choose the platform back end from the options, then
 // start up, run the main loop and shut down.
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "editor/new_folder.h"
 #include "editor/state.h"
 #include "platform/platform.h"
+#include "platform/write_file.h"
 #include "text/hangul.h"
 
 namespace {
@@ -52,6 +54,8 @@ constexpr const char* USAGE =
     "                 Ctrl+Z takes back a save\n"
     "  --new-folder DIR  work in DIR, with the sample files put in where missing;\n"
     "                 --keys and --frames are still taken from where you stand\n"
+    "  --lock-wait SECONDS  how long a save waits for another program saving the\n"
+    "                 same file before it fails (0..3600, default 5)\n"
     "  -h, --help     show this text\n"
     "\n"
     "Key script: UTF-8 text, tokens separated by white space, # starts a comment\n"
@@ -109,6 +113,14 @@ int frames_per_second(const std::string& value) {
     return n;
 }
 
+int lock_wait_ms(const std::string& value) {
+    char* end = nullptr;
+    const double seconds = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != 0 || !(seconds >= 0 && seconds <= 3600))
+        usage_error("--lock-wait needs seconds from 0 to 3600, not '" + value + "'");
+    return static_cast<int>(std::lround(seconds * 1000));
+}
+
 PlatformOptions parse_options(int argc, char** argv, std::string& new_folder) {
     PlatformOptions options;
     bool keys_given = false, frames_given = false, window_options = false;
@@ -141,6 +153,8 @@ PlatformOptions parse_options(int argc, char** argv, std::string& new_folder) {
         } else if (std::strcmp(argv[i], "--integer") == 0) {
             options.scale.integer_only = true;
             window_options = true;
+        } else if (option_value(argc, argv, i, "--lock-wait", value)) {
+            set_lock_wait_ms(lock_wait_ms(value));
         } else if (option_value(argc, argv, i, "--playback-fps", value)) {
             options.playback_fps = frames_per_second(value);
             window_options = true;

@@ -15,5 +15,6 @@ int open_fd_for_reading(const char* path);
 
 // Why a file could not be read or written, for a message: "is a folder" for
 // EISDIR, "is no plain file (a FIFO, socket or device)" for ENXIO, "another
-// program is writing it" for EWOULDBLOCK, else strerror's text.
+// program is writing it" for EWOULDBLOCK, that another program replaced the
+// file during a save for ESTALE, else strerror's text.
 std::string file_error_text(int error);

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -159,9 +162,34 @@ struct Prefix {
     int fd = -1;
     off_t size = 0;
     size_t padding = 0;
+    // An append's target must still be the file its bytes are from when the
+    // new version is renamed over it (or still be missing if it was).
+    bool check_target = false;
+    struct stat read {};
 };
 
 enum class Landing { rename_over, only_if_new };
+
+// A rename or link is in the folder, not in the file: until the folder is on
+// the disk, a power cut can take the new name back (and with it the save
+// reported done). Once renamed the save has landed, so a folder that cannot
+// be synced (a file system without it) leaves it landed.
+void sync_folder(const std::filesystem::path& target) {
+    const int fd = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)fsync(fd);
+    close(fd);
+}
+
+// Whether path is still the very file that was read (the same file on the
+// same device, of the same size): a program that does not take the lock (a
+// copy or a move in a shell) may have put another file there meanwhile.
+bool still_the_file(const std::filesystem::path& target, const Prefix& prefix) {
+    struct stat now;
+    if (stat(target.c_str(), &now) != 0) return errno == ENOENT && prefix.fd < 0;
+    return prefix.fd >= 0 && now.st_dev == prefix.read.st_dev && now.st_ino == prefix.read.st_ino &&
+           now.st_size == prefix.read.st_size;
+}
 
 // Writes prefix and bytes to a new file beside target, syncs it and renames it
 // over target (or, only_if_new, links it there where no file is), so that at
@@ -189,6 +217,11 @@ SaveResult write_new_version(const std::filesystem::path& target, const Existing
     ok = ok && prefix.padding <= sizeof zeros && write_all(fd, zeros, prefix.padding);
     ok = ok && write_all(fd, bytes, size);
     ok = ok && fsync(fd) == 0;
+    if (ok && prefix.check_target && !still_the_file(target, prefix)) {
+        unlink(temp.c_str());
+        close(fd);
+        return failed(SaveResult::write_failed, ESTALE);
+    }
     if (landing == Landing::rename_over) {
         ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
     } else if (ok && link(temp.c_str(), target.c_str()) != 0) {
@@ -200,7 +233,9 @@ SaveResult write_new_version(const std::filesystem::path& target, const Existing
     const int error = errno;
     if (!ok || landing == Landing::only_if_new) unlink(temp.c_str());
     close(fd);
-    return ok ? SaveResult::saved : failed(SaveResult::write_failed, error);
+    if (!ok) return failed(SaveResult::write_failed, error);
+    sync_folder(target);
+    return SaveResult::saved;
 }
 
 // A folder the user may not write takes no new file, but a file in it that the
@@ -209,6 +244,12 @@ SaveResult write_new_version(const std::filesystem::path& target, const Existing
 SaveResult append_in_place(const std::filesystem::path& target, const Prefix& prefix, const void* bytes, size_t size) {
     const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return SaveResult::cannot_open;
+    struct stat now;
+    if (fstat(fd, &now) != 0 || now.st_dev != prefix.read.st_dev || now.st_ino != prefix.read.st_ino ||
+        now.st_size != prefix.read.st_size) {
+        close(fd);
+        return failed(SaveResult::write_failed, ESTALE);
+    }
     std::vector<uint8_t> part(prefix.padding, 0);
     part.insert(part.end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
     const bool ok = write_all(fd, part.data(), part.size()) && fsync(fd) == 0;
@@ -216,6 +257,35 @@ SaveResult append_in_place(const std::filesystem::path& target, const Prefix& pr
     if (!ok) (void)ftruncate(fd, prefix.size);
     close(fd);
     return ok ? SaveResult::saved : failed(SaveResult::write_failed, error);
+}
+
+// One try of append_whole, under the lock.
+SaveResult append_once(const std::filesystem::path& target, Existing& existing, const void* bytes, size_t size,
+                       size_t record_size) {
+    // Another writer may have made, grown or replaced the file while we waited.
+    if (!existing_file(target, existing)) return SaveResult::cannot_open;
+    Prefix prefix;
+    prefix.check_target = true;
+    if (existing.exists) {
+        prefix.fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        if (prefix.fd < 0 || fstat(prefix.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            const int error = prefix.fd < 0 ? errno : ENXIO;
+            if (prefix.fd >= 0) close(prefix.fd);
+            return failed(SaveResult::cannot_open, error);
+        }
+        prefix.size = st.st_size;
+        prefix.read = st;
+        if (record_size > 1 && size_t(st.st_size) % record_size != 0)
+            prefix.padding = record_size - size_t(st.st_size) % record_size;
+    }
+    const SaveResult result = existing.exists && access(folder_of(target).c_str(), W_OK) != 0
+                                  ? append_in_place(target, prefix, bytes, size)
+                                  : write_new_version(target, existing, prefix, bytes, size);
+    const int error = errno;
+    if (prefix.fd >= 0) close(prefix.fd);
+    errno = error;
+    return result;
 }
 
 // The target of path and what it replaces; false, with errno, for a path that
@@ -238,7 +308,41 @@ std::string lock_key(const std::filesystem::path& file) {
     return (ec ? file : absolute).lexically_normal().string();
 }
 
+int lock_wait_ms = WriteLock::LOCK_WAIT_MS;
+std::string lock_holder;
+
+// The program holding an flock on the open file fd, as the kernel lists it
+// ("pose-editor, process 4242"), or empty where it does not tell (another
+// user's process, a system without /proc/locks).
+std::string holder_of(int fd) {
+    struct stat own;
+    if (fstat(fd, &own) != 0) return "";
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string id, kind, advisory, mode, where;
+        long pid = 0;
+        if (!(fields >> id >> kind) || kind == "->") continue;  // a waiter, not the holder
+        if (!(fields >> advisory >> mode >> pid >> where)) continue;
+        unsigned major_number = 0, minor_number = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%lu", &major_number, &minor_number, &inode) != 3) continue;
+        if (kind != "FLOCK" || inode != own.st_ino || major_number != major(own.st_dev) ||
+            minor_number != minor(own.st_dev) || pid == getpid())
+            continue;
+        std::string name;
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::getline(comm, name);
+        return (name.empty() ? "" : name + ", ") + "process " + std::to_string(pid);
+    }
+    return "";
+}
+
 }  // namespace
+
+void set_lock_wait_ms(int ms) { lock_wait_ms = std::max(ms, 0); }
+
+std::string last_lock_holder() { return lock_holder; }
 
 WriteLock::WriteLock(const char* path) {
     std::filesystem::path target;
@@ -255,15 +359,19 @@ WriteLock::WriteLock(const char* path) {
             held_ = true;  // nested: the outer hold lets it go
             return;
         }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LOCK_WAIT_MS);
+    lock_holder.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lock_wait_ms);
     int pause_us = 200;
     for (;;) {
         fd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         remove_ = fd_ >= 0;
         if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
             // No file can be made here, so nothing can be renamed over the
-            // target either: its own inode stands for its name.
+            // target either: its own inode stands for its name. A target not
+            // there yet cannot be made either, for the folder's reason.
+            const int error = errno;
             fd_ = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd_ < 0 && errno == ENOENT) errno = error;
             key_ = lock_key(target);
         }
         if (fd_ < 0) return;
@@ -280,6 +388,7 @@ WriteLock::WriteLock(const char* path) {
         while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
                 const int error = errno;
+                if (error == EWOULDBLOCK) lock_holder = holder_of(fd_);
                 close(fd_);
                 fd_ = -1;
                 errno = error;
@@ -320,27 +429,12 @@ SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t
     if (!writable_target(path, target, existing)) return SaveResult::cannot_open;
     const WriteLock lock(path);
     if (!lock.held()) return errno == EWOULDBLOCK ? SaveResult::write_failed : SaveResult::cannot_open;
-    // Another writer may have made, grown or replaced the file while we waited.
-    if (!existing_file(target, existing)) return SaveResult::cannot_open;
-    Prefix prefix;
-    if (existing.exists) {
-        prefix.fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        struct stat st;
-        if (prefix.fd < 0 || fstat(prefix.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const int error = prefix.fd < 0 ? errno : ENXIO;
-            if (prefix.fd >= 0) close(prefix.fd);
-            return failed(SaveResult::cannot_open, error);
-        }
-        prefix.size = st.st_size;
-        if (record_size > 1 && size_t(st.st_size) % record_size != 0)
-            prefix.padding = record_size - size_t(st.st_size) % record_size;
-    }
-    const SaveResult result = existing.exists && access(folder_of(target).c_str(), W_OK) != 0
-                                  ? append_in_place(target, prefix, bytes, size)
-                                  : write_new_version(target, existing, prefix, bytes, size);
-    const int error = errno;
-    if (prefix.fd >= 0) close(prefix.fd);
-    errno = error;
+    // A file put in the target's place during the save (by a program that
+    // does not take the lock) is found before the rename: the save is made
+    // again on that file, once.
+    SaveResult result = append_once(target, existing, bytes, size, record_size);
+    if (result == SaveResult::write_failed && errno == ESTALE)
+        result = append_once(target, existing, bytes, size, record_size);
     return result;
 }
 
@@ -388,6 +482,7 @@ bool is_editor_data_file(const char* path) {
 
 std::string save_failure_text(SaveResult result, int error) {
     if (result == SaveResult::refused) return "it is one of the editor's data files, which no output replaces";
+    if (error == EWOULDBLOCK && !lock_holder.empty()) return file_error_text(error) + " (" + lock_holder + ")";
     return file_error_text(error);
 }
 

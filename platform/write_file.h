@@ -20,7 +20,7 @@ enum class SaveResult { saved, cannot_open, write_failed, refused };
 //
 // Each save holds the file's WriteLock from reading the old version to the
 // rename, so two programs saving into one file both land, one after the
-// other. A lock that stays taken for LOCK_WAIT_MS fails the save with
+// other. A lock that stays taken for the lock wait fails the save with
 // write_failed and errno EWOULDBLOCK. Whenever a save fails, errno says why
 // (file_error_text in platform/read_file.h words it).
 
@@ -61,8 +61,17 @@ bool is_editor_data_file(const char* path);
 SaveResult write_output(const char* path, const void* bytes, size_t size);
 
 // Why a save failed, for a message: for `refused` that the file is one of the
-// editor's data files, else file_error_text(error).
+// editor's data files, else file_error_text(error), for a lock that stayed
+// taken with the program that held it where the system tells.
 std::string save_failure_text(SaveResult result, int error);
+
+// How long a save waits for a lock another program holds (both programs'
+// --lock-wait); WriteLock::LOCK_WAIT_MS unless set. 0: not at all.
+void set_lock_wait_ms(int ms);
+
+// Who held the lock the last save of this process waited for in vain
+// ("pose-editor, process 4242"), where the system tells; else empty.
+std::string last_lock_holder();
 
 // Serialises the writers of one file name across processes: an exclusive
 // flock on a lock file beside the target (its name, not its inode, which

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -219,8 +220,10 @@ TEST_F(FileFormat, AppendInAFolderTheUserMayNotWriteGrowsTheFileInPlace) {
     if (child == 0) {
         if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
         if (!root && chmod(dir_.path().c_str(), 0555) != 0) _exit(3);
-        const bool ok = append_whole("A.DAT", NEW.data(), NEW.size(), 4) == SaveResult::saved &&
-                        replace_whole("B.SEQ", NEW.data(), NEW.size()) == SaveResult::cannot_open;
+        // A new file there is refused for the folder's reason.
+        bool ok = append_whole("A.DAT", NEW.data(), NEW.size(), 4) == SaveResult::saved;
+        ok = ok && replace_whole("B.SEQ", NEW.data(), NEW.size()) == SaveResult::cannot_open && errno == EACCES;
+        ok = ok && append_whole("C.DAT", NEW.data(), NEW.size()) == SaveResult::cannot_open && errno == EACCES;
         _exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -319,6 +322,66 @@ TEST_F(FileFormat, ASaveWaitsForTheLockAndFailsWhenItStaysTaken) {
     close(keeps);
     EXPECT_EQ(replace_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved) << "a lock of a gone holder is free";
     EXPECT_EQ(listing(), std::set<std::string>{"A.DAT"});
+}
+
+// The wait can be set; a lock held by another process names it in the reason.
+TEST_F(FileFormat, ALockHeldByAnotherProgramNamesIt) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = open("A.DAT.lock", O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(ready[1], "x", 1) != 1) _exit(1);
+        sleep(30);
+        _exit(0);
+    }
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    set_lock_wait_ms(200);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(replace_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::write_failed);
+    const int error = errno;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    set_lock_wait_ms(WriteLock::LOCK_WAIT_MS);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]), close(ready[1]);
+    EXPECT_EQ(error, EWOULDBLOCK);
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::milliseconds(WriteLock::LOCK_WAIT_MS));
+    EXPECT_EQ(save_failure_text(SaveResult::write_failed, error),
+              "another program is writing it (" + last_lock_holder() + ")");
+    EXPECT_NE(last_lock_holder().find("process " + std::to_string(holder)), std::string::npos) << last_lock_holder();
+    EXPECT_FALSE(fs::exists("A.DAT"));
+}
+
+// A program that puts another file where the target was while a save copies
+// it (a move or copy in a shell, which takes no lock) does not lose that file:
+// the save finds it before its rename and appends to it instead.
+TEST_F(FileFormat, AFileReplacedDuringTheSaveIsKeptAndSavedInto) {
+    // Big enough that the copy is still running when the other file arrives.
+    const Bytes old(16u << 20, 0x11), other(100, 0x22);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        write_bytes("A.DAT", old);
+        write_bytes("other", other);
+        std::thread mover([] {
+            // As soon as the save's new version appears, before its rename.
+            for (int i = 0; i < 2000000; ++i) {
+                bool seen = false;
+                for (const auto& e : fs::directory_iterator("."))
+                    if (e.path().filename().string().rfind("A.DAT.partial-", 0) == 0) seen = true;
+                if (seen) break;
+            }
+            rename("other", "A.DAT");
+        });
+        EXPECT_EQ(append_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved);
+        mover.join();
+        Bytes want = other;
+        want.insert(want.end(), NEW.begin(), NEW.end());
+        EXPECT_EQ(read_bytes("A.DAT"), want);
+    }
 }
 
 // A save inside a hold of the same lock (a read-modify-write) does not wait

@@ -227,6 +227,21 @@ TEST_F(Import, FilesTooDeepOrTooLargeAreRefusedUnread) {
     EXPECT_NE(err_.find("big.obj is larger than 67108864 bytes"), std::string::npos) << err_;
 }
 
+// How long a write waits for another program's lock is the user's to say, and
+// the refusal names the program that held it.
+TEST_F(Import, TheLockWaitCanBeSetAndTheHolderIsNamed) {
+    ASSERT_EQ(tool("export 3 -o mesh.obj"), 0) << err_;
+    EXPECT_EQ(tool("import mesh.obj --lock-wait soon"), 2);
+    EXPECT_NE(err_.find("--lock-wait wants seconds from 0 to 3600, not \"soon\""), std::string::npos) << err_;
+    // A shell holding the library's lock for a while.
+    const std::string hold = "cd '" + dir_.path().string() +
+                             "' && exec flock POSE_NEW.DAT.lock sleep 5 >/dev/null 2>&1 & sleep 0.3";
+    ASSERT_EQ(std::system(hold.c_str()), 0);
+    EXPECT_EQ(tool("import mesh.obj --lock-wait 0.2"), 1);
+    EXPECT_NE(err_.find("writing POSE_NEW.DAT failed: another program is writing it (flock, process "), std::string::npos) << err_;
+    EXPECT_EQ(lib(), library_);
+}
+
 // A clip's time past its last key is refused, not taken as the last key.
 TEST_F(Import, ATimeAfterTheClipsEndIsRefused) {
     ASSERT_EQ(tool("export --sequence FIGHT.SEQ --rig --fps 4 -o clip.glb"), 0) << err_;

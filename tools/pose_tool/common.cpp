@@ -293,8 +293,8 @@ bool report_save(const char* subcommand, const std::string& path, SaveResult res
                    save_failure_text(result, error).c_str());
             return false;
         case SaveResult::write_failed:
-            report(EXIT_PROBLEM, subcommand, "writing %s failed (%s); the file is as it was", path.c_str(),
-                   file_error_text(error).c_str());
+            report(EXIT_PROBLEM, subcommand, "writing %s failed: %s; the file is as it was", path.c_str(),
+                   save_failure_text(result, error).c_str());
             return false;
     }
     return false;

@@ -1,8 +1,11 @@
 // pose-tool: command-line companion of the editor, one subcommand per job.
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/write_file.h"
 #include "tools/pose_tool/commands.h"
 
 namespace {
@@ -35,8 +38,42 @@ constexpr Command COMMANDS[] = {
 };
 
 void usage(std::FILE* to) {
-    std::fprintf(to, "usage: pose-tool SUBCOMMAND [ARGS]   (pose-tool SUBCOMMAND --help for more)\n\n");
+    std::fprintf(
+        to, "usage: pose-tool SUBCOMMAND [ARGS] [--lock-wait SECONDS]   (pose-tool SUBCOMMAND --help for more)\n\n");
     for (const Command& c : COMMANDS) std::fprintf(to, "  %-11s %s\n", c.name, c.summary);
+    std::fprintf(to,
+                 "\n--lock-wait SECONDS  how long a write waits for another program writing the same\n"
+                 "                     file (the editor, another pose-tool) before it fails; default %d\n",
+                 WriteLock::LOCK_WAIT_MS / 1000);
+}
+
+// Takes --lock-wait SECONDS (or =SECONDS) out of the arguments, for every
+// subcommand that writes: false, with a message, for a value that is no
+// number of seconds from 0 to an hour.
+bool take_lock_wait(int& argc, char** argv) {
+    for (int i = 2; i < argc; ++i) {
+        const char* value = nullptr;
+        int used = 1;
+        if (std::strcmp(argv[i], "--lock-wait") == 0) {
+            value = i + 1 < argc ? argv[i + 1] : "";
+            used = i + 1 < argc ? 2 : 1;
+        } else if (std::strncmp(argv[i], "--lock-wait=", 12) == 0) {
+            value = argv[i] + 12;
+        } else {
+            continue;
+        }
+        char* end = nullptr;
+        const double seconds = std::strtod(value, &end);
+        if (*value == 0 || *end != 0 || !(seconds >= 0 && seconds <= 3600)) {
+            std::fprintf(stderr, "pose-tool: --lock-wait wants seconds from 0 to 3600, not \"%s\"\n", value);
+            return false;
+        }
+        set_lock_wait_ms(static_cast<int>(std::lround(seconds * 1000)));
+        for (int k = i; k + used <= argc; ++k) argv[k] = argv[k + used];
+        argc -= used;
+        --i;
+    }
+    return true;
 }
 
 }  // namespace
@@ -49,6 +86,7 @@ int main(int argc, char** argv) {
         usage(stdout);
         return 0;
     }
+    if (!take_lock_wait(argc, argv)) return 2;
     if (argc >= 2)
         for (const Command& c : COMMANDS)
             if (std::strcmp(argv[1], c.name) == 0) return c.run(argc, argv);
