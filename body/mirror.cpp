@@ -1,11 +1,18 @@
 #include "body/mirror.h"
 
+#include "body/acting_body.h"
+
 namespace {
 
 constexpr int ARM_FIRST = 38, LEFT_ARM_FIRST = 142, ARM_SPAN = 104;
 constexpr int LEG_FIRST = 246, LEFT_LEG_FIRST = 288, LEG_SPAN = 42;
 constexpr int RINGS_END = 32;  // head and torso: rings of four
 constexpr int PELVIS_RIGHT = 36, PELVIS_LEFT = 34;
+
+int16_t mirrored_degrees(int16_t degrees, int sign) {
+    // Negation in 16 bits, as a counter wraps.
+    return sign < 0 ? static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(degrees))) : degrees;
+}
 
 }  // namespace
 
@@ -31,4 +38,17 @@ BodyPositions mirrored(const BodyPositions& pose) {
         out[i] = {p.x, -p.y, p.z};
     }
     return out;
+}
+
+JointTurn mirrored_turn(const JointTurn& turn) {
+    const JointMirror& m = joint_mirrors[turn.joint];
+    return {m.partner, m.sign < 0 ? -turn.degrees : turn.degrees};
+}
+
+void mirror_acting_pose() {
+    set_acting_body(mirrored(acting_body()));
+    std::array<int16_t, JOINT_COUNT> before{};
+    for (int k = 0; k < JOINT_COUNT; ++k) before[k] = *joint_list[k].counter;
+    for (int k = 0; k < JOINT_COUNT; ++k)
+        *joint_list[joint_mirrors[k].partner].counter = mirrored_degrees(before[k], joint_mirrors[k].sign);
 }

@@ -19,3 +19,6 @@ int cmd_check(int argc, char** argv);
 int cmd_frames(int argc, char** argv);
 int cmd_text_sheet(int argc, char** argv);
 int cmd_legibility(int argc, char** argv);
+int cmd_reach(int argc, char** argv);
+int cmd_balance(int argc, char** argv);
+int cmd_limits(int argc, char** argv);
