@@ -15,7 +15,7 @@ TEST_F(Posing, ReachAppendsThePoseWithTheFistOnThePoint) {
     ASSERT_EQ(tool("reach 0 --part r_hand --to 25,-10,95 -o POSE_NEW.DAT --name fist"), 0) << err_;
     EXPECT_NE(out_.find("reached: "), std::string::npos) << out_;
     EXPECT_NE(out_.find("pitch_r_arm "), std::string::npos) << out_;
-    EXPECT_NE(out_.find("record 11 \"fist\" appended"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("record " + std::to_string(records()) + " \"fist\" appended"), std::string::npos) << out_;
     const Bytes now = lib();
     ASSERT_EQ(now.size(), library_.size() + RECORD);
     EXPECT_TRUE(std::equal(library_.begin(), library_.end(), now.begin()));  // every old record as it was
