@@ -64,7 +64,7 @@ Scene& scene() {
         for (int i = 0; i < STATUS_MESSAGES; ++i)
             status_add_message(
                 {"\xED\x9A\x8C\xEC\xA0\x84\xED\x95\xA0 \xEA\xB0\x81\xEB\x8F\x84\xEB\x8A\x94? " + std::to_string(5 * i),
-                 "angle to turn? " + std::to_string(5 * i), i == 3});
+                 "angle to turn? " + std::to_string(5 * i), i == 3 ? MessageTone::failed : MessageTone::plain, ""});
 
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");

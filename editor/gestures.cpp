@@ -103,7 +103,7 @@ void joint_drag_end(int degrees) {
     live.joint = -1;
     if (degrees == 0) return;
     undo_before_command();
-    turn_joint(joint, degrees);
+    turn_joint(joint, degrees, false);
     undo_after_command();
 }
 

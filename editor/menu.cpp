@@ -13,9 +13,12 @@
 #include "editor/mode.h"
 #include "editor/state.h"
 #include "editor/status.h"
+#include "editor/undo.h"
 #include "geometry/arith.h"
 #include "geometry/body_layout.h"
 #include "geometry/projection.h"
+#include "platform/platform.h"
+#include "platform/status_record.h"
 #include "poses/motion_export.h"
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
@@ -37,19 +40,46 @@ long file_size_or_zero(const char* path) {
     return stat(path, &s) == 0 ? static_cast<long>(s.st_size) : 0;
 }
 
-// A prompt and the line typed behind it at `field`; the editor is at the prompt meanwhile.
-void ask(PromptFor prompt, const char* text, int16_t field, char (&line)[LINE_SIZE]) {
+// A prompt and the line typed behind it at `field`; the editor is at the
+// prompt meanwhile. False when Esc cancelled it (where a person works), said
+// in the panel.
+bool ask(PromptFor prompt, const char* text, int16_t field, char (&line)[LINE_SIZE], bool number = false) {
     const ModeScope at_prompt(EditorMode::prompt, prompt);
     show_prompt(text);
-    get_char(field, PROMPT_Y, line, sizeof line);
+    const LineEnd end =
+        number ? get_number(field, PROMPT_Y, line, sizeof line) : get_char(field, PROMPT_Y, line, sizeof line);
+    if (!line_cancelled(end)) return true;
+    note_cancelled();
+    return false;
+}
+
+// The entry a question about unsaved turns was asked for, -1 for none.
+int asked_entry = -1;
+
+// A command that would lose joint turns no file holds asks first, where a
+// person works: the first choice says so in the panel and does nothing; the
+// same entry chosen again, with nothing turned meanwhile, goes ahead.
+bool asks_before_losing_turns(int entry, const char* korean, const char* english) {
+    if (!platform_interactive() || !unsaved_turns() || asked_entry == entry) {
+        asked_entry = -1;
+        return false;
+    }
+    asked_entry = entry;
+    status_add_message({korean, english, MessageTone::refused, ""});
+    return true;
 }
 
 void joint_item(int k) {
     char line[LINE_SIZE];
-    ask(PromptFor::angle, TXT_ASK_ANGLE.c_str(), FIELD_AFTER_5_SYLLABLES, line);
-    turn_joint(k, s_to_value(line));
+    if (!ask(PromptFor::angle, TXT_ASK_ANGLE.c_str(), FIELD_AFTER_5_SYLLABLES, line, true)) return;
+    turn_joint(k, s_to_value(line), true);
 }
 }  // namespace
+
+void note_cancelled() {
+    status_add_message({"취소했습니다: 아무것도 바꾸지 않았습니다", "cancelled: nothing was written or changed",
+                        MessageTone::refused, ""});
+}
 
 // The product in extended precision, stored back as the camera's float. A step
 // that would leave the positive normal floats is not taken: from infinity, zero
@@ -61,7 +91,7 @@ bool scale_zoom(double factor) {
     return true;
 }
 
-void turn_joint(int joint, int32_t degrees) {
+void turn_joint(int joint, int32_t degrees, bool typed) {
     // One conversion for every turn the joint makes.
     const float angle = deg_to_rad(degrees);
     const JointEntry& j = joint_list[joint];
@@ -69,6 +99,9 @@ void turn_joint(int joint, int32_t degrees) {
     // The counter takes the number as typed, also for joints that turn the
     // other way; it wraps like the 16-bit counter it is.
     if (j.counter != nullptr) add_to_counter(*j.counter, degrees);
+    if (degrees != 0) note_turned();
+    asked_entry = -1;
+    note_turn(joint, degrees, typed);
 }
 
 // The joint texts are expanded from the joint list, one macro line.
@@ -120,13 +153,15 @@ void menu_go() {
         case ZOOM_OUT_ENTRY: scale_zoom(0.9); break;
         case CENTRE_ENTRY: view_angle = 2; break;
         case 4:
-            ask(PromptFor::pose_number, TXT_ASK_POSE_NUMBER.c_str(), FIELD_AFTER_4_SYLLABLES, line);
+            if (asks_before_losing_turns(4, "저장하지 않은 관절 회전이 있습니다: 다시 고르면 그 위에 읽습니다",
+                                         "joint turns are not saved: choose the load again to load over them"))
+                break;
+            if (!ask(PromptFor::pose_number, TXT_ASK_POSE_NUMBER.c_str(), FIELD_AFTER_4_SYLLABLES, line, true)) break;
             read_pose_data(0, s_to_value(line), 0, 0, 0);
             reset_value();  // also when there was no such pose
-            note_body_saved();
             break;
         case 5:
-            ask(PromptFor::pose_name, TXT_ASK_POSE_NAME.c_str(), FIELD_AFTER_4_SYLLABLES, line);
+            if (!ask(PromptFor::pose_name, TXT_ASK_POSE_NAME.c_str(), FIELD_AFTER_4_SYLLABLES, line)) break;
             show_message(TXT_ADDING_TO_POSE_FILE.c_str(), PROMPT_COLOUR);
             {
                 const LibraryCount before = library_count();
@@ -140,7 +175,7 @@ void menu_go() {
             }
             break;
         case 6:
-            ask(PromptFor::function_name, TXT_ASK_FUNCTION_NAME.c_str(), FIELD_AFTER_5_SYLLABLES, line);
+            if (!ask(PromptFor::function_name, TXT_ASK_FUNCTION_NAME.c_str(), FIELD_AFTER_5_SYLLABLES, line)) break;
             show_message(TXT_ADDING_TO_MOTION_FILE.c_str(), PROMPT_COLOUR);
             {
                 const long before = file_size_or_zero("MOTION.DAT");
@@ -153,24 +188,39 @@ void menu_go() {
             follow_pose_go();
         }
             reset_value();
-            note_body_saved();
             break;
         case 8: {
-            const ModeScope entering(EditorMode::sequence_entry);
-            follow_pose_set();
+            int32_t held[FOLLOW_ENTRIES];
+            std::copy(std::begin(follow), std::end(follow), held);
+            bool entered;
+            {
+                const ModeScope entering(EditorMode::sequence_entry);
+                entered = follow_pose_set();
+            }
+            if (!entered) {
+                // Cancelled: the sequence, the body and the pose as they were.
+                std::copy(std::begin(held), std::end(held), follow);
+                undo_cancel_command();
+                note_cancelled();
+                break;
+            }
         }
             reset_value();
-            note_body_saved();
             break;
         case 9: {
             const ModeScope at_prompt(EditorMode::prompt, PromptFor::sequence_file_load);
-            read_follow_pose();
+            if (!read_follow_pose()) note_cancelled();
         } break;
         case 10: {
             const ModeScope at_prompt(EditorMode::prompt, PromptFor::sequence_file_save);
-            write_follow_pose();
+            if (!write_follow_pose()) note_cancelled();
         } break;
-        case EXIT_ENTRY: editor_running = 0; break;
+        case EXIT_ENTRY:
+            if (asks_before_losing_turns(EXIT_ENTRY, "저장하지 않은 관절 회전이 있습니다: 다시 고르면 나갑니다",
+                                         "joint turns are not saved: choose exit again to quit"))
+                break;
+            editor_running = 0;
+            break;
         default:
             if (is_joint_entry(c_menu)) joint_item(c_menu - FIRST_JOINT_ENTRY);
             break;

@@ -170,6 +170,8 @@ void make_pose() {
             reset_view();
             continue;
         }
+        // Where a person works, Esc leaves the view modes as Enter does.
+        if (view_angle != 0 && (key & 0xFF) == 27 && platform_interactive()) key = KEY_ENTER;
         switch (view_angle) {
             case 0: menu_key(key); break;
             case 1: view_key(key); break;

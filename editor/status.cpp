@@ -18,6 +18,7 @@
 #include "platform/status_record.h"
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
+#include "text/message_line.h"
 #include "text/text_words.h"
 
 namespace {
@@ -44,22 +45,15 @@ void add_entry_words(std::string& line) {
     line += " degrees";
 }
 
-using Positions = std::array<float, 3 * BODY_VERTICES>;
+bool unsaved = false;
+uint32_t loads_seen = 0;  // poses_loaded when the flag was last set
 
-Positions body_positions() {
-    Positions p{};
-    for (int i = 0; i < BODY_VERTICES; ++i)
-        if (const Vertex* v = vertex_slot(PP + i)) {
-            p[3 * i] = v->x;
-            p[3 * i + 1] = v->y;
-            p[3 * i + 2] = v->z;
-        }
-    return p;
+// A pose load since the flag was set leaves a library pose on the screen.
+void take_loads() {
+    if (poses_loaded == loads_seen) return;
+    loads_seen = poses_loaded;
+    unsaved = false;
 }
-
-// The body last saved, exported or loaded; unset until the first frame.
-Positions saved_body{};
-bool saved_body_known = false;
 
 // The editor's mode in the record's words: a sequence entry types pose numbers.
 InputMode shown_mode() {
@@ -105,9 +99,29 @@ LibraryCount library_count() {
     return {static_cast<int>(records), static_cast<int>(records + (torn ? 1 : 0))};
 }
 
+void note_turn(int joint, int degrees, bool typed) {
+    static int last_joint = -1, run_degrees = 0, run_turns = 0;
+    std::vector<StatusMessage>& history = status_record().messages;
+    if (typed && !history.empty() && history.back().topic.rfind(ANSWER_TOPIC, 0) == 0) history.pop_back();
+    const JointEntry& j = joint_list[joint];
+    const std::string topic = std::string("turn ") + j.name;
+    if (joint == last_joint && !history.empty() && history.back().topic == topic) {
+        run_degrees += degrees;
+        ++run_turns;
+    } else {
+        last_joint = joint;
+        run_degrees = degrees;
+        run_turns = 1;
+    }
+    std::string line = std::string(j.name) + " turned " + (run_degrees > 0 ? "+" : "") + std::to_string(run_degrees);
+    if (run_turns > 1) line += " in " + std::to_string(run_turns) + " turns";
+    line += ", counter " + std::to_string(*j.counter);
+    status_add_message({"", line, MessageTone::done, topic});
+}
+
 void note_saved_record(int record) {
     status_record().saved_record = record;
-    status_add_message({"", "saved as record " + std::to_string(record), false});
+    status_add_message({"", "saved as record " + std::to_string(record), MessageTone::done, ""});
 }
 
 void publish_mode() {
@@ -115,9 +129,21 @@ void publish_mode() {
     status_record_changed();
 }
 
-void note_body_saved() {
-    saved_body = body_positions();
-    saved_body_known = true;
+bool unsaved_turns() {
+    take_loads();
+    return unsaved;
+}
+
+void note_turned() {
+    take_loads();
+    unsaved = true;
+}
+
+void note_body_saved() { set_unsaved_turns(false); }
+
+void set_unsaved_turns(bool now) {
+    loads_seen = poses_loaded;
+    unsaved = now;
 }
 
 void publish_status() {
@@ -151,9 +177,7 @@ void publish_status() {
     status.zoom = zoom;
     status.centre_x = tx;
     status.centre_y = ty;
-    const Positions body = body_positions();
-    if (!saved_body_known) note_body_saved();
-    status.unsaved_turns = std::memcmp(body.data(), saved_body.data(), sizeof body) != 0;
+    status.unsaved_turns = unsaved_turns();
     if (!status.unsaved_turns) status.close_asked = false;  // nothing left to lose: a close quits
     publish_pointer_status(status);
     status_record_changed();

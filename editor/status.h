@@ -20,8 +20,20 @@ struct LibraryCount {
 };
 LibraryCount library_count();
 
+// A joint turned by the menu, a nudge or a drag, in the history: the joint,
+// the degrees and the counter after; a run of turns of one joint reads as
+// one line. `typed`: in the place of its prompt's question and answer.
+void note_turn(int joint, int degrees, bool typed);
+
 // The pose save that gave `record` went through.
 void note_saved_record(int record);
 
-// The body as it is now counts as saved (a save, an export or a load).
+// Joint turns the files do not hold: turned since the last pose save,
+// motion export or pose load (a sequence's playback and entry load poses).
+// The close question, the panel's warning and the page's leave question
+// read it; the undo steps carry it.
+bool unsaved_turns();
+void note_turned();
+// A save or an export landed: the body as it is now is in a file.
 void note_body_saved();
+void set_unsaved_turns(bool unsaved);

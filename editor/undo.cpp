@@ -12,6 +12,7 @@
 #include "body/mesh.h"
 #include "editor/menu.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "editor/undo_files.h"
 #include "geometry/store.h"
 #include "platform/keyboard.h"
@@ -27,8 +28,10 @@ struct Snapshot {
     int32_t number = 0;
     std::array<char, sizeof pose_name> name{};
     std::array<char, sizeof title> heading{};
-    uint32_t file_step = 0;  // the file a save wrote with this step (undo_files.h), 0: none
-    uint8_t command = 0;     // the menu entry that made the step, plus one (0: unknown)
+    uint32_t file_step = 0;    // the file a save wrote with this step (undo_files.h), 0: none
+    uint8_t command = 0;       // the menu entry that made the step, plus one (0: unknown)
+    bool unsaved = false;      // joint turns no file held then
+    int32_t saved_record = 0;  // the record the last pose save got then, plus one (0: none)
 };
 
 // Byte for byte, so that a step is kept exactly when some bit changed.
@@ -50,10 +53,13 @@ Snapshot capture() {
     s.number = pose_num;
     std::memcpy(s.name.data(), pose_name, sizeof pose_name);
     std::memcpy(s.heading.data(), title, sizeof title);
+    s.unsaved = unsaved_turns();
+    s.saved_record = status_record().saved_record + 1;
     return s;
 }
 
-void restore(const Snapshot& s) {
+// A save taken back or made again also takes its record number with it.
+void restore(const Snapshot& s, bool with_file) {
     for (int i = 0; i < BODY_VERTICES; ++i)
         if (Vertex* v = vertex_slot(PP + i)) {
             v->x = s.position[i][0];
@@ -64,6 +70,8 @@ void restore(const Snapshot& s) {
     pose_num = s.number;
     std::memcpy(pose_name, s.name.data(), sizeof pose_name);
     std::memcpy(title, s.heading.data(), sizeof title);
+    set_unsaved_turns(s.unsaved);
+    if (with_file) status_record().saved_record = s.saved_record - 1;
 }
 
 // Last in, first out; when full the oldest step gives way. Every field starts
@@ -101,9 +109,9 @@ std::string what_changed(const Snapshot& s) {
     return "the last change";
 }
 
-void say(const std::string& note) {
-    status_record().undo_note = note;
-    status_record_changed();
+// In the history where it happened: done, or refused with nothing changed.
+void say(const std::string& note, bool done) {
+    status_add_message({"", note, done ? MessageTone::done : MessageTone::refused, ""});
 }
 
 // Moves one step from `from` to the state, keeping the present in `to`. A
@@ -112,7 +120,7 @@ void say(const std::string& note) {
 void step(Ring& from, Ring& to, bool undo) {
     Snapshot target;
     if (!from.pop(target)) {
-        say(undo ? "nothing to take back" : "nothing to make again");
+        say(undo ? "nothing to take back" : "nothing to make again", false);
         return;
     }
     Snapshot present = capture();
@@ -120,12 +128,12 @@ void step(Ring& from, Ring& to, bool undo) {
     present.command = target.command;
     std::string note;
     if (target.file_step != 0 && !file_step_apply(target.file_step, undo, note)) {
-        say(note);
+        say(note, false);
         return;
     }
     to.push(present);
-    restore(target);
-    say(target.file_step != 0 ? note : (undo ? "took back " : "made again: ") + what_changed(target));
+    restore(target, target.file_step != 0);
+    say(target.file_step != 0 ? note : (undo ? "took back " : "made again: ") + what_changed(target), true);
 }
 
 }  // namespace
@@ -144,6 +152,8 @@ void undo_after_command() {
     undo_steps.push(before);
     redo_steps.clear();
 }
+
+void undo_cancel_command() { restore(before, false); }
 
 bool undo_key(int key) {
     switch (key & 0xFF) {

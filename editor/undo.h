@@ -13,6 +13,10 @@
 void undo_before_command();
 void undo_after_command();
 
+// The command under way was cancelled: everything a step holds goes back to
+// what it was before the command (no file is touched).
+void undo_cancel_command();
+
 // Ctrl+Z or Ctrl+Y in menu mode, known by the character whatever the scan
 // code (layouts differ). True when the key was one of them.
 bool undo_key(int key);

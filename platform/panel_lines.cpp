@@ -9,7 +9,7 @@ std::string mode_words(const StatusRecord& s) {
         case InputMode::menu: return "Menu: Up/Down choose, Enter runs the entry";
         case InputMode::view_angle: return "View angle: arrows turn the camera, Enter back to the menu";
         case InputMode::centre_move: return "Centre move: arrows move the body, Enter back to the menu";
-        case InputMode::typing: return "Typing: Enter ends the line (Esc too; it does not cancel)";
+        case InputMode::typing: return "Typing: Enter ends the line, Esc cancels the command";
         case InputMode::playback: return "Playing the sequence: any key stops it";
     }
     return "";
@@ -94,12 +94,13 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
     out.push_back({"Messages", PanelTone::heading});
     if (s.messages.empty()) out.push_back({"(none yet)", PanelTone::quiet});
     for (const StatusMessage& m : s.messages) {
-        const bool saved = m.korean.empty() && m.english.rfind("saved as record ", 0) == 0;
-        out.push_back({(m.failure ? "FAILED: " : "") + both(m.korean, m.english), m.failure ? PanelTone::failure
-                                                                                  : saved   ? PanelTone::good
-                                                                                            : PanelTone::plain});
+        const bool failed = m.tone == MessageTone::failed;
+        const PanelTone tone = failed                           ? PanelTone::failure
+                               : m.tone == MessageTone::refused ? PanelTone::warning
+                               : m.tone == MessageTone::done    ? PanelTone::good
+                                                                : PanelTone::plain;
+        out.push_back({(failed ? "FAILED: " : "") + both(m.korean, m.english), tone});
     }
-    if (!s.undo_note.empty()) out.push_back({s.undo_note, PanelTone::good});
 
     out.push_back({"", PanelTone::plain});
     char pose[16];
@@ -129,7 +130,7 @@ std::vector<PanelLine> help_lines() {
         {"Keys (F1 again closes this)", PanelTone::heading},
         {"Up/Down, PgUp/PgDn, Home/End: move the menu cursor"},
         {"Enter: run the entry; end a typed line"},
-        {"Esc: ends a typed line too (no cancel)"},
+        {"Esc: cancels a prompt's command; leaves view / centre mode"},
         {"Left/Right on a joint: turn it by 5 (Shift 1, Ctrl 15)"},
         {"arrows in view / centre mode: turn the camera / move the body"},
         {"F5: the view as it starts"},

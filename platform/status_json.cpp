@@ -125,7 +125,7 @@ std::string status_json(const StatusRecord& r) {
         w.first = true;
         w.field("korean", r.messages[i].korean);
         w.field("english", r.messages[i].english);
-        w.field("failure", r.messages[i].failure);
+        w.field("failure", r.messages[i].tone == MessageTone::failed);
         w.out += '}';
     }
     w.out += ']';
@@ -151,7 +151,6 @@ std::string status_json(const StatusRecord& r) {
     w.field("centre_x", r.centre_x);
     w.field("centre_y", r.centre_y);
     w.field("unsaved_turns", r.unsaved_turns);
-    w.field("undo_note", r.undo_note);
     w.field("hover_outline", r.hover_outline);
     w.field("picked_outline", r.picked_outline);
     w.field("dragging", r.dragging);

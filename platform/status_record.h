@@ -17,9 +17,19 @@ enum class InputMode : uint8_t {
     playback,     // a pose sequence plays until a key
 };
 
+enum class MessageTone : uint8_t {
+    plain,    // a question with its answer, a notice
+    done,     // a save, a turn, a step taken back or made again went through
+    refused,  // nothing was done and nothing changed, and why (a cancel, a question asked first)
+    failed,   // the command could not do its work
+};
+
 struct StatusMessage {
     std::string korean, english;
-    bool failure = false;  // the command did not do what it was asked
+    MessageTone tone = MessageTone::plain;
+    // A message with the topic of the last one takes its place (repeats of
+    // one thing read as one line); empty: a line of its own.
+    std::string topic;
 };
 
 // A line in frame pixels (0..320, 0..200, fractions allowed): outlines drawn
@@ -63,8 +73,7 @@ struct StatusRecord {
     float azimuth = 0, polar = 90, zoom = 30;
     int centre_x = 0, centre_y = 0;
 
-    bool unsaved_turns = false;  // the body differs from the last pose saved or loaded
-    std::string undo_note;       // what the last Ctrl+Z or Ctrl+Y took back or made again
+    bool unsaved_turns = false;  // joint turns made since the last pose saved, exported or loaded
 
     // The pointer: the body part under it or picked, and a joint drag's degrees.
     std::vector<FrameSegment> hover_outline, picked_outline;
@@ -87,5 +96,6 @@ void status_record_changed();
 // asked yet; false when the close goes ahead.
 bool close_asks_first();
 
-// A message for the history; the oldest give way.
+// A message for the history, after the ones before it (or in the place of
+// the last one, of the same topic); the oldest give way.
 void status_add_message(StatusMessage message);

@@ -20,6 +20,7 @@
 FILE* fp_pose = nullptr;
 int32_t pose_num = 0;
 char pose_name[POSE_NAME_SIZE + 1] = "default";
+uint32_t poses_loaded = 0;
 
 namespace {
 
@@ -70,6 +71,7 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
         return;
     }
     pose_num = number;
+    ++poses_loaded;
     std::memcpy(pose_name, record.data(), POSE_NAME_SIZE);
     place_pose_record(first_vertex, record, dx, dy, dz);
 }

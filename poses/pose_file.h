@@ -10,6 +10,9 @@ extern FILE* fp_pose;
 // them, the motion export writes the number), set by read_pose_data.
 extern int32_t pose_num;
 extern char pose_name[POSE_NAME_SIZE + 1];
+// Records read_pose_data has loaded over the body this run (wrapping): the
+// editor tells from it that the body shown is a library pose again.
+extern uint32_t poses_loaded;
 
 void init_data_from_file(int number, float dx, float dy, float dz);
 // C linkage: exported game source (C) loads its base pose with it.

@@ -23,9 +23,10 @@ constexpr int TEXT_SIZE = 12;
 
 void no_frame() {}
 
-void ask_file_name(char (&name)[TEXT_SIZE]) {
+// False when Esc cancelled the command (where a person works).
+bool ask_file_name(char (&name)[TEXT_SIZE]) {
     show_prompt(TXT_ASK_FILE_NAME.c_str());
-    get_char(NAME_FIELD_X, PROMPT_Y, name, sizeof name);
+    return !line_cancelled(get_char(NAME_FIELD_X, PROMPT_Y, name, sizeof name));
 }
 
 void show_pose(int32_t number) {
@@ -37,20 +38,24 @@ void show_pose(int32_t number) {
 
 SequenceHooks sequence_hooks = {no_frame};
 
-void follow_pose_set() {
+bool follow_pose_set() {
     char text[TEXT_SIZE];
     // Twenty numbers fill the sequence; it then ends without an end mark.
     StatusRecord& status = status_record();
     for (int i = 0; i < FOLLOW_ENTRIES; ++i) {
         status.sequence_entering = i;
         show_prompt(TXT_ASK_POSE_NUMBER.c_str());
-        get_char(NUMBER_FIELD_X, PROMPT_Y, text, sizeof text);
+        if (line_cancelled(get_number(NUMBER_FIELD_X, PROMPT_Y, text, sizeof text))) {
+            status.sequence_entering = -1;
+            return false;
+        }
         int32_t value = s_to_value(text);
         follow[i] = value;
         if (value < 0) break;  // kept as the end mark
         show_pose(value);
     }
     status.sequence_entering = -1;
+    return true;
 }
 
 void follow_pose_go() {
@@ -69,15 +74,15 @@ void follow_pose_go() {
     status.playing_entry = status.playing_pose = -1;
 }
 
-void read_follow_pose() {
+bool read_follow_pose() {
     char name[TEXT_SIZE];
-    ask_file_name(name);
+    if (!ask_file_name(name)) return false;
     FILE* f = open_for_reading(name);
     if (f == nullptr) {
         // A folder, FIFO or device is there but holds no sequence to read.
         const bool there = errno == EISDIR || errno == ENXIO;
         show_message(there ? TXT_CANNOT_OPEN.c_str() : TXT_FILE_MISSING.c_str(), PROMPT_COLOUR);
-        return;
+        return true;
     }
     SequenceBytes bytes;
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
@@ -86,17 +91,18 @@ void read_follow_pose() {
     if (failed) {
         // Half a read is not a sequence; keep the one we have.
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);
-        return;
+        return true;
     }
     // Only the first ten entries come from a file; an entry whose bytes are
     // cut short keeps its value, and so does every entry behind the file.
     decode_sequence(std::span(bytes.data(), got), std::span(follow, SEQUENCE_FILE_ENTRIES));
     show_message(TXT_SEQUENCE_LOADED.c_str(), DONE_COLOUR);
+    return true;
 }
 
-void write_follow_pose() {
+bool write_follow_pose() {
     char name[TEXT_SIZE];
-    ask_file_name(name);
+    if (!ask_file_name(name)) return false;
     // Only the first ten entries go to a file.
     const SequenceBytes bytes = encode_sequence(follow);
     // A name that leads to one of the editor's own files is refused: 40 bytes
@@ -105,4 +111,5 @@ void write_follow_pose() {
         show_message(TXT_SEQUENCE_SAVED.c_str(), DONE_COLOUR);
     else
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);
+    return true;
 }

@@ -14,7 +14,9 @@ struct SequenceHooks {
 };
 extern SequenceHooks sequence_hooks;
 
-void follow_pose_set();
+// The commands that read a typed line answer false when Esc cancelled them
+// where a person works (text/line_input.h), having changed nothing.
+bool follow_pose_set();
 void follow_pose_go();
-void read_follow_pose();
-void write_follow_pose();
+bool read_follow_pose();
+bool write_follow_pose();

@@ -101,9 +101,11 @@ TEST(GestureScripts, AClickDuringThePromptSavesOneRecordNamedAsTyped) {
 
 TEST(GestureScripts, InteractiveRunsBehaveAsTheWindow) {
     // Left and Right on a joint entry are its nudges; elsewhere the arrows.
-    EXPECT_TRUE(same(run("nudges", downs(11) + " Right Left Left Up Left" + EXIT, "--interactive"),
+    // With the turns not saved, the exit entry asks once there (its frame is
+    // the one before; the plain run's ignored Left draws the same).
+    EXPECT_TRUE(same(run("nudges", downs(11) + " Right Left Left Up Left End Enter Enter", "--interactive"),
                      run("typed-turns", downs(11) + " Enter" + quoted("5") + "Enter Enter" + quoted("-5") +
-                                            "Enter Enter" + quoted("-5") + "Enter Up Left" + EXIT)));
+                                            "Enter Enter" + quoted("-5") + "Enter Up Left End Left Enter")));
     // Headless without it they stay the arrows, which the menu ignores (as it ignores Esc).
     EXPECT_TRUE(
         same(run("plain-arrows", downs(11) + " Right Left" + EXIT), run("no-arrows", downs(11) + " Esc Esc" + EXIT)));

@@ -23,8 +23,8 @@ TEST(PanelLines, ShowWhatTheRecordSays) {
     s.prompt_korean = "동작 이름은? ";
     s.prompt_english = "pose name?";
     s.typed = "a_name_longer_than_the_frame_has_room_for";
-    s.messages = {{"파일에 쓰지 못했습니다!", "could not write the file; it is as it was", true},
-                  {"", "saved as record 12", false}};
+    s.messages = {{"파일에 쓰지 못했습니다!", "could not write the file; it is as it was", MessageTone::failed, ""},
+                  {"", "saved as record 12", MessageTone::done, ""}};
     s.saved_record = 12;
     s.library_records = 13;
     s.next_record = 13;

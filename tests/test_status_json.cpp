@@ -13,7 +13,7 @@ TEST(StatusJson, EscapesTextsAndWritesNoNumberAsNull) {
     r.pose_name = "a\"b\\c\n\x01";
     r.zoom = std::nanf("");
     r.azimuth = INFINITY;
-    r.messages.push_back({"\xed\x8c\x8c", "saved", true});
+    r.messages.push_back({"\xed\x8c\x8c", "saved", MessageTone::failed, ""});
     r.hover_outline.push_back({1, 2.5f, 3, 4});
     std::string json = status_json(r);
     EXPECT_NE(json.find(R"("pose_name":"a\"b\\c\u000a\u0001")"), std::string::npos) << json;

@@ -152,7 +152,7 @@ TEST(StatusRecord, KeepsTheAnswerTheMessagesTheSavedRecordAndUnsavedTurns) {
     EXPECT_EQ(s.prompt_korean, "") << "no prompt open after the line";
 
     loop(downs(9) + " Enter \"NONE.SEQ\" Enter");
-    EXPECT_TRUE(s.messages.back().failure);
+    EXPECT_EQ(s.messages.back().tone, MessageTone::failed);
     EXPECT_EQ(s.messages.back().korean, "파일이 존재하지 않습니다!");
     EXPECT_LE(s.messages.size(), size_t{STATUS_MESSAGES});
 }

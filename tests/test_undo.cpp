@@ -15,6 +15,12 @@ using namespace menu_test;
 
 namespace {
 
+// What the last Ctrl+Z or Ctrl+Y said: the history's last line.
+std::string last_message() {
+    const auto& history = status_record().messages;
+    return history.empty() ? std::string() : history.back().english;
+}
+
 const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("undo"));
 
 struct State {
@@ -149,23 +155,22 @@ TEST_F(Undo, TheWindowTakesBackEachKindOfSave) {
         if (existed) {
             EXPECT_EQ(read_bytes(c.file), before) << c.what;
         }
-        EXPECT_NE(status_record().undo_note.find(c.note), std::string::npos)
-            << c.what << ": " << status_record().undo_note;
+        EXPECT_NE(last_message().find(c.note), std::string::npos) << c.what << ": " << last_message();
         loop("Ctrl+Y");
         EXPECT_EQ(read_bytes(c.file), saved) << c.what;
-        EXPECT_EQ(status_record().undo_note.rfind("made again: ", 0), 0u) << c.what;
+        EXPECT_EQ(last_message().rfind("made again: ", 0), 0u) << c.what;
 
         // Changed since by someone else: left alone, and said why.
         std::ofstream(c.file, std::ios::binary | std::ios::app) << "x";
         const auto changed = read_bytes(c.file);
         loop("Ctrl+Z");
         EXPECT_EQ(read_bytes(c.file), changed) << c.what;
-        EXPECT_NE(status_record().undo_note.find("has changed since"), std::string::npos) << c.what;
+        EXPECT_NE(last_message().find("has changed since"), std::string::npos) << c.what;
         // The refused step is gone: the next Ctrl+Z takes back the turn before it.
         const State turned = now();
         loop("Ctrl+Z");
         EXPECT_FALSE(identical(now(), turned)) << c.what;
-        EXPECT_EQ(status_record().undo_note, "took back the turn of pitch_r_arm") << c.what;
+        EXPECT_EQ(last_message(), "took back the turn of pitch_r_arm") << c.what;
     }
     file_steps_enable(false);
 }

@@ -19,8 +19,12 @@ start_editor() {
   timeout 10 xdotool windowactivate --sync "$wid" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$wid"
   sleep 0.5
 }
+# End then Enter; with joint turns not saved the exit entry asks first, and
+# Enter again quits.
 end_editor() {
   send End Return
+  for _ in $(seq 10); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$editor_pid" 2>/dev/null && send Return
   for _ in $(seq 300); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$editor_pid" 2>/dev/null && fail "End then Enter did not end the program"
   wait "$editor_pid"

@@ -9,7 +9,7 @@
 # keys typed meanwhile acting once each, undo and redo, the title line, the
 # smallest size, the size and full screen remembered for the next run, and
 # the pace of --playback-fps.
-# End then Enter must end each run with status 0.
+# End then Enter (again after the question about unsaved turns) must end each run with status 0.
 # Usage: xvfb_window.sh <pose-editor> <data dir> <build dir>
 set -uo pipefail
 editor="$(realpath "$1")" data="$(realpath "$2")" build="$(realpath "$3")"

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "display/320x200.h"
 #include "platform/keyboard.h"
+#include "platform/platform.h"
+#include "platform/status_record.h"
 #include "text/hangul.h"
 #include "text/message_line.h"
 
@@ -16,16 +19,15 @@ constexpr int ERASE_COLOUR = 8;  // the page's background
 constexpr int CELL_W = 8, CELL_H = 16;
 }  // namespace
 
-void get_char(int16_t x, int16_t y, char* buffer, size_t capacity) {
+LineEnd get_char(int16_t x, int16_t y, char* buffer, size_t capacity) {
     if (buffer == nullptr || capacity == 0) {
         // Nowhere to keep the line: still wait for the key that ends it, so the
         // caller's flow is the same.
-        for (;;) {
-            int c = bioskey(0) & 0xFF;
-            if (c == 13 || c == 27) break;
-        }
+        int c;
+        do c = bioskey(0) & 0xFF;
+        while (c != 13 && c != 27);
         status_line_ended();
-        return;
+        return c == 27 ? LineEnd::esc : LineEnd::enter;
     }
     // Every line starts empty: the caller never sees what an earlier line left.
     std::memset(buffer, 0, capacity);
@@ -54,8 +56,39 @@ void get_char(int16_t x, int16_t y, char* buffer, size_t capacity) {
             }
         } else if (c == 27 || c == 13) {
             status_line_ended();
-            return;
+            return c == 27 ? LineEnd::esc : LineEnd::enter;
         }
+    }
+}
+
+bool line_cancelled(LineEnd end) { return end == LineEnd::esc && platform_interactive(); }
+
+bool is_number_line(const char* text) {
+    if (text == nullptr) return false;
+    const char* p = text;
+    while (*p == ' ') ++p;
+    if (*p == '-' || *p == '+') ++p;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (p == digits) return false;
+    while (*p == ' ') ++p;
+    return *p == 0;
+}
+
+LineEnd get_number(int16_t x, int16_t y, char* buffer, size_t capacity) {
+    for (;;) {
+        const LineEnd end = get_char(x, y, buffer, capacity);
+        if (end == LineEnd::esc || !platform_interactive() || is_number_line(buffer)) return end;
+        status_add_message({"숫자가 아닙니다: 정수를 입력하세요 (Esc는 취소)",
+                            std::string("not a number: \"") + buffer + "\"; type a whole number (Esc cancels)",
+                            MessageTone::refused, ""});
+        // The refused line goes from the screen; the prompt stays and asks again.
+        const size_t typed = std::strlen(buffer);
+        const int right = x + CELL_W * static_cast<int>(typed) - 1;
+        if (typed > 0 && x <= INT16_MAX)
+            Fill_box2(x, y, static_cast<int16_t>(std::min(right, int{INT16_MAX})),
+                      static_cast<int16_t>(std::min(y + CELL_H - 1, int{INT16_MAX})), ERASE_COLOUR);
+        status_prompt_again();
     }
 }
 

@@ -16,3 +16,8 @@ void show_message(const char* text, int colour);
 // which keeps the question with its answer in the record's history.
 void status_typed(const char* line);
 void status_line_ended();
+// The question asked again (its line was refused): the record shows it waiting.
+void status_prompt_again();
+// The start of the topic of each history line that keeps a question with
+// its answer (each has a topic of its own).
+inline constexpr const char* ANSWER_TOPIC = "answer ";
