@@ -85,7 +85,7 @@ LineEnd get_number(int16_t x, int16_t y, char* buffer, size_t capacity) {
         // The refused line goes from the screen; the prompt stays and asks again.
         const size_t typed = std::strlen(buffer);
         const int right = x + CELL_W * static_cast<int>(typed) - 1;
-        if (typed > 0 && x <= INT16_MAX)
+        if (typed > 0)
             Fill_box2(x, y, static_cast<int16_t>(std::min(right, int{INT16_MAX})),
                       static_cast<int16_t>(std::min(y + CELL_H - 1, int{INT16_MAX})), ERASE_COLOUR);
         status_prompt_again();
