@@ -2,9 +2,14 @@
 # What Blender makes of pose-tool's rig, for test_pose_tool_rig:
 #   shapes FILE.glb T1,T2,...   prints "at T" and then one line per body vertex
 #                               "V x y z" (glTF axes, metres): where Blender's
-#                               skinning puts it at T seconds of the file's clip
+#                               skinning puts it at T seconds of the file's clip,
+#                               and "J NAME x y z" where each bone's head is
 #   colours FILE                prints "mesh VERTICES FACES" and, per material,
 #                               "material NAME R G B" (linear, as Blender holds it)
+#   bones FILE.glb              prints "B NAME hx hy hz tx ty tz" per bone of the
+#                               armature at rest: its head and tail (glTF axes)
+#   render FILE.glb T OUT.png   draws the mesh and its bones at T seconds or at
+#                               rest (T = rest), to look at
 #   turn FILE.glb BONE PX PY PZ AX AY AZ DEGREES OUT.glb
 #                               turns BONE about the line through P along A
 #                               (glTF axes), right-handed, and exports OUT.glb
@@ -52,10 +57,60 @@ elif mode == 'shapes':
         depsgraph = bpy.context.evaluated_depsgraph_get()
         evaluated = mesh.evaluated_get(depsgraph).to_mesh()
         print('at', t)
+        if armature:
+            for b in armature.pose.bones:
+                print('J', b.name, ' '.join(repr(c) for c in from_blender(armature.matrix_world @ b.head)))
         for i, v in enumerate(evaluated.vertices):
             p = from_blender(mesh.matrix_world @ v.co)
             print('V', bone_of[i], ' '.join(repr(c) for c in rest[i]), ' '.join(repr(c) for c in p))
         mesh.evaluated_get(depsgraph).to_mesh_clear()
+elif mode == 'bones':
+    for b in armature.data.bones:
+        head = from_blender(armature.matrix_world @ b.head_local)
+        tail = from_blender(armature.matrix_world @ b.tail_local)
+        print('B', b.name, ' '.join(repr(c) for c in head), ' '.join(repr(c) for c in tail))
+elif mode == 'render':
+    # For a person to look at: the posed mesh, see-through, with a rod
+    # along each bone, drawn by Cycles (no display needed).
+    import math
+    if args[2] == 'rest':
+        armature.data.pose_position = 'REST'
+    else:
+        fps = scene.render.fps / scene.render.fps_base
+        frame = float(args[2]) * fps
+        scene.frame_set(int(frame), subframe=frame - int(frame))
+    bpy.context.view_layer.update()
+    for m in bpy.data.materials:
+        m.blend_method = 'BLEND'
+        m.node_tree.nodes['Principled BSDF'].inputs['Alpha'].default_value = 0.35
+    rod = bpy.data.materials.new('rod')
+    rod.diffuse_color = (0.9, 0.1, 0.1, 1)
+    for b in armature.pose.bones:
+        head = armature.matrix_world @ b.head
+        tail = armature.matrix_world @ b.tail
+        axis = tail - head
+        bpy.ops.mesh.primitive_cylinder_add(radius=0.006, depth=axis.length, location=(head + tail) / 2)
+        rod_object = bpy.context.active_object
+        rod_object.rotation_euler = axis.to_track_quat('Z', 'Y').to_euler()
+        rod_object.data.materials.append(rod)
+        bpy.ops.mesh.primitive_uv_sphere_add(radius=0.012, location=head)
+        bpy.context.active_object.data.materials.append(rod)
+    camera = bpy.data.objects.new('camera', bpy.data.cameras.new('camera'))
+    scene.collection.objects.link(camera)
+    camera.location = (0, -3.4, 1.0)
+    camera.rotation_euler = (math.radians(90), 0, 0)
+    scene.camera = camera
+    light = bpy.data.objects.new('light', bpy.data.lights.new('light', 'SUN'))
+    scene.collection.objects.link(light)
+    light.rotation_euler = (math.radians(50), 0, math.radians(20))
+    scene.world = bpy.data.worlds.new('world')
+    scene.world.color = (0.6, 0.6, 0.6)
+    scene.render.engine = 'CYCLES'
+    scene.cycles.samples = 16
+    scene.cycles.use_denoising = False
+    scene.render.resolution_x, scene.render.resolution_y = 640, 640
+    scene.render.filepath = args[3]
+    bpy.ops.render.render(write_still=True)
 elif mode == 'turn':
     bone, pivot, axis = args[2], to_blender(*map(float, args[3:6])), to_blender(*map(float, args[6:9]))
     degrees, out = float(args[9]), args[10]

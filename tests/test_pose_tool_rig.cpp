@@ -579,8 +579,12 @@ struct BlenderVertex {
     Point rest, posed;
 };
 
+// Where Blender's bones' heads are at each time.
+std::map<std::string, std::map<std::string, Point>> blender_joints;
+
 // What Blender's skinning makes of a rig at the given times.
 std::map<std::string, std::vector<BlenderVertex>> blender_shapes(const fs::path& glb, const std::string& times) {
+    blender_joints.clear();
     std::map<std::string, std::vector<BlenderVertex>> out;
     std::istringstream in(output_of("blender -b --factory-startup -noaudio --python '" POSE_SOURCE_DIR
                                     "/tests/blender_rig.py' -- shapes '" +
@@ -591,6 +595,9 @@ std::map<std::string, std::vector<BlenderVertex>> blender_shapes(const fs::path&
         std::string tag;
         f >> tag;
         if (tag == "at") f >> at;
+        std::string bone;
+        Point head;
+        if (tag == "J" && f >> bone >> head[0] >> head[1] >> head[2]) blender_joints[at][bone] = head;
         BlenderVertex v;
         if (tag == "V" && f >> v.bone >> v.rest[0] >> v.rest[1] >> v.rest[2] >> v.posed[0] >> v.posed[1] >> v.posed[2])
             out[at].push_back(v);
@@ -701,6 +708,79 @@ TEST_F(Rig, BlenderPlaysTheRigShowsThePaletteAndTurnsABoneAsTheEditorDoes) {
     for (Point& p : want)
         p = {p[0] - editor[PELVIS_APEX][0], p[1] - editor[PELVIS_APEX][1], p[2] - editor[LAST_BODY_VERTEX][2]};
     expect_record(last_record(), want, 2e-3, "turned in Blender");
+}
+
+// Bound in the T-pose, Blender's bones start where ours do and end inside
+// their parts (the pelvis, whose children sit around it, Blender points down
+// at them 4 cm long); the root stays on the floor under the pelvis as it
+// travels; a clip of turns alone deforms within the error export printed.
+TEST_F(Rig, BlenderBindsTheTPoseWithBonesAlongTheLimbs) {
+    SKIP_IF_MISSING(output_of("blender --version").find("Blender") != std::string::npos
+                        ? ""
+                        : "Blender is missing: install blender and python3-numpy (./test.sh does)");
+    ASSERT_EQ(tool("export --sequence FIGHT.SEQ --rig --rest t_pose --fps 4 -o fight.glb"), 0) << err_;
+    const std::vector<Point> rest = exported(model_points(library_, 11));
+    std::istringstream in(output_of("blender -b --factory-startup -noaudio --python '" POSE_SOURCE_DIR
+                                    "/tests/blender_rig.py' -- bones '" +
+                                    (dir_ / "fight.glb").string() + "'"));
+    const Glb glb(read_bytes(dir_ / "fight.glb"));
+    const std::vector<double> ibm = glb.numbers(glb.doc["skins"][0]["inverseBindMatrices"]);
+    int seen = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        std::string tag, name;
+        Point head, tail;
+        if (!(f >> tag >> name >> head[0] >> head[1] >> head[2] >> tail[0] >> tail[1] >> tail[2]) || tag != "B")
+            continue;
+        int p = -1;
+        for (int q = 0; q < PART_COUNT; ++q)
+            if (name == body_parts[q].name) p = q;
+        if (p < 0) continue;
+        ++seen;
+        SCOPED_TRACE(name);
+        EXPECT_LT(distance(head, bind_frame(ibm, p).origin), 1e-5);
+        if (p == 2) continue;
+        Point lo = rest[body_parts[p].first], hi = lo;
+        for (int v = body_parts[p].first; v <= body_parts[p].last; ++v)
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], rest[v][k]), hi[k] = std::max(hi[k], rest[v][k]);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(tail[k], lo[k] - 1e-3) << k;
+            EXPECT_LE(tail[k], hi[k] + 1e-3) << k;
+        }
+    }
+    EXPECT_EQ(seen, PART_COUNT);
+
+    // The kick (at 0.75 s) turns the body about its pelvis: the root follows
+    // under the pelvis, on the floor.
+    blender_shapes(dir_ / "fight.glb", "0.0,0.75");
+    for (const char* at : {"0.0", "0.75"}) {
+        const Point root = blender_joints[at]["root"], pelvis = blender_joints[at]["pelvis"];
+        EXPECT_NEAR(root[1], 0, 1e-5) << at;
+        EXPECT_NEAR(root[0], pelvis[0], 1e-5) << at;
+        EXPECT_NEAR(root[2], pelvis[2], 1e-5) << at;
+    }
+    EXPECT_GT(distance(blender_joints["0.0"]["pelvis"], blender_joints["0.75"]["pelvis"]), 0.01);
+
+    // The walk as turns alone, bound in the T-pose: within the error said.
+    ASSERT_EQ(tool("export --sequence WALK.SEQ --rig --rest t_pose --rotations-only --fps 4 -o walk.glb"), 0) << err_;
+    double error = 0;
+    ASSERT_EQ(std::sscanf(out_.substr(out_.find("turns alone")).c_str(),
+                          "turns alone put a vertex at most %lf mm from its place", &error),
+              1)
+        << out_;
+    const auto shapes = blender_shapes(dir_ / "walk.glb", "0.0,0.25,0.5,0.75");
+    const std::vector<Point> t_rest = exported(model_points(library_, 11));
+    for (const auto& [time, record] :
+         {std::pair{"0.0", 4}, std::pair{"0.25", 5}, std::pair{"0.5", 6}, std::pair{"0.75", 7}}) {
+        const std::vector<Point> want = exported(model_points(library_, record));
+        double worst = 0;
+        for (const BlenderVertex& v : shapes.at(time)) {
+            const int b = body_vertex(v, t_rest);
+            ASSERT_GE(b, 0) << v.bone;
+            worst = std::max(worst, distance(v.posed, want[b]));
+        }
+        EXPECT_LT(worst * 1000, error + 0.1) << "at " << time;
+    }
 }
 
 }  // namespace

@@ -118,11 +118,14 @@ std::array<Vec3, PART_COUNT> bone_origins(const std::vector<Point3>& points) {
     for (int part = 0; part < PART_COUNT; ++part) {
         // Least squares: the point nearest to every own line, with a slight
         // pull towards the lines' vertices that settles a single line (or
-        // parallel ones) at the middle of its vertices.
+        // parallel ones) at the middle of its vertices, or of those that are
+        // not the part's own: a line from the parent into the part (the
+        // hand's twist, from the forearm's point) starts at the joint.
         constexpr double PULL = 1e-3;
         double m[3][3] = {}, r[3] = {};
-        Vec3 mean{0, 0, 0};
-        int ends = 0;
+        Vec3 mean{0, 0, 0}, outside{0, 0, 0};
+        int ends = 0, outside_ends = 0;
+        const auto own = [&](int v) { return body_parts[part].first <= v && v <= body_parts[part].last; };
         auto line = [&](const Vec3& a, Vec3 d) {
             const double len = std::sqrt(dot(d, d));
             if (len == 0) return;
@@ -140,10 +143,13 @@ std::array<Vec3, PART_COUNT> bone_origins(const std::vector<Point3>& points) {
             if (row.kind == TurnKind::vertical) {
                 line(from, {0, 1, 0});
                 mean = add(mean, from), ++ends;
+                if (!own(row.from)) outside = add(outside, from), ++outside_ends;
             } else {
                 const Vec3 to = vec(points[row.to]);
                 line(from, sub(to, from));
                 mean = add(mean, add(from, to)), ends += 2;
+                if (!own(row.from)) outside = add(outside, from), ++outside_ends;
+                if (!own(row.to)) outside = add(outside, to), ++outside_ends;
             }
         }
         if (ends == 0) {
@@ -151,7 +157,7 @@ std::array<Vec3, PART_COUNT> bone_origins(const std::vector<Point3>& points) {
             out[part] = scale(mean, 1.0 / (body_parts[part].last - body_parts[part].first + 1));
             continue;
         }
-        mean = scale(mean, 1.0 / ends);
+        mean = outside_ends > 0 ? scale(outside, 1.0 / outside_ends) : scale(mean, 1.0 / ends);
         for (int i = 0; i < 3; ++i) m[i][i] += PULL, r[i] += PULL * mean[i];
         // Cramer's rule on the 3 x 3 system m p = r.
         auto det = [](const double a[3][3]) {
@@ -210,7 +216,7 @@ Quat frame_rotation(const Vec3& x, const Vec3& y, const Vec3& z) {
 // Where a part's bone ends, inside the part: towards the middle of its far
 // end (the vertices reaching farthest the way the part extends from its
 // origin), a little short of it. The pelvis, whose origin is its middle,
-// extends towards the torso hanging from it.
+// extends towards the first part hanging from it, the torso.
 Vec3 tip_of(int part, const Vec3& origin, const std::vector<Point3>& rest,
             const std::array<Vec3, PART_COUNT>& origins) {
     const BodyPart& b = body_parts[part];
@@ -225,7 +231,7 @@ Vec3 tip_of(int part, const Vec3& origin, const std::vector<Point3>& rest,
     Vec3 way = sub(middle, origin);
     if (std::sqrt(dot(way, way)) < reach / 4) {
         way = {0, 1, 0};
-        for (int c = 0; c < PART_COUNT; ++c)
+        for (int c = PART_COUNT - 1; c >= 0; --c)
             if (part_parent[c] == part) way = sub(origins[c], origin);
     }
     way = unit(way);
