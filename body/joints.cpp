@@ -103,3 +103,9 @@ void add_to_counter(int16_t& counter, int degrees) {
     // is defined.
     counter = static_cast<int16_t>(static_cast<uint16_t>(counter) + static_cast<uint16_t>(degrees));
 }
+
+int joint_by_name(std::string_view name) {
+    for (int j = 0; j < JOINT_COUNT; ++j)
+        if (name == joint_list[j].name) return j;
+    return -1;
+}

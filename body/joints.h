@@ -3,6 +3,7 @@
 // is C and calls them by these names.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "body/joint_names.h"
 #include "body/skeleton.h"
@@ -67,6 +68,8 @@ struct JointEntry {
     int16_t* counter;
 };
 extern const JointEntry joint_list[JOINT_COUNT];
+// The joint of that name in joint_list, or -1.
+int joint_by_name(std::string_view name);
 
 // Sets all 39 counters to 0; moves no vertex.
 void reset_value();

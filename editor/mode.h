@@ -13,6 +13,7 @@ enum class EditorMode : uint8_t {
     prompt,          // a command waits for a typed line (which one: editor_prompt())
     sequence_entry,  // entry 8 reads pose numbers one after another
     playback,        // entry 7 plays the sequence until a key
+    timeline,        // F6: the keys of a motion (a mode of ours, editor/timeline.h)
     exiting,         // the exit entry has run: no frame follows
 };
 

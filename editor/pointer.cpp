@@ -11,6 +11,7 @@
 #include "editor/gestures.h"
 #include "editor/menu_layout.h"
 #include "editor/mode.h"
+#include "editor/timeline.h"
 #include "editor/state.h"
 #include "geometry/pick.h"
 #include "geometry/store.h"
@@ -286,6 +287,7 @@ std::vector<int> joints_of_part(int part) {
 }
 
 void pointer_event(const PointerEvent& e) {
+    if (editor_mode() == EditorMode::timeline) return timeline_pointer(e);
     // Where gestures do not act a press, a release, a drag or the wheel
     // changes nothing, and a gesture under way ends without acting.
     if (!gestures_act(editor_mode()) && e.kind != PointerEvent::LEAVE) {

@@ -13,6 +13,7 @@
 #include "editor/menu.h"
 #include "editor/pointer.h"
 #include "editor/status.h"
+#include "editor/timeline.h"
 #include "editor/undo.h"
 #include "editor/undo_files.h"
 #include "geometry/arith.h"
@@ -172,6 +173,10 @@ void make_pose() {
         }
         // Where a person works, Esc leaves the view modes as Enter does.
         if (view_angle != 0 && (key & 0xFF) == 27 && platform_interactive()) key = KEY_ENTER;
+        if (key == KEY_F6 && timeline_available()) {
+            timeline_mode();
+            continue;
+        }
         switch (view_angle) {
             case 0: menu_key(key); break;
             case 1: view_key(key); break;

@@ -63,6 +63,7 @@ InputMode shown_mode() {
         case EditorMode::prompt:
         case EditorMode::sequence_entry: return InputMode::typing;
         case EditorMode::playback: return InputMode::playback;
+        case EditorMode::timeline: return InputMode::timeline;
         case EditorMode::menu:
         case EditorMode::exiting: break;
     }

@@ -18,6 +18,7 @@ constexpr int KEY_END = 0x4F00;
 constexpr int KEY_DOWN = 0x5000;
 constexpr int KEY_PGDN = 0x5100;
 constexpr int KEY_F5 = 0x3F00;  // reset view: the design's editor ignores it
+constexpr int KEY_F6 = 0x4000;  // the timeline: the design's editor ignores it too
 
 // Character codes (the low byte) of the control keys the editor reads; their
 // scan code is the letter's key, which depends on the layout.

@@ -11,6 +11,7 @@ std::string mode_words(const StatusRecord& s) {
         case InputMode::centre_move: return "Centre move: arrows move the body, Enter back to the menu";
         case InputMode::typing: return "Typing: Enter ends the line, Esc cancels the command";
         case InputMode::playback: return "Playing the sequence: any key stops it";
+        case InputMode::timeline: return "Timeline (F6 leaves it)";
     }
     return "";
 }
@@ -61,6 +62,7 @@ void add_sequence(std::vector<PanelLine>& out, const StatusRecord& s) {
 std::vector<PanelLine> panel_lines(const StatusRecord& s) {
     std::vector<PanelLine> out;
     out.push_back({mode_words(s), PanelTone::heading});
+    for (const std::string& line : s.mode_lines) out.push_back({line, PanelTone::plain});
     if (s.close_asked)
         out.push_back({"Joint turns are not saved. Close the window again to quit.", PanelTone::warning});
 
@@ -134,6 +136,7 @@ std::vector<PanelLine> help_lines() {
         {"Left/Right on a joint: turn it by 5 (Shift 1, Ctrl 15)"},
         {"arrows in view / centre mode: turn the camera / move the body"},
         {"F5: the view as it starts"},
+        {"F6: the timeline of a motion, and back (its keys show in the panel)"},
         {"Ctrl+Z / Ctrl+Y: undo / redo turns, loads, saves"},
         {"F11 or Alt+Enter: full screen"},
         {"F12: screenshot"},
@@ -150,6 +153,19 @@ std::vector<PanelLine> help_lines() {
         {"wheel over the body: zoom in / out where the pointer is"},
         {"", PanelTone::plain},
         {"The menu cursor stays where you left it.", PanelTone::quiet},
+        {"", PanelTone::plain},
+        {"Timeline (F6 on and off)", PanelTone::heading},
+        {"Left/Right: a frame back / on; Home/End: first / last frame"},
+        {"PgUp/PgDn: the key before / after; Space: play and loop, any key stops"},
+        {"Up/Down: the joint; Enter: type degrees for it into the key"},
+        {"[ ]: turn the joint in the key by -5 / +5 ({ }: by 1)"},
+        {"a: add a key after this one from the frame shown; x: delete the key"},
+        {"h/H: hold -1/+1; m/M: move -1/+1; e: ease step, linear, eased"},
+        {"< >: move the key earlier / later; -/+: the opponent 5 nearer / farther"},
+        {"o: open, s: save a motion file; g: write its game source"},
+        {"Ctrl+Z / Ctrl+Y: undo / redo every timeline edit"},
+        {"mouse: wheel or a sideways drag steps frames, a click plays or stops,"},
+        {"a right / middle click goes to the next / previous key"},
     };
     // clang-format on
     return lines;

@@ -144,6 +144,13 @@ int platform_bioskey() { return backend().bioskey(); }
 
 int platform_kbhit() { return backend().kbhit(); }
 
+namespace {
+int playback_pace = 0;
+}  // namespace
+
+void platform_set_playback_pace(int fps) { playback_pace = fps > 0 ? fps : 0; }
+int platform_playback_pace(int otherwise) { return playback_pace > 0 ? playback_pace : otherwise; }
+
 void platform_message_shown() { backend().message_shown(); }
 
 void platform_set_status(const std::string& text) { backend().set_status(text); }

@@ -51,6 +51,11 @@ void platform_frame_shown();
 // Codes: scan code in the high byte, character code in the low byte.
 int platform_bioskey();
 int platform_kbhit();
+// The frames a second a back end holds each frame of a playback for between
+// key tests (kbhit); 0 goes back to --playback-fps. The timeline plays a
+// motion at its own rate.
+void platform_set_playback_pace(int fps);
+int platform_playback_pace(int otherwise);
 
 // The frame now carries a message line: the window keeps it in view for a
 // while before the next page covers it. Nothing happens headless.

@@ -27,6 +27,7 @@ const char* mode_name(InputMode m) {
         case InputMode::centre_move: return "centre_move";
         case InputMode::typing: return "typing";
         case InputMode::playback: return "playback";
+        case InputMode::timeline: return "timeline";
     }
     return "menu";
 }

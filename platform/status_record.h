@@ -15,6 +15,7 @@ enum class InputMode : uint8_t {
     centre_move,  // arrows move the body on the screen
     typing,       // a prompt waits for a line
     playback,     // a pose sequence plays until a key
+    timeline,     // a mode of the editor's own: its words are in mode_lines
 };
 
 enum class MessageTone : uint8_t {
@@ -72,6 +73,11 @@ struct StatusRecord {
     // The camera.
     float azimuth = 0, polar = 90, zoom = 30;
     int centre_x = 0, centre_y = 0;
+
+    // Lines the editor shows under the mode for a mode of its own (the
+    // timeline's strip and keys), in a fixed-width font.
+    std::vector<std::string> mode_lines;
+    std::vector<FrameSegment> onion_outline;  // drawn over the frame like the hover outline
 
     bool unsaved_turns = false;  // joint turns made since the last pose saved, exported or loaded
 

@@ -171,7 +171,7 @@ struct Page final : Backend {
     int kbhit() override {
         // Only playback tests for keys between frames: the new frame is shown
         // now and kept up for its share of the second, as in the window.
-        const int fps = options.playback_fps > 0 ? options.playback_fps : DEFAULT_PLAYBACK_FPS;
+        const int fps = platform_playback_pace(options.playback_fps > 0 ? options.playback_fps : DEFAULT_PLAYBACK_FPS);
         present_if_changed();
         if (!keys.ready()) wait_until(last_playback_frame + 1000.0 / fps, platform_events().keys_posted());
         last_playback_frame = page_now();

@@ -10,6 +10,7 @@
 
 namespace {
 constexpr SDL_Color HOVER_OUTLINE{255, 255, 255, 200}, PICKED_OUTLINE{255, 220, 0, 255};
+constexpr SDL_Color ONION_OUTLINE{110, 190, 255, 150};
 }
 
 bool Presenter::open(SDL_Window* window, std::string& error) {
@@ -132,6 +133,7 @@ void Presenter::present() {
     }
     // Over the picture in the window's own pixels: the frame stays as the editor drew it.
     const StatusRecord& status = status_record();
+    paint_outline(renderer_, p, status.onion_outline, ONION_OUTLINE);
     paint_outline(renderer_, p, status.hover_outline, HOVER_OUTLINE);
     paint_outline(renderer_, p, status.picked_outline, PICKED_OUTLINE);
     painter_.paint(renderer_, where.panel, where.text_scale, help_shown_ ? help_lines() : panel_lines(status));

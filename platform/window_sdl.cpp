@@ -325,7 +325,7 @@ struct Window final : Backend {
         if (!window) platform_quit();
         // Only playback tests for keys between frames: show the new frame now
         // and keep it up for its share of the second.
-        const int fps = options.playback_fps > 0 ? options.playback_fps : DEFAULT_PLAYBACK_FPS;
+        const int fps = platform_playback_pace(options.playback_fps > 0 ? options.playback_fps : DEFAULT_PLAYBACK_FPS);
         presenter.at(Moment::PLAYBACK);
         if (!key_ready()) wait_until(last_playback_frame + Uint32(1000 / fps), platform_events().keys_posted());
         last_playback_frame = SDL_GetTicks();

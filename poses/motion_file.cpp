@@ -52,11 +52,6 @@ std::string shortest(float v) {
     return text;
 }
 
-int joint_index(std::string_view w) {
-    for (int j = 0; j < JOINT_COUNT; ++j)
-        if (w == joint_list[j].name) return j;
-    return -1;
-}
 
 std::string quoted(std::string_view w) { return "\"" + std::string(w) + "\""; }
 
@@ -162,7 +157,7 @@ MotionParse parse_motion(std::string_view text) {
             m.keys.push_back(key);
             joint_given.assign(JOINT_COUNT, false);
             last_key_line = line_no;
-        } else if (const int j = joint_index(what); j >= 0) {
+        } else if (const int j = joint_by_name(what); j >= 0) {
             if (m.keys.empty()) return refuse(line_no, "the joint " + quoted(what) + " comes before any key");
             if (joint_given[j]) return refuse(line_no, "the joint " + quoted(what) + " is given twice in this key");
             joint_given[j] = true;

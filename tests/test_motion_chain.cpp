@@ -140,8 +140,7 @@ TEST_F(MotionChain, RecordsBecomeKeysWhereTheirCountersAreFound) {
                                         {"pitch_l_arm", 30},
                                         {"roll_l_arm", -30},
                                         {"pitch_body", -10}})
-        for (int j = 0; j < JOINT_COUNT; ++j)
-            if (std::string(joint_list[j].name) == name) want[j] = static_cast<int16_t>(degrees);
+        want[joint_by_name(name)] = static_cast<int16_t>(degrees);
     EXPECT_EQ(m.keys[0].turns, want);
     EXPECT_EQ(m.keys[0].record, -1);
     EXPECT_EQ(m.keys[2].record, -1) << "the walk's first pose";

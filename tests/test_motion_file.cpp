@@ -10,12 +10,6 @@ namespace {
 
 using namespace test_support;
 
-int joint(const char* name) {
-    for (int j = 0; j < JOINT_COUNT; ++j)
-        if (std::string(joint_list[j].name) == name) return j;
-    return -1;
-}
-
 // The issue's example, as a user would type it.
 constexpr const char* JAB = R"(motion jab                      # the name of the game functions
 base 0                          # the library record every key starts from
@@ -36,8 +30,8 @@ TEST(MotionFile, ReadsTheDocumentedExampleAndWritesWhatItReadsBack) {
     EXPECT_EQ(m.name, "jab");
     EXPECT_EQ(m.fps, 70);
     ASSERT_EQ(m.keys.size(), 3u);
-    EXPECT_EQ(m.keys[0].turns[joint("r_elbow")], -60);
-    EXPECT_EQ(m.keys[0].turns[joint("pitch_r_arm")], 80);
+    EXPECT_EQ(m.keys[0].turns[joint_by_name("r_elbow")], -60);
+    EXPECT_EQ(m.keys[0].turns[joint_by_name("pitch_r_arm")], 80);
     EXPECT_EQ(m.keys[1].ease, Ease::eased);
     EXPECT_EQ(m.keys[2].hold, 4);
     EXPECT_EQ(motion_frame_count(m), 2 + 3 + 1 + 2 + 4);
@@ -146,7 +140,7 @@ TEST(MotionFile, ReadsWholeFilesOnlyAndWritesThroughTheSafePath) {
 //   eased:   s(1/3) = 7/27, 90 - 90 * 7/27 = 90 - 23.33 -> 67;  s(2/3) = 20/27, 90 - 66.67 -> 23
 TEST(MotionTimeline, InBetweensOfEachEaseAreTheCountersWorkedByHand) {
     const Motion m = parse_motion(JAB).motion;
-    const int elbow = joint("r_elbow"), arm = joint("pitch_r_arm");
+    const int elbow = joint_by_name("r_elbow"), arm = joint_by_name("pitch_r_arm");
     const struct {
         int frame, elbow, arm;
     } frames[] = {{0, -60, 80}, {1, -60, 80}, {2, -45, 83}, {3, -30, 85}, {4, -15, 88}, {5, 0, 90},

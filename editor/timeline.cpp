@@ -1,0 +1,455 @@
+// The timeline's loop. While it runs, the store holds two bodies (the motion's
+// fighter and the opponent); the editor's own body, counters and camera are
+// kept aside and put back when it ends. The motion and the playhead stay for
+// the next time F6 is pressed.
+#include "editor/timeline.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "body/joints.h"
+#include "body/mesh.h"
+#include "display/320x200.h"
+#include "editor/mode.h"
+#include "editor/state.h"
+#include "editor/status.h"
+#include "editor/timeline_strip.h"
+#include "geometry/arith.h"
+#include "geometry/body_layout.h"
+#include "geometry/projection.h"
+#include "geometry/store.h"
+#include "platform/events.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+#include "platform/status_record.h"
+#include "poses/motion_file.h"
+#include "poses/motion_source.h"
+#include "poses/pose_file.h"
+#include "poses/two_body.h"
+#include "text/hangul.h"
+#include "text/johab.h"
+#include "text/line_input.h"
+#include "text/message_line.h"
+
+namespace {
+
+constexpr int KEY_SPACE = 0x3920;
+constexpr size_t UNDO_STEPS = 200;
+constexpr int NEW_KEY_HOLD = 3, NEW_KEY_MOVE = 4;
+constexpr float DISTANCE_STEP = 5;
+constexpr int16_t DEGREES_FIELD = 150;  // behind "회전할 각도는? "
+constexpr int16_t NAME_FIELD = 150;     // behind the file prompts
+constexpr int FILE_LINE = 40;
+
+// The timeline's own state, kept from one visit to the next.
+struct Timeline {
+    bool started = false;
+    Motion motion;
+    StripState at;
+    std::vector<Motion> undo, redo;
+    MotionRecords records;
+    std::vector<FrameContact> contacts;
+};
+Timeline tl;
+
+// What the editor had before the timeline took the store.
+struct Kept {
+    std::vector<Vertex> body;
+    float zoom, st, ct, sp, cp, azimuth, polar;
+    int32_t tx, ty;
+    int32_t pose_num;
+    char pose_name[POSE_NAME_SIZE + 1];
+};
+
+int frames() { return motion_frame_count(tl.motion); }
+int last_key() { return static_cast<int>(tl.motion.keys.size()) - 1; }
+
+void say(const std::string& text, bool failure = false) {
+    show_message(text.c_str(), PROMPT_COLOUR);
+    if (failure && !status_record().messages.empty()) status_record().messages.back().tone = MessageTone::failed;
+}
+
+// The key whose hold or move the playhead is in.
+void follow_playhead() { tl.at.key = frame_place(tl.motion, tl.at.frame).key; }
+
+void to_key(int k) {
+    tl.at.key = std::clamp(k, 0, last_key());
+    tl.at.frame = key_first_frame(tl.motion, tl.at.key);
+}
+
+// The scene for the motion: both fighters, the records its keys start from
+// and every frame's contact test. False (with a message) when the library
+// lacks a record the motion needs.
+bool build_scene() {
+    std::string why;
+    if (!build_motion_scene(tl.motion, tl.records, why)) {
+        say(why, true);
+        return false;
+    }
+    tl.contacts = motion_contacts(tl.motion, tl.records);
+    return true;
+}
+
+// Every edit goes through here: the motion before it is an undo step, and the
+// contacts are worked out again.
+template <class Edit>
+void edit(Edit change) {
+    Motion before = tl.motion;
+    change(tl.motion);
+    if (format_motion(before) == format_motion(tl.motion)) return;
+    tl.undo.push_back(std::move(before));
+    if (tl.undo.size() > UNDO_STEPS) tl.undo.erase(tl.undo.begin());
+    tl.redo.clear();
+    if (!build_scene()) {
+        tl.motion = tl.undo.back();
+        tl.undo.pop_back();
+        build_scene();
+    }
+    tl.at.key = std::clamp(tl.at.key, 0, last_key());
+    tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
+}
+
+void undo_step(std::vector<Motion>& from, std::vector<Motion>& to, const char* what) {
+    if (from.empty()) {
+        say(std::string("nothing to ") + what + " in the timeline");
+        return;
+    }
+    to.push_back(tl.motion);
+    tl.motion = from.back();
+    from.pop_back();
+    build_scene();
+    tl.at.key = std::clamp(tl.at.key, 0, last_key());
+    tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
+    say(std::string(what) + " done in the timeline");
+}
+
+// The two fighters seen from the side, the line between them across the
+// frame, so that a strike and what it meets show.
+void side_camera() {
+    set_start_camera();
+    view_angle_values(-90, st, ct);
+    view_angle_values(75, sp, cp);
+    zoom = 26;
+    tx = 112;
+    ty = 160;
+}
+
+std::vector<FrameSegment> outline_of_frame(int frame) {
+    std::vector<FrameSegment> lines;
+    pose_motion_frame(tl.motion, tl.records, frame);
+    set_zoom();
+    // The outline of each face of the fighter (the first body's faces come
+    // first in the list), as the window draws the picked part.
+    int n = 0;
+    for (const Face* f = FirstFc; f != nullptr && n < BODY_FACES; f = f->next, ++n) {
+        const FaceCorner* c = f->corners;
+        if (c == nullptr) continue;
+        do {
+            const Vertex* a = c->vertex;
+            const Vertex* b = c->next->vertex;
+            lines.push_back({a->screen_x, a->screen_y, b->screen_x, b->screen_y});
+            c = c->next;
+        } while (c != f->corners);
+    }
+    return lines;
+}
+
+// The onion skin: the keys before and after the playhead's, as outlines over
+// the frame in the window (never in the frame).
+std::vector<FrameSegment> onion_skin() {
+    std::vector<FrameSegment> lines;
+    const FramePlace at = frame_place(tl.motion, tl.at.frame);
+    const int before = at.step == 0 ? at.key - 1 : at.key;
+    for (const int k : {before, at.key + 1}) {
+        if (k < 0 || k > last_key() || (k == at.key && at.step == 0)) continue;
+        const std::vector<FrameSegment> o = outline_of_frame(key_first_frame(tl.motion, k));
+        lines.insert(lines.end(), o.begin(), o.end());
+    }
+    return lines;
+}
+
+void draw_timeline_frame() {
+    StatusRecord& status = status_record();
+    status.onion_outline = platform_interactive() ? onion_skin() : std::vector<FrameSegment>{};
+    pose_motion_frame(tl.motion, tl.records, tl.at.frame);
+    set_zoom();
+    char title[64];
+    std::snprintf(title, sizeof title, "%s %03d/%03d key %d", tl.motion.name.c_str(), tl.at.frame + 1, frames(),
+                  tl.at.key + 1);
+    houttextxy(3, 3, title, 16);
+    draw_face();
+    publish_status();
+    status.mode_lines = timeline_lines(tl.motion, tl.at, tl.contacts);
+    platform_set_status(std::string("Timeline: ") + title);
+    status_record_changed();
+    Page_flip_and_clear(8);
+}
+
+void ask_line(const char* prompt, int16_t field, char* line, size_t size) {
+    const ModeScope at_prompt(EditorMode::prompt);
+    show_prompt(prompt);
+    get_char(field, PROMPT_Y, line, size);
+}
+
+void turn_joint(int degrees) {
+    const int j = tl.at.joint, k = tl.at.key;
+    edit([&](Motion& m) { add_to_counter(m.keys[k].turns[j], degrees); });
+}
+
+void open_file() {
+    char name[FILE_LINE];
+    ask_line("motion file to open? ", NAME_FIELD, name, sizeof name);
+    const MotionParse p = read_motion_file(name);
+    if (!p.ok) return say(motion_refusal_text(name, p), true);
+    edit([&](Motion& m) { m = p.motion; });
+    tl.at.file = name;
+    to_key(0);
+    say(std::string("opened ") + name);
+}
+
+void save_file() {
+    char name[FILE_LINE];
+    ask_line("save the motion as? ", NAME_FIELD, name, sizeof name);
+    const SaveResult r = write_motion_file(name, tl.motion);
+    if (r != SaveResult::saved) return say(std::string(name) + ": " + save_failure_text(r, errno), true);
+    tl.at.file = name;
+    say(std::string("saved ") + name);
+}
+
+void write_source() {
+    char name[FILE_LINE];
+    ask_line("game source file? ", NAME_FIELD, name, sizeof name);
+    const std::string text = motion_source(tl.motion);
+    const SaveResult r = write_output(name, text.data(), text.size());
+    if (r != SaveResult::saved) return say(std::string(name) + ": " + save_failure_text(r, errno), true);
+    say(std::string("game source written to ") + name);
+}
+
+void play() {
+    platform_set_playback_pace(tl.motion.fps);
+    tl.at.playing = true;
+    for (;;) {
+        tl.at.frame = (tl.at.frame + 1) % frames();
+        follow_playhead();
+        draw_timeline_frame();
+        if (platform_kbhit()) break;
+    }
+    tl.at.playing = false;
+    platform_set_playback_pace(0);
+    // The key that stopped the playback does nothing else.
+    platform_bioskey();
+}
+
+void add_key() {
+    const JointTurns shown = frame_turns(tl.motion, tl.at.frame);
+    const int k = tl.at.key;
+    edit([&](Motion& m) {
+        MotionKey key;
+        key.turns = shown;
+        key.hold = NEW_KEY_HOLD;
+        key.record = m.keys[k].record;
+        const bool at_end = k == static_cast<int>(m.keys.size()) - 1;
+        if (at_end) {
+            if (m.keys[k].move == 0) m.keys[k].move = NEW_KEY_MOVE;
+        } else {
+            key.move = NEW_KEY_MOVE;
+            key.ease = m.keys[k].ease;
+        }
+        m.keys.insert(m.keys.begin() + k + 1, key);
+    });
+    to_key(k + 1);
+}
+
+void delete_key() {
+    if (last_key() == 0) return say("the motion keeps its one key", true);
+    const int k = tl.at.key;
+    edit([&](Motion& m) {
+        m.keys.erase(m.keys.begin() + k);
+        m.keys.back().move = 0;
+    });
+    to_key(std::min(k, last_key()));
+}
+
+void swap_key(int by) {
+    const int k = tl.at.key, other = k + by;
+    if (other < 0 || other > last_key()) return;
+    edit([&](Motion& m) {
+        std::swap(m.keys[k].turns, m.keys[other].turns);
+        std::swap(m.keys[k].record, m.keys[other].record);
+        std::swap(m.keys[k].hold, m.keys[other].hold);
+    });
+    to_key(other);
+}
+
+void timing(int hold, int move) {
+    const int k = tl.at.key;
+    if (move != 0 && k == last_key()) return say("the last key is only held", true);
+    edit([&](Motion& m) {
+        m.keys[k].hold = std::clamp(m.keys[k].hold + hold, 1, MOTION_MAX_HOLD);
+        m.keys[k].move = std::clamp(m.keys[k].move + move, 0, MOTION_MAX_MOVE);
+    });
+    tl.at.frame = std::min(tl.at.frame, frames() - 1);
+}
+
+void next_ease() {
+    const int k = tl.at.key;
+    edit([&](Motion& m) { m.keys[k].ease = static_cast<Ease>((static_cast<int>(m.keys[k].ease) + 1) % 3); });
+}
+
+void type_degrees() {
+    char line[32];
+    ask_line(TXT_ASK_ANGLE.c_str(), DEGREES_FIELD, line, sizeof line);
+    turn_joint(s_to_value(line));
+    tl.at.frame = key_first_frame(tl.motion, tl.at.key);
+}
+
+void nudge_joint(int degrees) {
+    turn_joint(degrees);
+    tl.at.frame = key_first_frame(tl.motion, tl.at.key);
+}
+
+void distance_by(float by) {
+    edit([&](Motion& m) { m.distance = std::clamp(m.distance + by, MOTION_MIN_DISTANCE, MOTION_MAX_DISTANCE); });
+}
+
+// One key of the timeline; false for F6, which leaves it.
+bool timeline_key(int key) {
+    const int c = key & 0xFF;
+    switch (key) {
+        case KEY_F6: return false;
+        case KEY_LEFT: tl.at.frame = std::max(0, tl.at.frame - 1), follow_playhead(); return true;
+        case KEY_RIGHT: tl.at.frame = std::min(frames() - 1, tl.at.frame + 1), follow_playhead(); return true;
+        case KEY_HOME: tl.at.frame = 0, follow_playhead(); return true;
+        case KEY_END: tl.at.frame = frames() - 1, follow_playhead(); return true;
+        case KEY_PGUP: to_key(tl.at.key - (frame_place(tl.motion, tl.at.frame).step == 0 ? 1 : 0)); return true;
+        case KEY_PGDN: to_key(tl.at.key + 1); return true;
+        case KEY_UP: tl.at.joint = (tl.at.joint + JOINT_COUNT - 1) % JOINT_COUNT; return true;
+        case KEY_DOWN: tl.at.joint = (tl.at.joint + 1) % JOINT_COUNT; return true;
+        case KEY_ENTER: type_degrees(); return true;
+        case KEY_SPACE: play(); return true;
+        case KEY_F5: side_camera(); return true;
+        default: break;
+    }
+    switch (c) {
+        case CTRL_Z: undo_step(tl.undo, tl.redo, "undo"); break;
+        case CTRL_Y: undo_step(tl.redo, tl.undo, "redo"); break;
+        case 'a': add_key(); break;
+        case 'x': delete_key(); break;
+        case 'h': timing(-1, 0); break;
+        case 'H': timing(+1, 0); break;
+        case 'm': timing(0, -1); break;
+        case 'M': timing(0, +1); break;
+        case 'e': next_ease(); break;
+        case '<': swap_key(-1); break;
+        case '>': swap_key(+1); break;
+        case '[': nudge_joint(-5); break;
+        case ']': nudge_joint(+5); break;
+        case '{': nudge_joint(-1); break;
+        case '}': nudge_joint(+1); break;
+        case '-': distance_by(-DISTANCE_STEP); break;
+        case '+':
+        case '=': distance_by(+DISTANCE_STEP); break;
+        case 'o': open_file(); break;
+        case 's': save_file(); break;
+        case 'g': write_source(); break;
+        default: break;
+    }
+    return true;
+}
+
+Kept keep_editor() {
+    Kept k{};
+    for (int i = 0; i < BODY_VERTICES; ++i)
+        if (const Vertex* v = vertex_slot(i)) k.body.push_back(*v);
+    k.zoom = zoom, k.st = st, k.ct = ct, k.sp = sp, k.cp = cp, k.tx = tx, k.ty = ty;
+    k.azimuth = view_azimuth, k.polar = view_polar;
+    k.pose_num = pose_num;
+    std::copy(std::begin(pose_name), std::end(pose_name), k.pose_name);
+    return k;
+}
+
+void give_back(const Kept& k) {
+    reset_store();
+    PP = 0;
+    for (const Vertex& v : k.body) new_vertex(v.x, v.y, v.z);
+    set_vertex_address();
+    init_face(0, 0);
+    zoom = k.zoom, st = k.st, ct = k.ct, sp = k.sp, cp = k.cp, tx = k.tx, ty = k.ty;
+    view_azimuth = k.azimuth, view_polar = k.polar;
+    pose_num = k.pose_num;
+    std::copy(std::begin(k.pose_name), std::end(k.pose_name), pose_name);
+    StatusRecord& status = status_record();
+    status.mode_lines.clear();
+    status.onion_outline.clear();
+}
+
+// The press a drag or click of the timeline started with.
+struct Press {
+    bool down = false;
+    unsigned button = 0;
+    int x = 0;
+};
+Press press;
+constexpr int SCRUB_PIXELS = 4;
+
+void post_times(int key, int n) {
+    for (int i = 0; i < n; ++i) platform_post_key(key);
+}
+
+}  // namespace
+
+void timeline_pointer(const PointerEvent& e) {
+    switch (e.kind) {
+        case PointerEvent::WHEEL: post_times(e.wheel_y > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(e.wheel_y)); break;
+        case PointerEvent::DOWN:
+            if (!press.down && e.on_frame()) press = {true, e.button, e.x};
+            break;
+        case PointerEvent::UP: {
+            if (!press.down || e.button != press.button) break;
+            press.down = false;
+            const int frames_moved = (e.x - press.x) / SCRUB_PIXELS;
+            if (press.button == BUTTON_LEFT && frames_moved != 0)
+                post_times(frames_moved > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(frames_moved));
+            else if (press.button == BUTTON_LEFT)
+                platform_post_key(KEY_SPACE);
+            else if (press.button == BUTTON_RIGHT)
+                platform_post_key(KEY_PGDN);
+            else if (press.button == BUTTON_MIDDLE)
+                platform_post_key(KEY_PGUP);
+            break;
+        }
+        case PointerEvent::MOVE:
+        case PointerEvent::LEAVE: break;
+    }
+}
+
+bool timeline_available() { return platform_interactive(); }
+
+void timeline_mode() {
+    const Kept kept = keep_editor();
+    if (!tl.started) {
+        // The first key is the pose the editor shows: the record last loaded
+        // and the joints turned since.
+        tl.motion.base = pose_num;
+        MotionKey first;
+        for (int j = 0; j < JOINT_COUNT; ++j) first.turns[j] = *joint_list[j].counter;
+        first.hold = NEW_KEY_HOLD;
+        tl.motion.keys = {first};
+        tl.started = true;
+    }
+    if (!build_scene()) {
+        give_back(kept);
+        return;
+    }
+    const ModeScope in_timeline(EditorMode::timeline);
+    side_camera();
+    tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
+    for (;;) {
+        draw_timeline_frame();
+        if (!timeline_key(platform_bioskey()) || !editor_running) break;
+    }
+    give_back(kept);
+}

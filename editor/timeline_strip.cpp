@@ -1,0 +1,80 @@
+#include "editor/timeline_strip.h"
+
+#include <algorithm>
+
+namespace {
+
+char key_mark(int k) {
+    if (k < 9) return static_cast<char>('1' + k);
+    if (k < 9 + 26) return static_cast<char>('A' + k - 9);
+    return '#';
+}
+
+// The character of each frame: a key's first frame its number, its other held
+// frames '=', the in-betweens by the ease ('_' step or a cut, '-' linear, '~' eased).
+char frame_mark(const Motion& m, int f) {
+    const FramePlace at = frame_place(m, f);
+    if (at.step == 0) return f == key_first_frame(m, at.key) ? key_mark(at.key) : '=';
+    if (key_record(m, at.key) != key_record(m, at.key + 1)) return '_';
+    switch (m.keys[at.key].ease) {
+        case Ease::step: return '_';
+        case Ease::linear: return '-';
+        case Ease::eased: return '~';
+    }
+    return '-';
+}
+
+const char* ease_word(Ease e) { return e == Ease::step ? "step" : e == Ease::linear ? "linear" : "eased"; }
+
+}  // namespace
+
+std::vector<std::string> timeline_lines(const Motion& m, const StripState& s,
+                                        const std::vector<FrameContact>& contacts) {
+    std::vector<std::string> out;
+    const int frames = motion_frame_count(m);
+    const int keys = static_cast<int>(m.keys.size());
+    out.push_back(m.name + ": frame " + std::to_string(s.frame + 1) + " of " + std::to_string(frames) + ", key " +
+                  std::to_string(s.key + 1) + " of " + std::to_string(keys) + ", " + std::to_string(m.fps) +
+                  " frames a second" + (s.playing ? ", playing" : ""));
+    if (s.key >= 0 && s.key < keys) {
+        const MotionKey& k = m.keys[s.key];
+        std::string line = "key " + std::to_string(s.key + 1) + ": hold " + std::to_string(k.hold);
+        line += s.key + 1 < keys ? ", move " + std::to_string(k.move) + " " + ease_word(k.ease) : " (the last key)";
+        line += ", from record " + std::to_string(key_record(m, s.key)) + (k.record >= 0 ? " (a cut)" : "");
+        out.push_back(line);
+        const int16_t counter = k.turns[s.joint];
+        out.push_back("joint " + std::string(joint_list[s.joint].name) + " in this key: " + std::to_string(counter) +
+                      " degrees");
+    }
+
+    const int first = std::clamp(s.frame - STRIP_FRAMES / 2, 0, std::max(0, frames - STRIP_FRAMES));
+    const int last = std::min(frames, first + STRIP_FRAMES);  // exclusive
+    const FrameData data = frame_data(contacts);
+    std::string blocks = first > 0 ? "<" : " ", hits = " ", bands = " ", head = " ";
+    for (int f = first; f < last; ++f) {
+        blocks += frame_mark(m, f);
+        const bool lands = f < static_cast<int>(contacts.size()) && frame_lands(contacts[f]);
+        hits += lands ? 'x' : '.';
+        char band = ' ';
+        if (data.lands) band = f < data.startup ? 's' : f < data.startup + data.active ? 'A' : 'r';
+        bands += band;
+        head += f == s.frame ? '^' : ' ';
+    }
+    if (last < frames) blocks += '>';
+    out.push_back("keys  " + blocks);
+    out.push_back("hits  " + hits);
+    out.push_back("bands " + bands);
+    out.push_back("      " + head + " " + std::to_string(s.frame + 1));
+    out.push_back(data.lands ? frame_data_line(data) + " (frames)"
+                             : "nothing lands at distance " + std::to_string(static_cast<int>(m.distance)));
+    const std::string touch =
+        s.frame < static_cast<int>(contacts.size()) ? contact_text(contacts[s.frame]) : std::string();
+    out.push_back("this frame: " + (touch.empty() ? std::string("no contact") : touch));
+    out.push_back("opponent: record " + std::to_string(m.opponent) + " at distance " +
+                  std::to_string(static_cast<int>(m.distance)) + (s.file.empty() ? "" : "; file " + s.file));
+    out.push_back("Left/Right frame, PgUp/PgDn key, Space play, a/x add/delete key,");
+    out.push_back("h/H hold, m/M move, e ease, < > move key, Up/Down joint,");
+    out.push_back("[ ] { } turn it, Enter degrees, -/+ distance, o/s open/save,");
+    out.push_back("g game source, Ctrl+Z/Y undo/redo, F1 all keys, F6 leave");
+    return out;
+}
