@@ -261,7 +261,7 @@ SaveResult append_in_place(const std::filesystem::path& target, const Prefix& pr
 
 // One try of append_whole, under the lock.
 SaveResult append_once(const std::filesystem::path& target, Existing& existing, const void* bytes, size_t size,
-                       size_t record_size) {
+                       size_t record_size, long max_records) {
     // Another writer may have made, grown or replaced the file while we waited.
     if (!existing_file(target, existing)) return SaveResult::cannot_open;
     Prefix prefix;
@@ -278,6 +278,11 @@ SaveResult append_once(const std::filesystem::path& target, Existing& existing, 
         prefix.read = st;
         if (record_size > 1 && size_t(st.st_size) % record_size != 0)
             prefix.padding = record_size - size_t(st.st_size) % record_size;
+        // Counted under the lock, as the record the append would make.
+        if (max_records > 0 && (size_t(st.st_size) + prefix.padding) / record_size >= size_t(max_records)) {
+            close(prefix.fd);
+            return failed(SaveResult::refused, EOVERFLOW);
+        }
     }
     const SaveResult result = existing.exists && access(folder_of(target).c_str(), W_OK) != 0
                                   ? append_in_place(target, prefix, bytes, size)
@@ -422,7 +427,7 @@ WriteLock::~WriteLock() {
 
 void (*save_watcher)(const char* path) = nullptr;
 
-SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size) {
+SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size, long max_records) {
     if (save_watcher) save_watcher(path);
     std::filesystem::path target;
     Existing existing;
@@ -432,9 +437,9 @@ SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t
     // A file put in the target's place during the save (by a program that
     // does not take the lock) is found before the rename: the save is made
     // again on that file, once.
-    SaveResult result = append_once(target, existing, bytes, size, record_size);
+    SaveResult result = append_once(target, existing, bytes, size, record_size, max_records);
     if (result == SaveResult::write_failed && errno == ESTALE)
-        result = append_once(target, existing, bytes, size, record_size);
+        result = append_once(target, existing, bytes, size, record_size, max_records);
     return result;
 }
 
@@ -481,6 +486,8 @@ bool is_editor_data_file(const char* path) {
 }
 
 std::string save_failure_text(SaveResult result, int error) {
+    if (result == SaveResult::refused && error == EOVERFLOW)
+        return "it already holds as many records as its readers can number";
     if (result == SaveResult::refused) return "it is one of the editor's data files, which no output replaces";
     if (error == EWOULDBLOCK && !lock_holder.empty()) return file_error_text(error) + " (" + lock_holder + ")";
     return file_error_text(error);

@@ -34,7 +34,10 @@ enum class SaveResult { saved, cannot_open, write_failed, refused };
 // (the editor keeps what its saves replace, to take them back); null: nobody.
 extern void (*save_watcher)(const char* path);
 
-SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size = 1);
+// With max_records, an append that would make record max_records (counting
+// from 0) or one after it is refused (errno EOVERFLOW): the file's readers
+// could not number it.
+SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size = 1, long max_records = 0);
 
 // Makes path hold exactly the bytes.
 SaveResult replace_whole(const char* path, const void* bytes, size_t size);

@@ -29,6 +29,9 @@ constexpr long POSE_POSITION_BYTES = 12;
 constexpr long POSE_RECORD_SIZE = POSE_NAME_SIZE + POSE_POSITIONS * POSE_POSITION_BYTES;
 static_assert(POSE_RECORD_SIZE == 3970);
 using PoseRecord = std::array<uint8_t, POSE_RECORD_SIZE>;
+// The editor takes pose numbers as typed signed 16-bit numbers, so it reaches
+// records 0 to 32767: no save makes a record after them.
+constexpr long MAX_POSE_RECORDS = 32768;
 
 struct PosePosition {
     float x, y, z;

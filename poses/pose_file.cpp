@@ -104,10 +104,12 @@ void output_data_to_file(const char* name, short first_vertex, short last_vertex
             record, stored,
             {static_cast<float>(v->x - rx), static_cast<float>(v->y - ry), static_cast<float>(v->z - rz)});
 
-    switch (append_whole(LIBRARY, record.data(), record.size(), POSE_RECORD_SIZE)) {
+    switch (append_whole(LIBRARY, record.data(), record.size(), POSE_RECORD_SIZE, MAX_POSE_RECORDS)) {
         case SaveResult::saved: break;
-        case SaveResult::cannot_open:
-        case SaveResult::refused: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
+        case SaveResult::cannot_open: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
+        case SaveResult::refused:  // a library holding every record the editor can number
+            show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR);
+            break;
         case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
     }
 }

@@ -16,11 +16,12 @@ struct PoseLibrary {
     std::vector<uint8_t> partial;  // bytes after the last whole record (fewer than one record)
 };
 
-// Bound on what a library read takes in: every record the editor can load.
-// It takes pose numbers as typed signed 16-bit numbers, so records 0 to 32767
-// (130 MB), and a torn record after them.
-constexpr long MAX_LIBRARY_RECORDS = 32768;
-constexpr long MAX_LIBRARY_BYTES = MAX_LIBRARY_RECORDS * POSE_RECORD_SIZE + POSE_RECORD_SIZE - 1;
+// Bound on what a library read takes in: twice the records the editor can
+// load (MAX_POSE_RECORDS, 130 MB), so that a library grown past them by an
+// older save or another program can still be listed and mended, and a torn
+// record after them.
+constexpr long MAX_READ_RECORDS = 2 * MAX_POSE_RECORDS;
+constexpr long MAX_LIBRARY_BYTES = MAX_READ_RECORDS * POSE_RECORD_SIZE + POSE_RECORD_SIZE - 1;
 
 enum class LoadResult { loaded, missing, unreadable, too_large };
 

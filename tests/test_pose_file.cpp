@@ -19,6 +19,7 @@
 #include "geometry/store.h"
 #include "geometry/transform.h"
 #include "geometry_fixture.h"
+#include "platform/write_file.h"
 #include "poses/pose_file.h"
 #include "test_support.h"
 
@@ -203,6 +204,21 @@ TEST_F(PoseFile, FailedSaveLeavesTheLibraryAsItWas) {
     }
     save("kept");
     EXPECT_EQ(library().size(), size_t{3 * RECORD}) << "behind the torn record, filled up";
+}
+
+// The editor numbers poses 0 to 32767: a library holding them all takes no
+// record 32768, which no load could reach. One record fewer still takes one.
+TEST_F(PoseFile, ASaveThatWouldMakeRecord32768IsRefused) {
+    write_library(std::vector<uint8_t>(RECORD, 0));
+    build_body();
+    // A torn last record counts as the record it is filled up to.
+    ASSERT_EQ(truncate("POSE_NEW.DAT", off_t(MAX_POSE_RECORDS - 2) * RECORD + 5), 0);
+    save("last");
+    EXPECT_EQ(std::filesystem::file_size("POSE_NEW.DAT"), uintmax_t(MAX_POSE_RECORDS) * RECORD);
+    save("too many");
+    EXPECT_EQ(std::filesystem::file_size("POSE_NEW.DAT"), uintmax_t(MAX_POSE_RECORDS) * RECORD);
+    EXPECT_EQ(save_failure_text(SaveResult::refused, EOVERFLOW),
+              "it already holds as many records as its readers can number");
 }
 
 TEST_F(PoseFile, StartUpBuildsTheBodyFromARecord) {

@@ -234,11 +234,13 @@ TEST_F(Import, TheLockWaitCanBeSetAndTheHolderIsNamed) {
     EXPECT_EQ(tool("import mesh.obj --lock-wait soon"), 2);
     EXPECT_NE(err_.find("--lock-wait wants seconds from 0 to 3600, not \"soon\""), std::string::npos) << err_;
     // A shell holding the library's lock for a while.
-    const std::string hold = "cd '" + dir_.path().string() +
-                             "' && exec flock POSE_NEW.DAT.lock sleep 5 >/dev/null 2>&1 & sleep 0.3";
+    const std::string hold =
+        "cd '" + dir_.path().string() + "' && exec flock POSE_NEW.DAT.lock sleep 5 >/dev/null 2>&1 & sleep 0.3";
     ASSERT_EQ(std::system(hold.c_str()), 0);
     EXPECT_EQ(tool("import mesh.obj --lock-wait 0.2"), 1);
-    EXPECT_NE(err_.find("writing POSE_NEW.DAT failed: another program is writing it (flock, process "), std::string::npos) << err_;
+    EXPECT_NE(err_.find("writing POSE_NEW.DAT failed: another program is writing it (flock, process "),
+              std::string::npos)
+        << err_;
     EXPECT_EQ(lib(), library_);
 }
 

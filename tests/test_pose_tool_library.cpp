@@ -243,6 +243,33 @@ TEST_F(Library, BadNumbersPartialLibrariesAndMissingFilesAreRefused) {
     EXPECT_EQ(read_bytes(dir_ / "PART.DAT").size(), library_.size());
 }
 
+// A library grown past the 32768 records the editor can number (by an older
+// save) is still read, listed, checked and mended; no append makes it longer,
+// nor makes record 32768 of a library holding 0 to 32767.
+TEST_F(Library, ALibraryPastTheEditorsNumbersCanBeMendedButNotGrown) {
+    const fs::path lib = dir_ / "POSE_NEW.DAT";
+    fs::resize_file(lib, uintmax_t(MAX_POSE_RECORDS + 1) * RECORD);  // zeros: records of no name
+    EXPECT_EQ(tool("list"), 0) << err_;
+    EXPECT_NE(out_.find("\n32768  \"\""), std::string::npos);
+    EXPECT_EQ(tool("check"), 1);
+    EXPECT_NE(out_.find("holds 32769 records; the editor numbers only 0 to 32767"), std::string::npos) << out_;
+    for (const char* grow : {"mirror 3", "copy 3 --from POSE_NEW.DAT"}) {
+        SCOPED_TRACE(grow);
+        EXPECT_EQ(tool(grow), 1);
+        EXPECT_NE(
+            err_.find("POSE_NEW.DAT already holds records 0 to 32767, all the editor can number; nothing written"),
+            std::string::npos)
+            << err_;
+    }
+    EXPECT_EQ(tool("delete 32768"), 0) << err_;
+    EXPECT_EQ(fs::file_size(lib), uintmax_t(MAX_POSE_RECORDS) * RECORD);
+    EXPECT_EQ(tool("mirror 3"), 1);
+    EXPECT_NE(err_.find("already holds records 0 to 32767"), std::string::npos) << err_;
+    EXPECT_EQ(tool("delete 32767"), 0) << err_;
+    EXPECT_EQ(tool("mirror 3"), 0) << err_;
+    EXPECT_EQ(fs::file_size(lib), uintmax_t(MAX_POSE_RECORDS) * RECORD);
+}
+
 TEST_F(Library, CheckReportsOneLinePerProblem) {
     ASSERT_EQ(tool("check"), 0) << out_;
     EXPECT_NE(out_.find("no problems (13 records, 2 sequences)"), std::string::npos) << out_;

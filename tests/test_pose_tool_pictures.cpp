@@ -156,19 +156,20 @@ TEST_F(Pictures, SheetsOfBigLibrariesAndRangesComeInPages) {
 
 // A command that needs one record reads only that one, so a library longer
 // than the editor can number still renders and exports; one that reads the
-// whole library stops at what the editor can load (records 0 to 32767).
+// whole library stops at twice what the editor can load (records 0 to 32767),
+// so that one grown past that can still be listed and mended.
 TEST_F(Pictures, OneRecordIsReadAloneFromALibraryOfAnySize) {
     write_bytes(dir_ / "HUGE.DAT", library_);
-    fs::resize_file(dir_ / "HUGE.DAT", 32769 * RECORD);
+    fs::resize_file(dir_ / "HUGE.DAT", 65537 * RECORD);
     ASSERT_EQ(tool("render 3 --lib HUGE.DAT -o x.png"), 0) << err_;
     ASSERT_EQ(tool("render 3 -o y.png"), 0) << err_;
     EXPECT_EQ(read_bytes(dir_ / "x.png"), read_bytes(dir_ / "y.png"));
     EXPECT_EQ(tool("export 3 --lib HUGE.DAT --rig -o x.glb"), 0) << err_;
     EXPECT_EQ(tool("list HUGE.DAT"), 1);
-    EXPECT_NE(err_.find("HUGE.DAT is larger than 130092929 bytes (32768 records, all the editor can load)"),
+    EXPECT_NE(err_.find("HUGE.DAT is larger than 260181889 bytes (65536 records, twice what the editor can load)"),
               std::string::npos)
         << err_;
-    fs::resize_file(dir_ / "HUGE.DAT", 32768 * RECORD);
+    fs::resize_file(dir_ / "HUGE.DAT", 32769 * RECORD);
     EXPECT_EQ(tool("list HUGE.DAT"), 0) << err_;
 }
 

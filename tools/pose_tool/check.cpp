@@ -71,6 +71,9 @@ size_t check_library(Checker& c, const fs::path& path) {
     if (!library.partial.empty())
         c.problem(path, "ends in a partial record %zu (%zu of %ld bytes); pose-tool delete %zu removes it",
                   library.records.size(), library.partial.size(), POSE_RECORD_SIZE, library.records.size());
+    if (library.records.size() > size_t(MAX_POSE_RECORDS))
+        c.problem(path, "holds %zu records; the editor numbers only 0 to %ld (pose-tool delete mends it)",
+                  library.records.size(), MAX_POSE_RECORDS - 1);
     for (size_t n = 0; n < library.records.size(); ++n) {
         const BodyPositions pose = record_positions(library.records[n]);
         const auto bad = std::find_if(pose.begin(), pose.end(), [](const BodyPoint& p) {

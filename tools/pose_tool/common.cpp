@@ -136,8 +136,8 @@ bool report_load(const char* subcommand, const std::string& path, LoadResult res
         case LoadResult::unreadable: report(EXIT_PROBLEM, subcommand, "cannot read %s", path.c_str()); return false;
         case LoadResult::too_large:
             report(EXIT_PROBLEM, subcommand,
-                   "%s is larger than %ld bytes (%ld records, all the editor can load); not a pose library",
-                   path.c_str(), MAX_LIBRARY_BYTES, MAX_LIBRARY_RECORDS);
+                   "%s is larger than %ld bytes (%ld records, twice what the editor can load); not a pose library",
+                   path.c_str(), MAX_LIBRARY_BYTES, MAX_READ_RECORDS);
             return false;
     }
     return false;
@@ -289,6 +289,12 @@ bool report_save(const char* subcommand, const std::string& path, SaveResult res
         case SaveResult::saved: return true;
         case SaveResult::cannot_open:
         case SaveResult::refused:
+            if (error == EOVERFLOW) {
+                report(EXIT_PROBLEM, subcommand,
+                       "%s already holds records 0 to %ld, all the editor can number; nothing written", path.c_str(),
+                       MAX_POSE_RECORDS - 1);
+                return false;
+            }
             report(EXIT_PROBLEM, subcommand, "cannot write %s: %s", path.c_str(),
                    save_failure_text(result, error).c_str());
             return false;

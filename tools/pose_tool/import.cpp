@@ -133,7 +133,8 @@ int cmd_import(int argc, char** argv) {
     std::error_code ec;
     if (std::filesystem::equivalent(lib, file, ec) && !ec)
         return report(EXIT_PROBLEM, sub, "will not write over %s, which it reads; nothing written", lib.c_str());
-    if (!report_save(sub, lib, append_whole(lib.c_str(), record.data(), record.size(), POSE_RECORD_SIZE)))
+    if (!report_save(sub, lib,
+                     append_whole(lib.c_str(), record.data(), record.size(), POSE_RECORD_SIZE, MAX_POSE_RECORDS)))
         return EXIT_PROBLEM;
     std::printf("%s: appended %s from %s\n", lib.c_str(), quoted(record_name(record)).c_str(), file.c_str());
     return 0;

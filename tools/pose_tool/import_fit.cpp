@@ -93,11 +93,10 @@ bool pose_of_skin(Gltf& g, size_t skin_index, const std::vector<Mat4>& world, co
     int root = 0;
     while (part_parent[root] >= 0) ++root;
     size_t root_node = joints[joint_of[root]].get<size_t>();
-    const auto is_joint = [&](int node) {
-        for (const json& j : joints)
-            if (node >= 0 && j.get<size_t>() == size_t(node)) return true;
-        return false;
-    };
+    // Marked once, so that a long chain of joints costs one step a node.
+    std::vector<bool> joint_nodes(g.parent.size(), false);
+    for (const json& j : joints) joint_nodes[j.get<size_t>()] = true;
+    const auto is_joint = [&](int node) { return node >= 0 && joint_nodes[size_t(node)]; };
     while (is_joint(g.parent[root_node])) root_node = size_t(g.parent[root_node]);
     const int armature = g.parent[root_node];
     const Mat4 placed = armature < 0 ? IDENTITY : world[armature];

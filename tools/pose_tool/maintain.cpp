@@ -126,7 +126,9 @@ bool typed_name(const char* sub, const std::string& utf8, std::string& johab) {
 int append(const char* sub, const std::string& lib, const PoseLibrary& library, const PoseRecord& record,
            const std::string& what) {
     if (refuse_partial(sub, lib, library)) return EXIT_PROBLEM;
-    if (!report_save(sub, lib, append_whole(lib.c_str(), record.data(), record.size()))) return EXIT_PROBLEM;
+    if (!report_save(sub, lib,
+                     append_whole(lib.c_str(), record.data(), record.size(), POSE_RECORD_SIZE, MAX_POSE_RECORDS)))
+        return EXIT_PROBLEM;
     std::printf("%s: record %zu %s appended, %s\n", lib.c_str(), library.records.size(),
                 quoted(record_name(record)).c_str(), what.c_str());
     return 0;
