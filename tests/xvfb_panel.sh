@@ -172,6 +172,34 @@ editor_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after the second close"
 echo "close question: asked once, the second close quit"
 
+# Gestures act at once, as their tokens do headless: a notch of the wheel
+# over the body zooms about the pointer; a press on the left forearm picks
+# l_elbow and a drag turns it, kept on release as the typed turn (Home takes
+# the cursor, and so the outline over the frame, off the joints). Esc at the
+# pose-name prompt saves nothing.
+( cd "$work/headless" && timeout -k 5 60 "$editor" --headless --interactive --keys <(echo '
+    wheel:-1@60,40 shot:zoomed.png drag:100,60:130,60:3 Home shot:dragged.png
+    Down Down Down Down Down Enter "x" Esc shot:cancelled.png') ) \
+  || fail "headless run of the gestures failed"
+start_editor
+read -r x y < <(at 60 40)
+timeout 10 xdotool mousemove --window "$wid" "$x" "$y" click 4
+compare zoomed
+read -r x0 y0 < <(at 100 60)
+read -r x1 y1 < <(at 115 60)
+read -r x2 y2 < <(at 130 60)
+timeout 10 xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1 sleep 0.2 mousemove --window "$wid" "$x1" "$y1" \
+  sleep 0.2 mousemove --window "$wid" "$x2" "$y2" sleep 0.2 mouseup 1
+timeout 10 xdotool mousemove 5 5
+send Home
+compare dragged
+cp "$work/window/POSE_NEW.DAT" "$work/library-before-esc"
+send Down Down Down Down Down Return x Escape
+compare cancelled
+cmp -s "$work/window/POSE_NEW.DAT" "$work/library-before-esc" || fail "Esc at the pose-name prompt wrote the library"
+end_editor
+echo "gestures at once: zoom about the pointer, a live drag kept as the typed turn, Esc saving nothing"
+
 # Playback at its default pace, 10 poses a second: over 2 s the title names
 # the pose shown; it changes a few times a second, never at the retrace's 70.
 start_editor
