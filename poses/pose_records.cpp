@@ -18,22 +18,27 @@ LoadResult load_library(const std::string& path, PoseLibrary& library) {
     library = {};
     std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(path.c_str()));
     if (!f) return LoadResult::missing;
-    // Read in record-sized pieces up to the bound, so that a file growing while
-    // it is read, or a device posing as one, cannot make the read unbounded.
-    PoseRecord record;
-    long total = 0;
-    for (;;) {
-        const size_t got = std::fread(record.data(), 1, record.size(), f.get());
-        total += static_cast<long>(got);
-        if (total > MAX_LIBRARY_BYTES) return LoadResult::too_large;
-        if (got == record.size()) {
-            library.records.push_back(record);
-            continue;
-        }
-        if (std::ferror(f.get())) return LoadResult::unreadable;
-        library.partial.assign(record.begin(), record.begin() + static_cast<long>(got));
-        return LoadResult::loaded;
+    // Sized once and read in one piece, no more than the size: a file
+    // growing while it is read is taken as it was, one shrinking as it is.
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return LoadResult::unreadable;
+    const long size = std::ftell(f.get());
+    if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return LoadResult::unreadable;
+    if (size > MAX_LIBRARY_BYTES) return LoadResult::too_large;
+    static_assert(sizeof(PoseRecord) == POSE_RECORD_SIZE, "records lie back to back in memory as in the file");
+    library.records.resize(static_cast<size_t>(size / POSE_RECORD_SIZE));
+    library.partial.resize(static_cast<size_t>(size % POSE_RECORD_SIZE));
+    const size_t whole = library.records.size() * POSE_RECORD_SIZE;
+    const size_t got = std::fread(library.records.data(), 1, whole, f.get());
+    const size_t tail = got == whole ? std::fread(library.partial.data(), 1, library.partial.size(), f.get()) : 0;
+    if (std::ferror(f.get())) return LoadResult::unreadable;
+    if (got < whole) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(library.records.data());
+        library.partial.assign(bytes + got / POSE_RECORD_SIZE * POSE_RECORD_SIZE, bytes + got);
+        library.records.resize(got / POSE_RECORD_SIZE);
+    } else {
+        library.partial.resize(tail);
     }
+    return LoadResult::loaded;
 }
 
 LoadResult library_shape(const std::string& path, LibraryShape& shape) {
@@ -46,6 +51,13 @@ LoadResult library_shape(const std::string& path, LibraryShape& shape) {
     shape.records = size / POSE_RECORD_SIZE;
     shape.partial_bytes = size % POSE_RECORD_SIZE;
     return LoadResult::loaded;
+}
+
+bool read_library_records(const std::string& path, long first, long count, std::vector<PoseRecord>& records) {
+    records.assign(static_cast<size_t>(count), PoseRecord{});
+    std::unique_ptr<std::FILE, FileCloser> f(open_for_reading(path.c_str()));
+    return f && first >= 0 && std::fseek(f.get(), first * POSE_RECORD_SIZE, SEEK_SET) == 0 &&
+           std::fread(records.data(), POSE_RECORD_SIZE, records.size(), f.get()) == records.size();
 }
 
 bool read_library_record(const std::string& path, long number, PoseRecord& record) {

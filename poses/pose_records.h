@@ -25,6 +25,7 @@ constexpr long MAX_LIBRARY_BYTES = MAX_READ_RECORDS * POSE_RECORD_SIZE + POSE_RE
 
 enum class LoadResult { loaded, missing, unreadable, too_large };
 
+// The whole library, read at once into records sized from the file's size.
 LoadResult load_library(const std::string& path, PoseLibrary& library);
 
 // For commands that need a few records of a library, however large (one
@@ -35,6 +36,8 @@ struct LibraryShape {
 };
 LoadResult library_shape(const std::string& path, LibraryShape& shape);
 bool read_library_record(const std::string& path, long number, PoseRecord& record);
+// Records first to first + count - 1, in one read; false unless all are whole.
+bool read_library_records(const std::string& path, long first, long count, std::vector<PoseRecord>& records);
 
 // The file's bytes again: the records in order, then the partial tail.
 std::vector<uint8_t> library_bytes(const PoseLibrary& library);

@@ -179,6 +179,25 @@ std::string number_or_name(const char* subcommand, const std::string& path, cons
     return "";
 }
 
+int open_range(const char* subcommand, const std::string& path, const std::string& range, int& first,
+               PoseLibrary& library) {
+    const size_t dash = range.find('-', 1);
+    if (dash == std::string::npos)
+        return report(EXIT_USAGE, subcommand, "--range wants A-B, two record numbers, not \"%s\"", range.c_str());
+    remember_input(path);
+    LibraryShape shape;
+    if (!report_load(subcommand, path, library_shape(path, shape))) return EXIT_PROBLEM;
+    int last;
+    if (const int rc = check_number(subcommand, path, shape.records, shape.partial_bytes, range.substr(0, dash), first))
+        return rc;
+    if (const int rc = check_number(subcommand, path, shape.records, shape.partial_bytes, range.substr(dash + 1), last))
+        return rc;
+    if (first > last) return report(EXIT_USAGE, subcommand, "--range %s runs backwards", range.c_str());
+    if (!read_library_records(path, first, last - first + 1, library.records))
+        return report(EXIT_PROBLEM, subcommand, "cannot read records %d to %d of %s", first, last, path.c_str());
+    return 0;
+}
+
 bool refuse_partial(const char* subcommand, const std::string& path, const PoseLibrary& library) {
     if (library.partial.empty()) return false;
     report(EXIT_PROBLEM, subcommand,

@@ -64,6 +64,11 @@ int pick_record(const char* subcommand, const std::string& path, const PoseLibra
 int open_records(const char* subcommand, const std::string& path, const std::vector<std::string>& texts,
                  std::vector<int>& numbers, std::map<int, PoseRecord>& records);
 
+// Reads only records A to B of a library, given as "A-B": `library` holds
+// them, record `first` first. 0, or the exit status after saying why not.
+int open_range(const char* subcommand, const std::string& path, const std::string& range, int& first,
+               PoseLibrary& library);
+
 // A record given by number, or by name (as UTF-8: the first record of that
 // name): the number as text, or "" after reporting that no record is so named.
 std::string number_or_name(const char* subcommand, const std::string& path, const std::string& text);

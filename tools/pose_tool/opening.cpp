@@ -41,6 +41,11 @@ Opening open_subcommand(int argc, char** argv, const Needs& needs, std::initiali
                 o.status = rc;
                 return o;
             }
+        } else if (needs.range && o.args.has("--range")) {
+            if (const int rc = open_range(sub, o.lib, o.args.get("--range"), o.first, o.library)) {
+                o.status = rc;
+                return o;
+            }
         } else if (!open_library(sub, o.lib, o.library)) {
             return o;
         }

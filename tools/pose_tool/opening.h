@@ -22,6 +22,7 @@ struct Needs {
     bool optional_folder_or_library = false;  // one more: the library (or, with no_library, the fonts' folder)
     bool no_library = false;                  // draws no record (text-sheet)
     bool named_records_only = false;          // the positional arguments are record numbers: only those are read
+    bool range = false;                       // --range A-B: only those records are read
     const char* output = "-o";                // the option naming what it writes, required
     bool output_is_file = true;               // checked with may_write up front (not a folder or a prefix)
     bool view = true;                         // --view, --zoom, --scale
@@ -35,7 +36,8 @@ struct Opening {
     Args args;
     View view;
     std::string lib;
-    PoseLibrary library;                // the whole library, unless named_records_only
+    PoseLibrary library;                // the whole library, unless named_records_only or a range
+    int first = 0;                      // the number of library.records[0] (a range's first)
     std::vector<int> numbers;           // named_records_only: the records named, in order
     std::map<int, PoseRecord> records;  // and those records by number
     std::vector<int> sequence;          // the pose numbers of --sequence

@@ -111,33 +111,21 @@ int cmd_sheet(int argc, char** argv) {
                                        .usage = sheet_usage,
                                        .wants = "wants at most one library and -o FILE.png",
                                        .optional_folder_or_library = true,
+                                       .range = true,
                                        .output_is_file = false,
                                        .whole_record = true,
                                        .fonts = true},
                                       {"--lib", "--view", "--zoom", "--scale", "-o", "--range"});
     if (o.over()) return o.status;
     const auto& [args, view, lib, palette] = o.common();
+    // The records drawn, the first of them numbered `first`.
     const PoseLibrary& library = o.library;
-    int first = 0, last = static_cast<int>(library.records.size()) - 1;
-    if (args.has("--range")) {
-        const std::string range = args.get("--range");
-        const size_t dash = range.find('-', 1);
-        if (dash == std::string::npos) {
-            report(EXIT_USAGE, sub, "--range wants A-B, two record numbers, not \"%s\"", range.c_str());
-            return EXIT_USAGE;
-        }
-        if (const int rc = pick_record(sub, lib, library, range.substr(0, dash), first)) return rc;
-        if (const int rc = pick_record(sub, lib, library, range.substr(dash + 1), last)) return rc;
-        if (first > last) {
-            report(EXIT_USAGE, sub, "--range %s runs backwards", range.c_str());
-            return EXIT_USAGE;
-        }
-    }
+    const int first = o.first, last = first + static_cast<int>(library.records.size()) - 1;
 
     // One frame for all, so that the bodies stand at the same place in every
     // cell, on every page, and compare at a glance.
     std::vector<BodyPositions> poses;
-    for (int n = first; n <= last; ++n) poses.push_back(record_positions(library.records[n]));
+    for (const PoseRecord& record : library.records) poses.push_back(record_positions(record));
     int origin_x, origin_y;
     if (!frame_poses(poses, view, origin_x, origin_y))
         report(0, sub, "the poses are larger than the 320 x 200 page at zoom %g; they are cut", view.zoom);
@@ -153,7 +141,7 @@ int cmd_sheet(int argc, char** argv) {
     for (int n = first; n <= last; ++n) {
         char number[32];
         std::snprintf(number, sizeof number, "%03d ", n);
-        labels.push_back(number + record_name(library.records[n]));
+        labels.push_back(number + record_name(library.records[n - first]));
         longest = std::max(longest, labels.back().size());
     }
     const int body_width = all.x1 - all.x0 + 1;
