@@ -52,6 +52,8 @@ struct Timeline {
     std::vector<Motion> undo, redo;
     MotionRecords records;
     std::vector<FrameContact> contacts;
+    std::string saved;            // the motion as last saved or opened
+    bool editor_unsaved = false;  // the editor's own turns, as it left them
 };
 Timeline tl;
 
@@ -182,6 +184,8 @@ void draw_timeline_frame() {
     houttextxy(3, 3, title, 16);
     draw_face();
     publish_status();
+    // A close asks first while the editor's turns or the motion would be lost.
+    status.unsaved_turns = tl.editor_unsaved || format_motion(tl.motion) != tl.saved;
     status.mode_lines = timeline_lines(tl.motion, tl.at, tl.contacts);
     platform_set_status(std::string("Timeline: ") + title);
     status_record_changed();
@@ -206,6 +210,7 @@ void open_file() {
     if (!p.ok) return say(motion_refusal_text(name, p), true);
     edit([&](Motion& m) { m = p.motion; });
     tl.at.file = name;
+    tl.saved = format_motion(tl.motion);
     to_key(0);
     say(std::string("opened ") + name);
 }
@@ -216,6 +221,7 @@ void save_file() {
     const SaveResult r = write_motion_file(name, tl.motion);
     if (r != SaveResult::saved) return say(std::string(name) + ": " + save_failure_text(r, errno), true);
     tl.at.file = name;
+    tl.saved = format_motion(tl.motion);
     say(std::string("saved ") + name);
 }
 
@@ -438,8 +444,10 @@ void timeline_mode() {
         for (int j = 0; j < JOINT_COUNT; ++j) first.turns[j] = *joint_list[j].counter;
         first.hold = NEW_KEY_HOLD;
         tl.motion.keys = {first};
+        tl.saved = format_motion(tl.motion);
         tl.started = true;
     }
+    tl.editor_unsaved = status_record().unsaved_turns;
     if (!build_scene()) {
         give_back(kept);
         return;

@@ -9,7 +9,7 @@
 #include "poses/motion_frames.h"
 
 // The most frames the strip shows at once; a longer motion scrolls with the playhead.
-constexpr int STRIP_FRAMES = 48;
+constexpr int STRIP_FRAMES = 30;
 
 struct StripState {
     int frame = 0;  // the playhead

@@ -168,6 +168,9 @@ struct Page final : Backend {
         }
     }
 
+    // A person works in the page, as in the window (platform_interactive).
+    bool interactive() const override { return true; }
+
     int kbhit() override {
         // Only playback tests for keys between frames: the new frame is shown
         // now and kept up for its share of the second, as in the window.
