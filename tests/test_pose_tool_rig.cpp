@@ -351,6 +351,9 @@ TEST_F(Rig, HumanoidNamesOneKeyClipsAndOneViewPerKind) {
         EXPECT_EQ(clip["extras"]["fps"], 10);
     }
     EXPECT_LE(glb.doc["bufferViews"].size(), 8u);  // positions, joints, weights, indices, binds, times, moves, turns
+    // Import finds our bones by the names in the extras.
+    ASSERT_EQ(tool("import x.glb --clip kick --rest t_pose"), 0) << err_;
+    expect_record(last_record(), model_points(library_, 10), 1e-4, "the humanoid kick");
 }
 
 // Every record comes back from each kind of file within 1e-4 model units,
@@ -435,9 +438,9 @@ TEST_F(Rig, ImportRefusesWithTheReasonAndWritesNothing) {
     Bytes rig = read_bytes(dir_ / "rig.glb");
     const std::string from = "\"l_foot\"", to = "\"l_feet\"";
     const std::string text(rig.begin(), rig.end());
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos);
-    std::copy(to.begin(), to.end(), rig.begin() + long(at));
+    ASSERT_NE(text.find(from), std::string::npos);
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+        std::copy(to.begin(), to.end(), rig.begin() + long(at));  // its name and the name in its extras
     write_bytes(dir_ / "renamed.glb", rig);
     // An OBJ a vertex short.
     std::string obj = read_text(dir_ / "mesh.obj");
@@ -454,6 +457,7 @@ TEST_F(Rig, ImportRefusesWithTheReasonAndWritesNothing) {
         {"import mesh.stl", 2, "reads .glb, .gltf or .obj files"},
         {"import rig.glb --time 1", 2, "--time goes with --clip"},
         {"import mesh.obj --lib PALETTE.DAT", 1, "will not append a pose to PALETTE.DAT, which is no pose library"},
+        {"import mesh.obj --name héros", 1, "the name \"héros\" holds \"é\", which the editor cannot store"},
     };
     const Bytes palette = read_bytes(dir_ / "PALETTE.DAT");
     for (const auto& c : cases) {
@@ -546,7 +550,9 @@ TEST_F(Rig, NamesAreUtf8AndObjectsAreNamedAfterTheirFile) {
     EXPECT_EQ(all.doc["animations"][3]["name"], "héros");
     ASSERT_EQ(tool("export 2 -o x.obj"), 0) << err_;
     EXPECT_NE(read_text(dir_ / "x.obj").find("\no 한글\n"), std::string::npos);
-    // Imported, the name is the editor's Johab again.
+    // Imported, the name is the editor's Johab again, measured in its bytes.
+    ASSERT_EQ(tool("import x.glb --clip 한글 --name 앉기자세앉"), 0) << err_;
+    EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), "\xb4\x66\x8b\xa1\xb8\x61\xad\x41\xb4\x66");
     ASSERT_EQ(tool("import x.glb --clip 한글"), 0) << err_;
     EXPECT_EQ(name_of(lib(), lib().size() / RECORD - 1), name_of(named, 2));
 }

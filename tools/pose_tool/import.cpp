@@ -26,14 +26,17 @@ void usage(std::FILE* to) {
                  "  a rig of our skeleton (as pose-tool export --rig writes it, or another tool\n"
                  "  saves it back), posed by its bones' transforms, or with --clip by that\n"
                  "  animation at T seconds (default 0, at most the clip's end); the rig must\n"
-                 "  be bound in record M of LIB (default 0), as it was exported; its bones\n"
-                 "  must only turn and move (a scaled or sheared bone is refused), and where\n"
-                 "  its armature stands in the scene does not count;\n"
+                 "  be bound in record M of LIB (default 0; or the first record named M), as\n"
+                 "  it was exported, its bones named as ours or with ours in their extras\n"
+                 "  (export --names humanoid); its bones must only turn and move (a scaled\n"
+                 "  or sheared bone is refused), and where its armature stands in the scene\n"
+                 "  does not count;\n"
                  "  or a mesh of exactly the body's 330 vertices in the body's order (with\n"
                  "  --clip, its morph targets weighed as the clip has them at T).\n"
                  "FILE is .glb, .gltf or .obj, in pose-tool export's axes and metres. The record\n"
-                 "is named NAME (UTF-8, cut to 10 bytes), or after the clip, the armature, the\n"
-                 "mesh's object or the file.\n"
+                 "is named NAME, or after the clip, the armature, the mesh's object or the\n"
+                 "file: ASCII and Hangul (UTF-8), stored in the editor's Johab and cut to its\n"
+                 "10 bytes; a name with another character is refused.\n"
                  "The pose is stored as the editor saves one, re-grounded: moved so that the\n"
                  "pelvis apex (vertex 37) stands on the vertical axis and the left sole's\n"
                  "corner (vertex 329) at height 0; where the file placed the body is not kept.\n"
@@ -83,7 +86,9 @@ int cmd_import(int argc, char** argv) {
                 if (args.has("--rest")) {
                     std::vector<int> numbers;
                     std::map<int, PoseRecord> records;
-                    if (const int rc = open_records(sub, lib, {args.get("--rest")}, numbers, records)) return rc;
+                    const std::string rest_text = number_or_name(sub, lib, args.get("--rest"));
+                    if (rest_text.empty()) return EXIT_PROBLEM;
+                    if (const int rc = open_records(sub, lib, {rest_text}, numbers, records)) return rc;
                     rest_number = numbers[0];
                 }
                 PoseRecord record;
@@ -121,6 +126,13 @@ int cmd_import(int argc, char** argv) {
         p = {static_cast<float>(p.x - rx), static_cast<float>(p.y - ry), static_cast<float>(p.z - rz)};
     std::string name = args.has("--name") ? args.get("--name") : read.name;
     if (name.empty()) name = std::filesystem::path(file).stem().string();
+    // Stored as the editor reads names, in Johab, cut to the record's 10 bytes.
+    std::string johab, refused;
+    if (!johab_name(utf8_name(name), johab, refused))
+        return report(EXIT_PROBLEM, sub,
+                      "%s: the name %s holds %s, which the editor cannot store (its names are ASCII and Hangul, in "
+                      "Johab); give one with --name; nothing written",
+                      file.c_str(), quoted_name(utf8_name(name)).c_str(), quoted_name(refused).c_str());
     PoseRecord record{};
     set_record_name(record, record_name_bytes(utf8_name(name)));
     set_record_positions(record, model);

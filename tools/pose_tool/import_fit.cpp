@@ -71,7 +71,13 @@ bool pose_of_skin(Gltf& g, size_t skin_index, const std::vector<Mat4>& world, co
     std::array<int, PART_COUNT> joint_of{};
     joint_of.fill(-1);
     for (size_t j = 0; j < joints.size(); ++j) {
-        const std::string name = name_in(nodes[joints[j].get<size_t>()]);
+        // pose-tool's own name stays in the extras when the bones are named
+        // for retargeting tools.
+        const json& node = nodes[joints[j].get<size_t>()];
+        const json* extras = node.contains("extras") && node["extras"].is_object() ? &node["extras"] : nullptr;
+        const std::string name = extras && extras->contains("name") && (*extras)["name"].is_string()
+                                     ? (*extras)["name"].get<std::string>()
+                                     : name_in(node);
         for (int p = 0; p < PART_COUNT; ++p)
             if (name == body_parts[p].name) joint_of[p] = static_cast<int>(j);
     }
