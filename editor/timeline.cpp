@@ -19,6 +19,7 @@
 #include "editor/timeline_strip.h"
 #include "geometry/arith.h"
 #include "geometry/body_layout.h"
+#include "geometry/pick.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "platform/events.h"
@@ -192,10 +193,16 @@ void draw_timeline_frame() {
     Page_flip_and_clear(8);
 }
 
-void ask_line(const char* prompt, int16_t field, char* line, size_t size) {
+// A typed line at the prompt; false when Esc cancelled it (or nothing was typed).
+bool ask_line(const char* prompt, int16_t field, char* line, size_t size, bool number = false) {
     const ModeScope at_prompt(EditorMode::prompt);
     show_prompt(prompt);
-    get_char(field, PROMPT_Y, line, size);
+    const LineEnd end = number ? get_number(field, PROMPT_Y, line, size) : get_char(field, PROMPT_Y, line, size);
+    if (line_cancelled(end) || line[0] == 0) {
+        say("cancelled: the timeline is as it was");
+        return false;
+    }
+    return true;
 }
 
 void turn_joint(int degrees) {
@@ -205,7 +212,7 @@ void turn_joint(int degrees) {
 
 void open_file() {
     char name[FILE_LINE];
-    ask_line("motion file to open? ", NAME_FIELD, name, sizeof name);
+    if (!ask_line("motion file to open? ", NAME_FIELD, name, sizeof name)) return;
     const MotionParse p = read_motion_file(name);
     if (!p.ok) return say(motion_refusal_text(name, p), true);
     edit([&](Motion& m) { m = p.motion; });
@@ -217,7 +224,7 @@ void open_file() {
 
 void save_file() {
     char name[FILE_LINE];
-    ask_line("save the motion as? ", NAME_FIELD, name, sizeof name);
+    if (!ask_line("save the motion as? ", NAME_FIELD, name, sizeof name)) return;
     const SaveResult r = write_motion_file(name, tl.motion);
     if (r != SaveResult::saved) return say(std::string(name) + ": " + save_failure_text(r, errno), true);
     tl.at.file = name;
@@ -227,7 +234,7 @@ void save_file() {
 
 void write_source() {
     char name[FILE_LINE];
-    ask_line("game source file? ", NAME_FIELD, name, sizeof name);
+    if (!ask_line("game source file? ", NAME_FIELD, name, sizeof name)) return;
     const std::string text = motion_source(tl.motion);
     const SaveResult r = write_output(name, text.data(), text.size());
     if (r != SaveResult::saved) return say(std::string(name) + ": " + save_failure_text(r, errno), true);
@@ -307,7 +314,7 @@ void next_ease() {
 
 void type_degrees() {
     char line[32];
-    ask_line(TXT_ASK_ANGLE.c_str(), DEGREES_FIELD, line, sizeof line);
+    if (!ask_line(TXT_ASK_ANGLE.c_str(), DEGREES_FIELD, line, sizeof line, true)) return;
     turn_joint(s_to_value(line));
     tl.at.frame = key_first_frame(tl.motion, tl.at.key);
 }
@@ -397,7 +404,17 @@ struct Press {
     bool down = false;
     unsigned button = 0;
     int x = 0;
+    bool on_fighter = false;  // a drag from the fighter turns the joint
 };
+
+// Whether the frame shows the fighter (not the opponent) at a pixel.
+bool fighter_at(int x, int y) {
+    const Face* shown = face_at(x, y);
+    int n = 0;
+    for (const Face* f = FirstFc; f != nullptr && n < BODY_FACES; f = f->next, ++n)
+        if (f == shown) return true;
+    return false;
+}
 Press press;
 constexpr int SCRUB_PIXELS = 4;
 
@@ -411,13 +428,15 @@ void timeline_pointer(const PointerEvent& e) {
     switch (e.kind) {
         case PointerEvent::WHEEL: post_times(e.wheel_y > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(e.wheel_y)); break;
         case PointerEvent::DOWN:
-            if (!press.down && e.on_frame()) press = {true, e.button, e.x};
+            if (!press.down && e.on_frame()) press = {true, e.button, e.x, fighter_at(e.x, e.y)};
             break;
         case PointerEvent::UP: {
             if (!press.down || e.button != press.button) break;
             press.down = false;
             const int frames_moved = (e.x - press.x) / SCRUB_PIXELS;
-            if (press.button == BUTTON_LEFT && frames_moved != 0)
+            if (press.button == BUTTON_LEFT && press.on_fighter && e.x != press.x)
+                post_times(e.x > press.x ? '}' : '{', std::abs(e.x - press.x));
+            else if (press.button == BUTTON_LEFT && frames_moved != 0)
                 post_times(frames_moved > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(frames_moved));
             else if (press.button == BUTTON_LEFT)
                 platform_post_key(KEY_SPACE);

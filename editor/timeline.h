@@ -11,9 +11,10 @@ bool timeline_available();
 
 struct PointerEvent;
 // The mouse in the timeline, answered with its keys: the wheel steps frames
-// (away from you: on), a left drag sideways scrubs a frame per 4 frame
-// pixels, a left click plays or stops, a right click goes to the next key and
-// a middle click to the key before.
+// (away from you: on); a left drag sideways from the fighter turns the joint
+// in the key by a degree a frame pixel ({ and }), from anywhere else scrubs a
+// frame per 4 frame pixels; a left click plays or stops; a right click goes
+// to the next key and a middle click to the key before.
 void timeline_pointer(const PointerEvent& e);
 
 // Runs the timeline until F6 again, then puts the editor's body, counters and

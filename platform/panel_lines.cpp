@@ -164,7 +164,8 @@ std::vector<PanelLine> help_lines() {
         {"< >: move the key earlier / later; -/+: the opponent 5 nearer / farther"},
         {"o: open, s: save a motion file; g: write its game source"},
         {"Ctrl+Z / Ctrl+Y: undo / redo every timeline edit"},
-        {"mouse: wheel or a sideways drag steps frames, a click plays or stops,"},
+        {"mouse: wheel or a sideways drag steps frames (from the fighter: turns"},
+        {"the joint), a click plays or stops,"},
         {"a right / middle click goes to the next / previous key"},
     };
     // clang-format on

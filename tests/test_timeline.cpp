@@ -117,22 +117,30 @@ TEST_F(TimelineRun, UndoRedoAndARefusedOpen) {
     const std::string open = " \"o\"" + quoted("jab.motion") + "Enter";
     const Outcome r = run("F6" + open + " \"H\" \"a\" \"]\" Ctrl+Z Ctrl+Z Ctrl+Z \"s\"" + quoted("undone.motion") +
                           "Enter Ctrl+Y \"s\"" + quoted("redone.motion") + "Enter \"o\"" + quoted("bad.motion") +
-                          "Enter \"s\"" + quoted("still.motion") + "Enter F6");
+                          "Enter \"s\"" + quoted("still.motion") + "Enter \"s\"" + quoted("esc.motion") + "Esc F6");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(read_text(dir_ / "undone.motion"), format_motion(sample_jab()));
     Motion held = sample_jab();
     held.keys[0].hold += 1;
     EXPECT_EQ(read_text(dir_ / "redone.motion"), format_motion(held));
     EXPECT_EQ(read_text(dir_ / "still.motion"), format_motion(held));
+    EXPECT_FALSE(fs::exists(dir_ / "esc.motion")) << "Esc at the prompt cancels the save";
 }
 
 // Each gesture is the keys it stands for: the wheel and a sideways drag step
-// frames, a right click goes to the next key, a click plays until a key.
+// frames, a drag from the fighter turns the joint, a right click goes to the
+// next key.
 TEST_F(TimelineRun, GesturesAreTheirKeys) {
     const std::string open = "F6 \"o\"" + quoted("jab.motion") + "Enter ";
     ASSERT_EQ(run(open + "Right Right Right shot:keys3.png PgDn shot:keys_next.png").status, 0);
     ASSERT_EQ(run(open + "wheel:-3@100,100 shot:wheel.png rdrag:100,100:100,100 shot:rclick.png").status, 0);
     ASSERT_EQ(run(open + "drag:100,100:112,100:3 shot:drag.png").status, 0);
+    // From the fighter a drag turns the joint in the key, a degree a pixel.
+    ASSERT_EQ(run(open + "Down Down \"}\" \"}\" \"}\" \"}\" \"}\" \"}\" shot:turned.png").status, 0);
+    ASSERT_EQ(run(open + "Down Down drag:120,110:126,110:3 shot:dragged.png").status, 0);
+    EXPECT_EQ(read_bytes(dir_ / "turned.png"), read_bytes(dir_ / "dragged.png"));
+    ASSERT_EQ(run(open + "Down Down shot:unturned.png").status, 0);
+    EXPECT_NE(read_bytes(dir_ / "turned.png"), read_bytes(dir_ / "unturned.png"));
     EXPECT_EQ(read_bytes(dir_ / "keys3.png"), read_bytes(dir_ / "wheel.png"));
     EXPECT_EQ(read_bytes(dir_ / "keys3.png"), read_bytes(dir_ / "drag.png"));
     EXPECT_EQ(read_bytes(dir_ / "keys_next.png"), read_bytes(dir_ / "rclick.png"));
