@@ -789,4 +789,31 @@ TEST_F(Rig, BlenderBindsTheTPoseWithBonesAlongTheLimbs) {
     }
 }
 
+// three.js (Debian's libjs-three) loads the humanoid-named rig with its own
+// loader, finds its bones by those names and plays the clip: at the keys its
+// skinning shows the records.
+TEST_F(Rig, ThreeJsPlaysTheHumanoidNamedRig) {
+    const std::string three = "/usr/share/javascript/three";
+    SKIP_IF_MISSING(fs::exists(three + "/examples/js/loaders/GLTFLoader.js")
+                        ? ""
+                        : "three.js is missing: install libjs-three (./test.sh does)");
+    ASSERT_EQ(tool("export --sequence FIGHT.SEQ --rig --rest t_pose --names humanoid --fps 4 -o fight.glb"), 0) << err_;
+    for (const auto& [time, record] : {std::pair{"0.25", 8}, std::pair{"0.75", 10}}) {
+        SCOPED_TRACE(time);
+        std::istringstream in(output_of("node '" POSE_SOURCE_DIR "/tests/three_play.js' '" + three + "' '" +
+                                        (dir_ / "fight.glb").string() + "' FIGHT " + time));
+        std::set<std::string> bones;
+        std::vector<Point> shown;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("bone ", 0) == 0) bones.insert(line.substr(5));
+            Point p;
+            if (std::sscanf(line.c_str(), "V %lf %lf %lf", &p[0], &p[1], &p[2]) == 3) shown.push_back(p);
+        }
+        for (const char* name : {"Hips", "Spine", "Head", "LeftArm", "RightForeArm", "LeftUpLeg", "RightFoot", "Root"})
+            EXPECT_EQ(bones.count(name), 1u) << name;
+        ASSERT_EQ(shown.size(), size_t(BODY_VERTICES));
+        expect_record(shown, exported(model_points(library_, size_t(record))), 1e-5, "three.js");
+    }
+}
+
 }  // namespace
