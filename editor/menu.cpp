@@ -11,6 +11,7 @@
 #include "body/joints.h"
 #include "display/320x200.h"
 #include "editor/mode.h"
+#include "editor/posing.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/undo.h"
@@ -92,6 +93,7 @@ bool scale_zoom(double factor) {
 }
 
 void turn_joint(int joint, int32_t degrees, bool typed) {
+    const BeforeTurn before = posing_before_turn();
     // One conversion for every turn the joint makes.
     const float angle = deg_to_rad(degrees);
     const JointEntry& j = joint_list[joint];
@@ -102,6 +104,7 @@ void turn_joint(int joint, int32_t degrees, bool typed) {
     if (degrees != 0) note_turned();
     asked_entry = -1;
     note_turn(joint, degrees, typed);
+    posing_after_turn(before, joint, degrees);
 }
 
 // The joint texts are expanded from the joint list, one macro line.

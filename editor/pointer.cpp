@@ -11,8 +11,10 @@
 #include "editor/gestures.h"
 #include "editor/menu_layout.h"
 #include "editor/mode.h"
-#include "editor/timeline.h"
+#include "editor/posing.h"
+#include "editor/reach_drag.h"
 #include "editor/state.h"
+#include "editor/timeline.h"
 #include "geometry/pick.h"
 #include "geometry/store.h"
 #include "platform/keyboard.h"
@@ -22,7 +24,7 @@ namespace {
 constexpr int PANEL_LEFT = MENU_PANEL.x1;
 constexpr int DRAG_START = 3;  // frame pixels a press must move before it is a drag
 
-enum class Gesture { none, press, joint_drag, orbit, pan };
+enum class Gesture { none, press, joint_drag, reach_drag, orbit, pan };
 
 struct Pointer {
     Gesture gesture = Gesture::none;
@@ -146,7 +148,11 @@ void moved(const PointerEvent& e) {
             return;
         case Gesture::press:
             if (std::abs(dx) < DRAG_START && std::abs(dy) < DRAG_START) return;
-            if (g.button == BUTTON_LEFT) {
+            if (g.button == BUTTON_LEFT && reach_mode() && in_menu() && reach_limb_of_part(g.part_pressed) >= 0) {
+                g.gesture = Gesture::reach_drag;
+                g.done_x = g.done_y = 0;
+                reach_drag_begin(reach_limb_of_part(g.part_pressed));
+            } else if (g.button == BUTTON_LEFT) {
                 if (g.part_pressed < 0 || g.part_pressed != g.picked_part || !on_picked_joint()) {
                     g.gesture = Gesture::none;  // a drag that means nothing
                     return;
@@ -159,6 +165,15 @@ void moved(const PointerEvent& e) {
             }
             break;
         default: break;
+    }
+    if (g.gesture == Gesture::reach_drag) {
+        if (dx == g.done_x && dy == g.done_y) return;
+        g.done_x = dx;
+        g.done_y = dy;
+        reach_drag_to(dx, dy);
+        tell();
+        frame();
+        return;
     }
     if (g.gesture == Gesture::joint_drag) {
         if (dx == g.drag_degrees) return;
@@ -190,6 +205,12 @@ void released(const PointerEvent& e) {
             else
                 joint_drag_cancel();
             g.drag_degrees = 0;
+            tell();
+            frame();
+            break;
+        case Gesture::reach_drag:
+            reach_drag_end();
+            g.done_x = g.done_y = 0;
             tell();
             frame();
             break;
@@ -269,6 +290,8 @@ std::vector<FrameSegment> outline_of(int part) {
 
 }  // namespace
 
+std::vector<FrameSegment> part_outline(int part) { return outline_of(part); }
+
 int part_at(int x, int y) {
     const Face* f = face_at(x, y);
     return f ? part_of_face(f, VertexParts{}) : -1;
@@ -313,6 +336,7 @@ void pointer_event(const PointerEvent& e) {
 
 void pointer_drop_gesture() {
     if (g.gesture == Gesture::joint_drag) joint_drag_cancel();
+    if (g.gesture == Gesture::reach_drag) reach_drag_cancel();
     g.gesture = Gesture::none;
     g.drag_degrees = 0;
 }

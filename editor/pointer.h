@@ -23,6 +23,9 @@ void pointer_forget();
 int part_at(int x, int y);
 std::vector<int> joints_of_part(int part);
 
+// The part's outline as the frame shows it now (none for -1).
+std::vector<FrameSegment> part_outline(int part);
+
 // Ends a gesture under way without acting (a live joint turn is put back):
 // a key read during a drag, or a mode where gestures do not act.
 void pointer_drop_gesture();

@@ -12,6 +12,7 @@
 #include "editor/gestures.h"
 #include "editor/menu.h"
 #include "editor/pointer.h"
+#include "editor/posing.h"
 #include "editor/status.h"
 #include "editor/timeline.h"
 #include "editor/undo.h"
@@ -177,6 +178,7 @@ void make_pose() {
             timeline_mode();
             continue;
         }
+        if (posing_key(key)) continue;
         switch (view_angle) {
             case 0: menu_key(key); break;
             case 1: view_key(key); break;

@@ -13,6 +13,7 @@
 #include "editor/menu.h"
 #include "editor/mode.h"
 #include "editor/pointer.h"
+#include "editor/posing.h"
 #include "editor/state.h"
 #include "geometry/store.h"
 #include "platform/status_record.h"
@@ -181,5 +182,6 @@ void publish_status() {
     status.unsaved_turns = unsaved_turns();
     if (!status.unsaved_turns) status.close_asked = false;  // nothing left to lose: a close quits
     publish_pointer_status(status);
+    publish_posing_status(status);
     status_record_changed();
 }

@@ -19,6 +19,8 @@ constexpr int KEY_DOWN = 0x5000;
 constexpr int KEY_PGDN = 0x5100;
 constexpr int KEY_F5 = 0x3F00;  // reset view: the design's editor ignores it
 constexpr int KEY_F6 = 0x4000;  // the timeline: the design's editor ignores it too
+// The posing tools' keys, which the design's editor ignores too.
+constexpr int KEY_F4 = 0x3E00, KEY_F7 = 0x4100, KEY_F8 = 0x4200, KEY_F9 = 0x4300, KEY_F10 = 0x4400;
 
 // Character codes (the low byte) of the control keys the editor reads; their
 // scan code is the letter's key, which depends on the layout.

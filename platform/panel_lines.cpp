@@ -72,6 +72,8 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
                            signed_degrees(s.joint_counter),
                        PanelTone::plain});
         if (!s.joint_hint.empty()) out.push_back({s.joint_hint, PanelTone::quiet});
+        if (!s.joint_range.empty())
+            out.push_back({s.joint_range, s.joint_past_range ? PanelTone::warning : PanelTone::quiet});
         if (s.mode == InputMode::menu) out.push_back({"Left/Right turn it by 5 (Shift 1, Ctrl 15)", PanelTone::quiet});
     } else {
         out.push_back(
@@ -81,6 +83,8 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
         out.push_back({"Turning " + s.entry_english + " by " + signed_degrees(s.drag_degrees) +
                            " (release keeps it, a key puts it back)",
                        PanelTone::typed});
+    for (const PoseNote& note : s.pose_notes)
+        out.push_back({note.text, note.warning ? PanelTone::warning : PanelTone::plain});
 
     // The prompt and what is typed so far, in full.
     if (!s.prompt_korean.empty()) {
@@ -137,6 +141,11 @@ std::vector<PanelLine> help_lines() {
         {"arrows in view / centre mode: turn the camera / move the body"},
         {"F5: the view as it starts"},
         {"F6: the timeline of a motion, and back (its keys show in the panel)"},
+        {"F4: draw the balance and joints past their range / stop"},
+        {"F7: mirror the pose, left and right exchanged"},
+        {"F8: symmetry on / off (a left or right turn turns its partner)"},
+        {"F9: pin both feet where they stand / let them go"},
+        {"F10: reach on / off"},
         {"Ctrl+Z / Ctrl+Y: undo / redo turns, loads, saves"},
         {"F11 or Alt+Enter: full screen"},
         {"F12: screenshot"},
@@ -150,6 +159,7 @@ std::vector<PanelLine> help_lines() {
         {"left drag sideways on it: turn the joint as you drag"},
         {"right drag: orbit the view (a degree a pixel)"},
         {"middle or Shift drag: move the centre"},
+        {"with reach on (F10), drag a hand or a foot: it goes where you drag"},
         {"wheel over the body: zoom in / out where the pointer is"},
         {"", PanelTone::plain},
         {"The menu cursor stays where you left it.", PanelTone::quiet},

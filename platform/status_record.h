@@ -39,6 +39,18 @@ struct FrameSegment {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// Lines drawn over the frame in one colour (0xRRGGBB), under the outlines.
+struct FrameMark {
+    std::vector<FrameSegment> lines;
+    uint32_t rgb = 0xFFFFFF;
+};
+
+// A line of the panel about the pose; a warning stands out.
+struct PoseNote {
+    std::string text;
+    bool warning = false;
+};
+
 constexpr int STATUS_MESSAGES = 6;  // the short history kept
 constexpr int STATUS_SEQUENCE_SIZE = 20;
 
@@ -49,8 +61,10 @@ struct StatusRecord {
     int entry = 0;
     std::string entry_korean, entry_english;
     bool entry_is_joint = false;
-    int joint_counter = 0;   // degrees turned since the last load (16-bit, as exported)
-    std::string joint_hint;  // what + does on the sample body
+    int joint_counter = 0;    // degrees turned since the last load (16-bit, as exported)
+    std::string joint_hint;   // what + does on the sample body
+    std::string joint_range;  // the counter's range on a human body, from this pose
+    bool joint_past_range = false;
 
     // The prompt being answered and the line typed so far; the caret stands behind it.
     std::string prompt_korean, prompt_english, typed;
@@ -85,6 +99,11 @@ struct StatusRecord {
     std::vector<FrameSegment> hover_outline, picked_outline;
     bool dragging = false;
     int drag_degrees = 0;
+
+    // What the editor shows of the pose beyond the frame (balance, pinned
+    // feet, joints bent past their range) and says of it.
+    std::vector<FrameMark> marks;
+    std::vector<PoseNote> pose_notes;
 
     // Filled by the window itself.
     std::string screenshot_path;

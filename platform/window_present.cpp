@@ -11,7 +11,7 @@
 namespace {
 constexpr SDL_Color HOVER_OUTLINE{255, 255, 255, 200}, PICKED_OUTLINE{255, 220, 0, 255};
 constexpr SDL_Color ONION_OUTLINE{110, 190, 255, 150};
-}
+}  // namespace
 
 bool Presenter::open(SDL_Window* window, std::string& error) {
     window_ = window;
@@ -133,6 +133,9 @@ void Presenter::present() {
     }
     // Over the picture in the window's own pixels: the frame stays as the editor drew it.
     const StatusRecord& status = status_record();
+    for (const FrameMark& mark : status.marks)
+        paint_outline(renderer_, p, mark.lines,
+                      SDL_Color{Uint8(mark.rgb >> 16), Uint8(mark.rgb >> 8), Uint8(mark.rgb), 255});
     paint_outline(renderer_, p, status.onion_outline, ONION_OUTLINE);
     paint_outline(renderer_, p, status.hover_outline, HOVER_OUTLINE);
     paint_outline(renderer_, p, status.picked_outline, PICKED_OUTLINE);

@@ -1,0 +1,241 @@
+#include "editor/posing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "body/acting_body.h"
+#include "body/balance.h"
+#include "body/joint_bends.h"
+#include "body/joint_limits.h"
+#include "body/mirror.h"
+#include "editor/menu_layout.h"
+#include "editor/pointer.h"
+#include "editor/reach_drag.h"
+#include "editor/state.h"
+#include "editor/undo.h"
+#include "geometry/projection.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A pin holds the place the foot was planted at, so that holds after many
+// turns do not creep; the foot is planted again where a turn of its own leg
+// takes it, and where anything else has put it (a load, an undo, the mirror:
+// farther than a hold ever leaves it).
+constexpr double REPLANTED_BEYOND = 2.0;
+
+struct Posing {
+    bool symmetry = false, pins = false, reach = false;
+    bool marks = false;  // the balance and the joints past their range drawn over the figure
+    std::array<FootPin, 2> planted{};
+};
+Posing posing;
+
+constexpr int FEET[2] = {LIMB_R_FOOT, LIMB_L_FOOT};
+constexpr uint32_t STANDS = 0x40E040, FALLS = 0xFF4040, PIN = 0x40D0FF, PAST_RANGE = 0xFF3030;
+
+// The joints that move a foot against the pelvis: turning one of them moves
+// the foot on purpose.
+bool moves_foot(int joint, int foot) {
+    for (JointId j : limbs[FEET[foot]].chain)
+        if (j == joint) return true;
+    return foot == 0 ? joint == J_pitch_r_foot || joint == J_roll_r_foot
+                     : joint == J_pitch_l_foot || joint == J_roll_l_foot;
+}
+
+void say(const std::string& english) { status_add_message({"", english, false}); }
+
+// A world point where the frame shows it (fractions kept: the marks are the
+// window's, never the frame's).
+struct Projected {
+    float x, y;
+};
+Projected on_frame(BodyPoint p) {
+    const double depth = -double(sp) * ct * p.x - double(st) * sp * p.y - double(cp) * p.z + rho;
+    const double xe = (-double(st) * p.x + double(ct) * p.y) / depth;
+    const double ye = (-double(cp) * ct * p.x - double(cp) * st * p.y + double(sp) * p.z) / depth;
+    return {static_cast<float>(tx + 100.0 * xe * zoom), static_cast<float>(ty - 80.0 * ye * zoom)};
+}
+FrameSegment segment(BodyPoint a, BodyPoint b) {
+    const Projected p = on_frame(a), q = on_frame(b);
+    return {p.x, p.y, q.x, q.y};
+}
+// A small square about a point on the ground.
+void square(std::vector<FrameSegment>& out, BodyPoint c, float r) {
+    const BodyPoint k[4] = {
+        {c.x - r, c.y - r, c.z}, {c.x + r, c.y - r, c.z}, {c.x + r, c.y + r, c.z}, {c.x - r, c.y + r, c.z}};
+    for (int i = 0; i < 4; ++i) out.push_back(segment(k[i], k[(i + 1) % 4]));
+}
+
+std::string tenths(double units) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", units);
+    return text;
+}
+
+std::string whole(double degrees) { return std::to_string(static_cast<long>(std::lround(degrees))); }
+
+void publish_range(StatusRecord& status, const std::array<double, JOINT_COUNT>& bends) {
+    status.joint_range.clear();
+    status.joint_past_range = false;
+    if (!is_joint_entry(c_menu)) return;
+    const int k = c_menu - FIRST_JOINT_ENTRY;
+    const JointLimit& l = joint_limits[k];
+    if (l.free) {
+        status.joint_range = std::string("Range: free (") + l.motion + ")";
+        return;
+    }
+    // The counter counts from the pose loaded last; the range from the stance.
+    const double from_load = bends[k] - *joint_list[k].counter;
+    status.joint_range = "Range " + whole(lowest_bend(k) - from_load) + " to " + whole(highest_bend(k) - from_load) +
+                         " here (" + l.motion + " " + std::to_string(l.lowest) + " to " + std::to_string(l.highest) +
+                         ")";
+    const double past = degrees_past_range(k, bends[k]);
+    if (past > 0.5) {
+        status.joint_range += ": past it by " + whole(past) + ", more than a body bends";
+        status.joint_past_range = true;
+    }
+}
+
+// The part a joint bends, for its outline: the first one it moves against its parent.
+int part_bent_by(int joint) {
+    for (int part = 0; part < PART_COUNT; ++part)
+        for (int j : joints_of_part(part))
+            if (j == joint) return part;
+    return -1;
+}
+
+}  // namespace
+
+bool reach_mode() { return posing.reach; }
+
+bool posing_key(int key) {
+    if (!platform_interactive()) return false;
+    switch (key) {
+        case KEY_F4:
+            posing.marks = !posing.marks;
+            say(posing.marks ? "Balance and joints past their range shown over the figure (F4)"
+                             : "Balance and ranges no longer drawn (F4)");
+            return true;
+        case KEY_F7:
+            undo_before_command();
+            mirror_acting_pose();
+            undo_after_command();
+            say("Mirrored: left and right exchanged, the counters with them (F7)");
+            return true;
+        case KEY_F8:
+            posing.symmetry = !posing.symmetry;
+            say(posing.symmetry ? "Symmetry on: a left or right turn turns its partner too (F8)" : "Symmetry off (F8)");
+            return true;
+        case KEY_F9:
+            posing.pins = !posing.pins;
+            for (int foot = 0; foot < 2; ++foot) posing.planted[foot] = pin_foot(FEET[foot]);
+            say(posing.pins ? "Both feet pinned where they stand (F9)" : "Feet free (F9)");
+            return true;
+        case KEY_F10:
+            posing.reach = !posing.reach;
+            say(posing.reach ? "Reach on: drag a hand or a foot to where it should be (F10)" : "Reach off (F10)");
+            return true;
+        default: return false;
+    }
+}
+
+BeforeTurn posing_before_turn() {
+    BeforeTurn before;
+    if (!posing.pins) return before;
+    const BodyPositions pose = acting_body();
+    for (int foot = 0; foot < 2; ++foot) {
+        FootPin& pin = posing.planted[foot];
+        double off = 0;
+        for (int i = 0; i < FOOT_VERTICES; ++i) {
+            const BodyPoint p = pose[body_parts[limbs[FEET[foot]].part].first + i];
+            off = std::fmax(off, std::hypot(p.x - pin.where[i].x, p.y - pin.where[i].y, p.z - pin.where[i].z));
+        }
+        if (off > REPLANTED_BEYOND) pin = pin_foot(FEET[foot]);
+        before.feet[foot] = pin;
+        before.pinned[foot] = true;
+    }
+    return before;
+}
+
+void posing_after_turn(const BeforeTurn& before, int joint, int degrees) {
+    int partner = -1;
+    if (posing.symmetry && sided(joint) && degrees != 0) {
+        const JointTurn mirrored = mirrored_turn({joint, degrees});
+        type_turn(mirrored);
+        partner = mirrored.joint;
+    }
+    for (int foot = 0; foot < 2; ++foot) {
+        if (!before.pinned[foot]) continue;
+        if (moves_foot(joint, foot) || (partner >= 0 && moves_foot(partner, foot)))
+            posing.planted[foot] = pin_foot(FEET[foot]);
+        else
+            type_turns(hold_pin(before.feet[foot]).turns);
+    }
+}
+
+void publish_posing_status(StatusRecord& status) {
+    status.marks.clear();
+    status.pose_notes.clear();
+    status.joint_range.clear();
+    status.joint_past_range = false;
+    if (!platform_interactive()) return;
+    const BodyPositions pose = acting_body();
+    const auto bends = joint_bends(pose);
+    publish_range(status, bends);
+
+    // Balance, under the figure: the outline of what bears weight, the centre
+    // of mass with its line down to the ground.
+    const Balance b = balance_now();
+    FrameMark balance{{}, b.stands() ? STANDS : FALLS};
+    for (size_t i = 0; i < b.support.size(); ++i)
+        balance.lines.push_back(segment(b.support[i], b.support[(i + 1) % b.support.size()]));
+    const BodyPoint below{b.centre.x, b.centre.y, b.ground};
+    balance.lines.push_back(segment(b.centre, below));
+    square(balance.lines, below, 1.0f);
+    const Projected c = on_frame(b.centre);
+    balance.lines.push_back({c.x - 3, c.y, c.x + 3, c.y});
+    balance.lines.push_back({c.x, c.y - 3, c.x, c.y + 3});
+    if (posing.marks) status.marks.push_back(balance);
+    if (b.stands())
+        status.pose_notes.push_back(
+            {"Stands: its centre of mass is " + tenths(b.margin) + " inside what it stands on", false});
+    else
+        status.pose_notes.push_back({"Falls: it leans " + tenths(-b.margin) + " out of what it stands on", true});
+
+    if (posing.pins) {
+        FrameMark pins{{}, PIN};
+        for (int foot : FEET) {
+            BodyPoint m = limb_point(pose, foot);
+            m.z = b.ground;
+            square(pins.lines, m, 4.0f);
+        }
+        status.marks.push_back(pins);
+        status.pose_notes.push_back({"Feet pinned (F9 lets them go)", false});
+    }
+    if (posing.symmetry) status.pose_notes.push_back({"Symmetry on (F8)", false});
+    if (posing.reach) status.pose_notes.push_back({"Reach on: drag a hand or a foot (F10)", false});
+    if (const int limb = reach_drag_limb(); limb >= 0) {
+        const double off = reach_drag_shortfall();
+        status.pose_notes.push_back({std::string("Reaching with ") + limbs[limb].name + ": " +
+                                         (off <= REACHED_WITHIN ? "on the pointer" : tenths(off) + " short of it") +
+                                         " (release keeps it)",
+                                     off > REACHED_WITHIN});
+    }
+
+    FrameMark past{{}, PAST_RANGE};
+    std::string names;
+    for (int k = 0; k < JOINT_COUNT; ++k) {
+        if (degrees_past_range(k, bends[k]) <= 0.5 || k == J_right_finger || k == J_left_finger) continue;
+        names += std::string(names.empty() ? "" : ", ") + joint_list[k].name;
+        for (const FrameSegment& s : part_outline(part_bent_by(k))) past.lines.push_back(s);
+    }
+    if (!names.empty()) {
+        if (posing.marks) status.marks.push_back(past);
+        status.pose_notes.push_back({"Past its range: " + names, true});
+    }
+}
+
+void posing_forget() { posing = Posing{}; }

@@ -1,0 +1,36 @@
+// The posing tools in the editor, for the window, the page and an
+// interactive headless run (a plain headless run ignores their keys as the
+// design's editor does): F4 draws the balance and the joints past their range
+// over the figure (the panel always says both), F7 mirrors the pose (one step of undo), F8 turns
+// symmetry on and off (a turn of a left or right joint turns its partner the
+// mirrored way), F9 pins both feet (a turn of anything but a pinned leg's own
+// joints leaves the foot where it stood) or lets them go, F10 turns reach on
+// and off (a left drag on a hand or a foot then brings it to the pointer,
+// editor/reach_drag.h). Every result is joint turns, made as typed.
+#pragma once
+#include <array>
+
+#include "body/foot_pins.h"
+#include "platform/status_record.h"
+
+// True when the key was one of them and acted.
+bool posing_key(int key);
+
+bool reach_mode();
+
+// What a turn must know from before it: where the pinned feet stand.
+struct BeforeTurn {
+    std::array<FootPin, 2> feet{};
+    std::array<bool, 2> pinned{};
+};
+BeforeTurn posing_before_turn();
+// After a typed turn: the partner's mirrored turn under symmetry, then the
+// pinned legs' turns that put their feet back.
+void posing_after_turn(const BeforeTurn& before, int joint, int degrees);
+
+// The highlighted joint's range, the balance, the pins and the joints past
+// their range, in the panel and as marks over the frame.
+void publish_posing_status(StatusRecord& status);
+
+// Back to symmetry, pins and reach off (a test starting afresh).
+void posing_forget();

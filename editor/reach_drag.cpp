@@ -1,0 +1,91 @@
+#include "editor/reach_drag.h"
+
+#include <cstring>
+#include <vector>
+
+#include "body/acting_body.h"
+#include "body/reach.h"
+#include "body/skeleton.h"
+#include "editor/menu.h"
+#include "editor/undo.h"
+#include "geometry/arith.h"
+#include "geometry/projection.h"
+
+namespace {
+
+struct Live {
+    int limb = -1;
+    BodyPositions start{};
+    BodyPoint from{};
+    double depth = 0;
+    std::vector<JointTurn> turns;
+    double shortfall = 0;
+};
+Live live;
+
+void show(const std::vector<JointTurn>& turns) {
+    set_acting_body(live.start);
+    for (const JointTurn& t : turns) joint_list[t.joint].perform(deg_to_rad(t.degrees));
+}
+
+}  // namespace
+
+int reach_limb_of_part(int part) {
+    if (part < 0 || part >= PART_COUNT) return -1;
+    const char* name = body_parts[part].name;
+    // The hand's fingers carry its name's side; "r_finger..." belongs to r_hand.
+    for (int limb = 0; limb < LIMB_COUNT; ++limb) {
+        const char* limb_name = limbs[limb].name;
+        if (std::strcmp(name, limb_name) == 0) return limb;
+        const bool hand = std::strcmp(limb_name + 2, "hand") == 0;
+        if (hand && name[0] == limb_name[0] && std::strncmp(name + 1, "_finger", 7) == 0) return limb;
+    }
+    return -1;
+}
+
+void reach_drag_begin(int limb) {
+    if (limb < 0 || limb >= LIMB_COUNT) return;
+    live = Live{};
+    live.limb = limb;
+    live.start = acting_body();
+    live.from = limb_point(live.start, limb);
+    const BodyPoint p = live.from;
+    live.depth = -double(sp) * ct * p.x - double(st) * sp * p.y - double(cp) * p.z + rho;
+}
+
+void reach_drag_to(int dx, int dy) {
+    if (live.limb < 0 || zoom == 0) return;
+    // The frame's right and up at the part's depth, in the body's units: the
+    // projection divides by the depth and scales x by 100 and y by 80 times the zoom.
+    const double across = dx * live.depth / (100.0 * zoom), up = -dy * live.depth / (80.0 * zoom);
+    const double rx = -double(st), ry = double(ct), rz = 0;
+    const double ux = -double(cp) * ct, uy = -double(cp) * st, uz = double(sp);
+    const BodyPoint target{static_cast<float>(live.from.x + across * rx + up * ux),
+                           static_cast<float>(live.from.y + across * ry + up * uy),
+                           static_cast<float>(live.from.z + across * rz + up * uz)};
+    set_acting_body(live.start);
+    const Reach r = solve_reach(live.limb, target);
+    live.turns = r.turns;
+    live.shortfall = r.distance;
+    show(live.turns);
+}
+
+void reach_drag_end() {
+    if (live.limb < 0) return;
+    set_acting_body(live.start);
+    const std::vector<JointTurn> turns = live.turns;
+    live.limb = -1;
+    if (turns.empty()) return;
+    undo_before_command();
+    for (const JointTurn& t : turns) turn_joint(t.joint, t.degrees, false);
+    undo_after_command();
+}
+
+void reach_drag_cancel() {
+    if (live.limb < 0) return;
+    set_acting_body(live.start);
+    live.limb = -1;
+}
+
+int reach_drag_limb() { return live.limb; }
+double reach_drag_shortfall() { return live.shortfall; }

@@ -1,0 +1,188 @@
+// The posing tools in the editor, in-process and headless with --interactive
+// (a plain headless run ignores their keys): mirror and symmetry, pinned
+// feet, the reach drag, and what the panel and the window layer are told.
+#include <cmath>
+
+#include "body/acting_body.h"
+#include "body/mirror.h"
+#include "body/reach.h"
+#include "body/skeleton.h"
+#include "editor/pointer.h"
+#include "editor/posing.h"
+#include "editor/state.h"
+#include "editor/status.h"
+#include "editor/undo.h"
+#include "geometry/projection.h"
+#include "platform/events.h"
+#include "platform/keyboard.h"
+#include "platform/status_record.h"
+#include "test_menu_support.h"
+
+using namespace menu_test;
+
+namespace {
+
+const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("posing-editor"));
+
+// Pose 0 in the start view, nothing on, then `script` and the exit entry,
+// interactive unless asked otherwise.
+void run(const std::string& script, const std::vector<PointerEvent>& pointer = {}, bool interactive = true,
+         bool reach = false) {
+    c_menu = t_menu = view_angle = 0;
+    platform_init_headless_script(downs(4) + " Enter \"0\" Enter F5 End Enter");
+    make_pose();
+    editor_running = 1;
+    undo_forget();
+    pointer_forget();
+    posing_forget();
+    c_menu = t_menu = 0;
+    platform_init_headless_script(script + " End Enter", "", interactive);
+    if (reach) posing_key(KEY_F10);  // before the pointer's events, which come ahead of the keys
+    for (const PointerEvent& e : pointer) platform_post_pointer(e);
+    make_pose();
+    editor_running = 1;
+    publish_status();
+}
+
+// Entry 11 + k turns joint k by `degrees`, typed.
+std::string turn(int joint, int degrees) {
+    return " Home" + downs(11 + joint) + " Enter \"" + std::to_string(degrees) + "\" Enter";
+}
+
+int16_t counter(int joint) { return *joint_list[joint].counter; }
+
+double apart(BodyPoint a, BodyPoint b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+
+bool noted(const char* words, bool warning) {
+    for (const PoseNote& n : status_record().pose_notes)
+        if (n.text.find(words) != std::string::npos && n.warning == warning) return true;
+    return false;
+}
+
+TEST(PosingEditor, F7MirrorsThePoseAndItsCountersAsOneStepOfUndo) {
+    run(turn(J_pitch_r_arm, 40) + turn(J_r_elbow, -60));
+    const BodyPositions punched = acting_body();
+    run(turn(J_pitch_r_arm, 40) + turn(J_r_elbow, -60) + " F7");
+    const BodyPositions flipped = acting_body(), expected = mirrored(punched);
+    EXPECT_EQ(std::memcmp(&flipped, &expected, sizeof flipped), 0);
+    EXPECT_EQ(counter(J_pitch_l_arm), 40);
+    EXPECT_EQ(counter(J_l_elbow), -60);
+    EXPECT_EQ(counter(J_pitch_r_arm), 0);
+    run(turn(J_pitch_r_arm, 40) + turn(J_r_elbow, -60) + " F7 Ctrl+Z");
+    const BodyPositions back = acting_body();
+    EXPECT_EQ(std::memcmp(&back, &punched, sizeof back), 0);
+    EXPECT_EQ(counter(J_pitch_r_arm), 40);
+    // A plain headless run ignores the key, as the design's editor does.
+    run(turn(J_pitch_r_arm, 40) + turn(J_r_elbow, -60) + " F7", {}, false);
+    const BodyPositions plain = acting_body();
+    EXPECT_EQ(std::memcmp(&plain, &punched, sizeof plain), 0);
+}
+
+TEST(PosingEditor, UnderSymmetryATurnTurnsItsPartnerTheMirroredWay) {
+    run(" F8" + turn(J_r_elbow, -30) + turn(J_yaw_head, 20) + turn(J_roll_r_foot, 10));
+    EXPECT_EQ(counter(J_r_elbow), -30);
+    EXPECT_EQ(counter(J_l_elbow), -30);
+    EXPECT_EQ(counter(J_yaw_head), 20);  // a middle joint has no partner
+    EXPECT_EQ(counter(J_roll_l_foot), -10);
+    EXPECT_TRUE(noted("Symmetry on", false));
+    // Off again: one side only.
+    run(" F8 F8" + turn(J_r_elbow, -30));
+    EXPECT_EQ(counter(J_l_elbow), 0);
+}
+
+TEST(PosingEditor, PinnedFeetStayWhileThePelvisTurns) {
+    run("");
+    const BodyPositions stance = acting_body();
+    run(" F9" + turn(J_pitch_player, 10) + turn(J_rz_player, 20));
+    const BodyPositions turned = acting_body();
+    for (int foot : {LIMB_R_FOOT, LIMB_L_FOOT})
+        EXPECT_LE(apart(limb_point(turned, foot), limb_point(stance, foot)), 0.5) << limbs[foot].name;
+    EXPECT_NE(counter(J_pitch_r_leg) | counter(J_roll_r_leg) | counter(J_r_lap), 0);  // the legs' turns, as typed
+    EXPECT_TRUE(noted("Feet pinned", false));
+    // The whole turn, leg turns and all, is one step.
+    run(" F9" + turn(J_pitch_player, 10) + " Ctrl+Z");
+    const BodyPositions undone = acting_body();
+    EXPECT_EQ(std::memcmp(&undone, &stance, sizeof undone), 0);
+    // Unpinned, the feet go with the body.
+    run(turn(J_pitch_player, 10));
+    EXPECT_GT(apart(limb_point(acting_body(), LIMB_L_FOOT), limb_point(stance, LIMB_L_FOOT)), 3);
+}
+
+PointerEvent at(PointerEvent::Kind kind, int x, int y) {
+    PointerEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.button = BUTTON_LEFT;
+    e.buttons = kind == PointerEvent::UP ? 0 : BUTTON_LEFT;
+    return e;
+}
+
+TEST(PosingEditor, AReachDragBringsTheHandToThePointerAndIsOneStep) {
+    run("");
+    const BodyPositions stance = acting_body();
+    set_zoom();
+    int hx = -1, hy = -1;
+    for (int y = 0; y < 200 && hx < 0; ++y)
+        for (int x = 0; x < 176 && hx < 0; ++x)
+            if (part_at(x, y) >= 0 && std::string(body_parts[part_at(x, y)].name) == "r_hand") hx = x, hy = y;
+    ASSERT_GE(hx, 0);
+    const BodyPoint hand = limb_point(stance, LIMB_R_HAND);
+    std::vector<PointerEvent> drag{at(PointerEvent::MOVE, hx, hy), at(PointerEvent::DOWN, hx, hy)};
+    for (int k = 1; k <= 4; ++k) drag.push_back(at(PointerEvent::MOVE, hx + 3 * k, hy - 2 * k));
+    drag.push_back(at(PointerEvent::UP, hx + 12, hy - 8));
+    run("", drag, true, true);
+    const BodyPositions reached = acting_body();
+    const BodyPoint moved = limb_point(reached, LIMB_R_HAND);
+    // Seen from the front (start view) right on the frame is the fighter's left (+y) and up is up.
+    EXPECT_GT(moved.y - hand.y, 2);
+    EXPECT_GT(moved.z - hand.z, 2);
+    EXPECT_NE(counter(J_pitch_r_arm) | counter(J_roll_r_arm) | counter(J_r_elbow), 0);
+    EXPECT_EQ(counter(J_pitch_l_arm), 0);
+    // The counters replay the body, and one Ctrl+Z takes the whole drag back.
+    const int p = counter(J_pitch_r_arm), r = counter(J_roll_r_arm), e = counter(J_r_elbow);
+    run((p ? turn(J_pitch_r_arm, p) : "") + (r ? turn(J_roll_r_arm, r) : "") + (e ? turn(J_r_elbow, e) : ""));
+    const BodyPositions typed = acting_body();
+    EXPECT_EQ(std::memcmp(&typed, &reached, sizeof typed), 0);
+    run("Ctrl+Z", drag, true, true);
+    const BodyPositions undone = acting_body();
+    EXPECT_EQ(std::memcmp(&undone, &stance, sizeof undone), 0);
+}
+
+TEST(PosingEditor, ThePanelGivesTheRangeAndSaysWhatIsPastItOrFalling) {
+    const StatusRecord& s = status_record();
+    // The exit entry leaves the cursor on itself: the status as the joint's entry shows it.
+    const auto on_elbow = [] {
+        c_menu = 11 + J_r_elbow;
+        publish_status();
+    };
+    run("");
+    on_elbow();
+    EXPECT_EQ(s.joint_range, "Range -126 to 24 here (elbow flexion 0 to 150)");
+    EXPECT_FALSE(s.joint_past_range);
+    EXPECT_TRUE(noted("Stands: its centre of mass is", false));
+    EXPECT_TRUE(s.marks.empty());  // until F4 asks for them
+    run(" F4");
+    ASSERT_EQ(s.marks.size(), 1u);  // the balance, under the figure
+    EXPECT_GE(s.marks[0].lines.size(), 6u);
+
+    // Typed past the range: allowed, and said, and the forearm outlined.
+    run(" F4" + turn(J_r_elbow, 40));
+    on_elbow();
+    EXPECT_EQ(counter(J_r_elbow), 40);
+    EXPECT_EQ(s.joint_range, "Range -126 to 24 here (elbow flexion 0 to 150): past it by 16, more than a body bends");
+    EXPECT_TRUE(s.joint_past_range);
+    EXPECT_TRUE(noted("Past its range: r_elbow", true));
+    EXPECT_EQ(s.marks.back().rgb, 0xFF3030u);
+    EXPECT_FALSE(s.marks.back().lines.empty());
+
+    // Tipped forward, the body falls.
+    run(turn(J_pitch_player, -30));
+    EXPECT_TRUE(noted("Falls: it leans", true));
+    // A plain headless run fills none of it.
+    run(turn(J_r_elbow, 40), {}, false);
+    EXPECT_TRUE(s.joint_range.empty());
+    EXPECT_TRUE(s.marks.empty());
+}
+
+}  // namespace
