@@ -45,7 +45,7 @@ bool moves_foot(int joint, int foot) {
                      : joint == J_pitch_l_foot || joint == J_roll_l_foot;
 }
 
-void say(const std::string& english) { status_add_message({"", english, false}); }
+void say(const std::string& english) { status_add_message({"", english, MessageTone::plain, "posing"}); }
 
 // A world point where the frame shows it (fractions kept: the marks are the
 // window's, never the frame's).

@@ -36,7 +36,8 @@ void run(const std::string& script, const std::vector<PointerEvent>& pointer = {
     pointer_forget();
     posing_forget();
     c_menu = t_menu = 0;
-    platform_init_headless_script(script + " End Enter", "", interactive);
+    // With turns not saved the exit entry asks once: chosen again, it ends.
+    platform_init_headless_script(script + " End Enter Enter", "", interactive);
     if (reach) posing_key(KEY_F10);  // before the pointer's events, which come ahead of the keys
     for (const PointerEvent& e : pointer) platform_post_pointer(e);
     make_pose();
