@@ -351,6 +351,15 @@ TEST_F(Rig, HumanoidNamesOneKeyClipsAndOneViewPerKind) {
         EXPECT_EQ(clip["extras"]["fps"], 10);
     }
     EXPECT_LE(glb.doc["bufferViews"].size(), 8u);  // positions, joints, weights, indices, binds, times, moves, turns
+    // A motion file's frames are the game's own: its clip carries each
+    // frame's counters (the jab's left elbow -80 at its sixth frame).
+    ASSERT_EQ(tool("export --motion jab.motion --rig -o jab.glb"), 0) << err_;
+    const Glb jab(read_bytes(dir_ / "jab.glb"));
+    const json& counters = jab.doc["animations"][0]["extras"]["counters"];
+    EXPECT_EQ(counters.size(), size_t(JOINT_COUNT));
+    EXPECT_EQ(counters["l_elbow"][5], -80);
+    EXPECT_EQ(counters["pitch_r_arm"][0], 50);
+    EXPECT_EQ(counters["l_elbow"].size(), jab.numbers(jab.doc["animations"][0]["samplers"][0]["input"]).size());
     // Import finds our bones by the names in the extras.
     ASSERT_EQ(tool("import x.glb --clip kick --rest t_pose"), 0) << err_;
     expect_record(last_record(), model_points(library_, 10), 1e-4, "the humanoid kick");

@@ -10,6 +10,8 @@
 #include "poses/file_format.h"
 #include "tools/pose_tool/humanoid.h"
 
+static_assert(JOINT_COUNT == 39, "a clip's counters are one per joint");
+
 namespace {
 
 constexpr int ARRAY_BUFFER = 34962, ELEMENT_ARRAY_BUFFER = 34963;
@@ -307,8 +309,18 @@ void GlbWriter::add_clip(const GlbClip& clip) {
         }
         channel(j, "rotation", ROTATIONS, turns, 4, "VEC4");
     }
+    // The counters by joint, a value per key of the clip.
+    std::string counters;
+    if (!clip.counters.empty())
+        for (int joint = 0; joint < JOINT_COUNT; ++joint) {
+            counters += std::string(joint ? "," : ",\"counters\":{") + text(joint_list[joint].name) + ":[";
+            for (size_t k = 0; k < clip.counters.size(); ++k)
+                counters += (k ? "," : "") + std::to_string(clip.counters[k][joint]);
+            counters += "]";
+        }
+    if (!counters.empty()) counters += "}";
     b.animation("{\"name\":" + text(clip.name) + ",\"samplers\":[" + samplers + "],\"channels\":[" + channels +
-                "],\"extras\":{\"fps\":" + number(rig.fps) + "}}");
+                "],\"extras\":{\"fps\":" + number(rig.fps) + counters + "}}");
 }
 
 std::vector<uint8_t> GlbWriter::bytes() {

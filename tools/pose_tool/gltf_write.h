@@ -4,6 +4,7 @@
 // with stepped keys. The file is written as text and data as it goes, one
 // buffer view per kind of data, so a library of clips costs its own size.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +19,9 @@ struct GlbClip {
     std::vector<double> times;               // seconds, rising
     std::vector<std::vector<Rigid>> locals;  // per time, each joint's transform (posed_joints)
     bool step = false;                       // hold each key instead of blending
+    // Where the keys are the game's own (a motion file's frames): each key's
+    // joint counters, whole degrees in menu order, for the clip's extras.
+    std::vector<std::array<int16_t, 39>> counters;
 };
 
 struct GlbRig {
