@@ -97,22 +97,24 @@ bool build_scene() {
 }
 
 // Every edit goes through here: the motion before it is an undo step, and the
-// contacts are worked out again.
+// contacts are worked out again. An edit the library cannot show (a record it
+// lacks) is taken back at once: false.
 template <class Edit>
-void edit(Edit change) {
+bool edit(Edit change) {
     Motion before = tl.motion;
     change(tl.motion);
-    if (format_motion(before) == format_motion(tl.motion)) return;
+    if (format_motion(before) == format_motion(tl.motion)) return true;
+    if (!build_scene()) {
+        tl.motion = std::move(before);
+        build_scene();
+        return false;
+    }
     tl.undo.push_back(std::move(before));
     if (tl.undo.size() > UNDO_STEPS) tl.undo.erase(tl.undo.begin());
     tl.redo.clear();
-    if (!build_scene()) {
-        tl.motion = tl.undo.back();
-        tl.undo.pop_back();
-        build_scene();
-    }
     tl.at.key = std::clamp(tl.at.key, 0, last_key());
     tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
+    return true;
 }
 
 void undo_step(std::vector<Motion>& from, std::vector<Motion>& to, const char* what) {
@@ -215,7 +217,7 @@ void open_file() {
     if (!ask_line("motion file to open? ", NAME_FIELD, name, sizeof name)) return;
     const MotionParse p = read_motion_file(name);
     if (!p.ok) return say(motion_refusal_text(name, p), true);
-    edit([&](Motion& m) { m = p.motion; });
+    if (!edit([&](Motion& m) { m = p.motion; })) return;
     tl.at.file = name;
     tl.saved = format_motion(tl.motion);
     to_key(0);
@@ -324,6 +326,12 @@ void nudge_joint(int degrees) {
     tl.at.frame = key_first_frame(tl.motion, tl.at.key);
 }
 
+// Another record for the opponent; one the library lacks is refused by the edit.
+void opponent_by(int by) {
+    if (tl.motion.opponent + by < 0) return;
+    edit([&](Motion& m) { m.opponent += by; });
+}
+
 void distance_by(float by) {
     edit([&](Motion& m) { m.distance = std::clamp(m.distance + by, MOTION_MIN_DISTANCE, MOTION_MAX_DISTANCE); });
 }
@@ -365,6 +373,8 @@ bool timeline_key(int key) {
         case '-': distance_by(-DISTANCE_STEP); break;
         case '+':
         case '=': distance_by(+DISTANCE_STEP); break;
+        case 'p': opponent_by(-1); break;
+        case 'P': opponent_by(+1); break;
         case 'o': open_file(); break;
         case 's': save_file(); break;
         case 'g': write_source(); break;

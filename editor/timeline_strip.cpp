@@ -74,7 +74,8 @@ std::vector<std::string> timeline_lines(const Motion& m, const StripState& s,
                   std::to_string(static_cast<int>(m.distance)) + (s.file.empty() ? "" : "; file " + s.file));
     out.push_back("Left/Right frame, PgUp/PgDn key, Space play, a/x add/delete key,");
     out.push_back("h/H hold, m/M move, e ease, < > move key, Up/Down joint,");
-    out.push_back("[ ] { } turn it, Enter degrees, -/+ distance, o/s open/save,");
-    out.push_back("g game source, Ctrl+Z/Y undo/redo, F1 all keys, F6 leave");
+    out.push_back("[ ] { } turn it, Enter degrees, -/+ distance, p/P opponent,");
+    out.push_back("o/s open/save, g game source, Ctrl+Z/Y undo/redo,");
+    out.push_back("F1 all keys, F6 leave");
     return out;
 }

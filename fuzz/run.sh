@@ -12,11 +12,11 @@ build="${2:-$here/../build/fuzz}"
 # Longest input per target: a few pose records, both fonts, a few sequence files,
 # a rig with a short clip.
 declare -A max_len=([pose-library]=12000 [palette]=1024 [fonts]=16384 [sequence-file]=96 [key-script]=4096 [typed-line]=512
-                    [import]=65536)
+                    [import]=65536 [motion-file]=4096)
 declare -A dict=([key-script]="$here/key_script.dict")
 status=0
 printf '%-15s %12s  %s\n' target executions findings
-for target in pose-library palette fonts sequence-file key-script typed-line import; do
+for target in pose-library palette fonts sequence-file key-script typed-line import motion-file; do
   work="$build/fuzz-runs/$target"
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/artifacts"

@@ -172,6 +172,7 @@ std::vector<PanelLine> help_lines() {
         {"a: add a key after this one from the frame shown; x: delete the key"},
         {"h/H: hold -1/+1; m/M: move -1/+1; e: ease step, linear, eased"},
         {"< >: move the key earlier / later; -/+: the opponent 5 nearer / farther"},
+        {"p/P: the opponent's record one lower / higher"},
         {"o: open, s: save a motion file; g: write its game source"},
         {"Ctrl+Z / Ctrl+Y: undo / redo every timeline edit"},
         {"mouse: wheel or a sideways drag steps frames (from the fighter: turns"},

@@ -125,6 +125,13 @@ TEST_F(TimelineRun, UndoRedoAndARefusedOpen) {
     EXPECT_EQ(read_text(dir_ / "redone.motion"), format_motion(held));
     EXPECT_EQ(read_text(dir_ / "still.motion"), format_motion(held));
     EXPECT_FALSE(fs::exists(dir_ / "esc.motion")) << "Esc at the prompt cancels the save";
+
+    // The opponent's record stays within the library: none below 0, none past the last.
+    ASSERT_EQ(run("F6" + open + " \"p\" " + repeat("\"P\"", 40) + "\"s\"" + quoted("far.motion") + "Enter F6").status,
+              0);
+    const MotionParse far = read_motion_file((dir_ / "far.motion").c_str());
+    ASSERT_TRUE(far.ok);
+    EXPECT_EQ(far.motion.opponent, static_cast<int>(fs::file_size(dir_ / "POSE_NEW.DAT") / POSE_RECORD_SIZE) - 1);
 }
 
 // Each gesture is the keys it stands for: the wheel and a sideways drag step
