@@ -2,6 +2,8 @@
 // (body/skeleton.h), in order.
 #include "body/joints.h"
 
+#include <cstdint>
+
 #include "geometry/body_layout.h"
 #include "geometry/store.h"
 #include "geometry/transform.h"
@@ -96,6 +98,11 @@ const JointEntry joint_list[JOINT_COUNT] = {EACH_JOINT(ENTRY)};
 
 void reset_value() {
     for (const JointEntry& j : joint_list) *j.counter = 0;
+}
+
+bool counter_holds(int16_t counter, int degrees) {
+    const long sum = long(counter) + long(degrees);
+    return sum >= INT16_MIN && sum <= INT16_MAX;
 }
 
 void add_to_counter(int16_t& counter, int degrees) {

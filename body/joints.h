@@ -77,3 +77,8 @@ void reset_value();
 // Adds whole degrees to a joint counter, wrapping modulo 65536 as the 16-bit
 // counters do (32767 + 1 gives -32768).
 void add_to_counter(int16_t& counter, int degrees);
+
+// Whether the counter holds its degrees with `degrees` more, without that
+// wrap: a wrapped counter is 16 degrees (65536 mod 360) from the body's turn,
+// so the motion export would no longer reproduce the pose.
+bool counter_holds(int16_t counter, int degrees);

@@ -83,7 +83,8 @@ constexpr const char* USAGE =
     "with exit status 0.\n"
     "\n"
     "Exit status: 0 after the exit entry, a closed window or the end of the keys;\n"
-    "1 when a shot: or --frames picture could not be written (after all the keys);\n"
+    "1 when a shot: or --frames picture could not be written, or a save did not\n"
+    "land (one line on standard error each; after all the keys);\n"
     "255 after a failure (the message is printed on standard output, the working\n"
     "folder on standard error); 2 for bad arguments or a bad key script.\n";
 

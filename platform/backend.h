@@ -21,6 +21,7 @@ struct Backend {
     virtual void set_status(const std::string&) {}
     virtual void status_changed() {}  // the status record changed (platform/status_record.h)
     virtual bool output_failed() const { return false; }
+    virtual void save_failed(const std::string&, const std::string&) {}
     virtual bool interactive() const { return false; }
 };
 

@@ -18,11 +18,15 @@ struct Headless final : Backend {
     std::deque<ScriptToken> queue;
     std::string frames_dir;
     long flips = 0;
-    bool failed = false;  // a shot or a frame could not be written
+    bool failed = false;  // a shot, a frame or a save could not be written
     bool as_window = false;
     NudgingKeys nudging;
 
     bool output_failed() const override { return failed; }
+    void save_failed(const std::string& file, const std::string& cause) override {
+        std::fprintf(stderr, "pose-editor: %s not saved: %s\n", file.c_str(), cause.c_str());
+        failed = true;
+    }
     bool interactive() const override { return as_window; }
 
     int set_mode(int mode) override { return mode == 0x13 || mode == 3 ? 0 : -1; }

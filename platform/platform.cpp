@@ -153,6 +153,8 @@ int platform_playback_pace(int otherwise) { return playback_pace > 0 ? playback_
 
 void platform_message_shown() { backend().message_shown(); }
 
+void platform_save_failed(const std::string& file, const std::string& cause) { backend().save_failed(file, cause); }
+
 void platform_set_status(const std::string& text) { backend().set_status(text); }
 
 void status_record_changed() { backend().status_changed(); }

@@ -78,6 +78,12 @@ void platform_set_status(const std::string& text);
 void platform_set_failure_note(const std::string& note);
 std::string platform_failure_note();
 
-// 0, or 1 when a picture the key script or --frames asked for could not be
-// written: the run's final status then tells a script that its output is missing.
+// 0, or 1 when a picture the key script or --frames asked for, or a file the
+// editor saved, could not be written: the run's final status then tells a
+// script that its output is missing.
 int platform_exit_status();
+
+// A file the editor saves (a pose, a motion export, a sequence) that did not
+// land, and why: headless, one line on standard error, and the run ends with
+// status 1 after its keys; the window and the page say it in their messages.
+void platform_save_failed(const std::string& file, const std::string& cause);

@@ -12,6 +12,7 @@
 #include "display/320x200.h"
 #include "geometry/body_layout.h"
 #include "geometry/store.h"
+#include "platform/platform.h"
 #include "platform/read_file.h"
 #include "poses/file_format.h"
 #include "text/johab.h"
@@ -104,7 +105,9 @@ void output_data_to_file(const char* name, short first_vertex, short last_vertex
             record, stored,
             {static_cast<float>(v->x - rx), static_cast<float>(v->y - ry), static_cast<float>(v->z - rz)});
 
-    switch (append_whole(LIBRARY, record.data(), record.size(), POSE_RECORD_SIZE, MAX_POSE_RECORDS)) {
+    const SaveResult result = append_whole(LIBRARY, record.data(), record.size(), POSE_RECORD_SIZE, MAX_POSE_RECORDS);
+    if (result != SaveResult::saved) platform_save_failed(LIBRARY, save_failure_text(result, errno));
+    switch (result) {
         case SaveResult::saved: break;
         case SaveResult::cannot_open: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
         case SaveResult::refused:  // a library holding every record the editor can number

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "platform/read_file.h"
 #include "platform/status_record.h"
 #include "poses/file_format.h"
@@ -107,9 +108,12 @@ bool write_follow_pose() {
     const SequenceBytes bytes = encode_sequence(follow);
     // A name that leads to one of the editor's own files is refused: 40 bytes
     // there would leave the next start without its poses, palette or fonts.
-    if (write_output(name, bytes.data(), bytes.size()) == SaveResult::saved)
+    const SaveResult result = write_output(name, bytes.data(), bytes.size());
+    if (result == SaveResult::saved) {
         show_message(TXT_SEQUENCE_SAVED.c_str(), DONE_COLOUR);
-    else
+    } else {
+        platform_save_failed(name, save_failure_text(result, errno));
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);
+    }
     return true;
 }

@@ -83,8 +83,12 @@ TEST_F(Hostile, EveryWriterRefusesEachDataFileName) {
                 if (typed) write_text(dir / "keys.txt", entry(10) + quoted(target) + "Enter End Enter\n");
                 const auto before = snapshot(dir);
                 if (typed) {
-                    // Refused with the message; the editor goes on to its end.
-                    EXPECT_EQ(run_editor(dir, "--headless --keys keys.txt").status, 0);
+                    // Refused with the message; the editor goes on to its end,
+                    // which says the save did not land.
+                    const Outcome r = run_editor(dir, "--headless --keys keys.txt");
+                    EXPECT_EQ(r.status, 1);
+                    EXPECT_NE(r.err.find("not saved: it is one of the editor's data files"), std::string::npos)
+                        << r.err;
                     fs::remove(dir / "stdout.txt");
                     fs::remove(dir / "stderr.txt");
                 } else if (editor) {
@@ -165,7 +169,7 @@ TEST_F(Hostile, NoReaderWaitsOnAFifoOrADevice) {
         {"ENGLISH.FNT", "editor --headless", 255, "font loading error!"},
         {"keys.fifo", "editor --headless --keys keys.fifo", 2, "keys.fifo: is no plain file"},
         {"F.SEQ", "editor --headless --keys load.txt", 0, ""},
-        {"F.SEQ", "editor --headless --keys save.txt", 0, ""},
+        {"F.SEQ", "editor --headless --keys save.txt", 1, "F.SEQ not saved: is no plain file"},
         {"POSE_NEW.DAT", "list", 1, "POSE_NEW.DAT: is no plain file"},
         {"", "list /dev/zero", 1, "/dev/zero: is no plain file"},
         {"L.DAT", "render 0 --lib L.DAT -o r.png", 1, "L.DAT: is no plain file"},
@@ -234,7 +238,9 @@ TEST_F(Hostile, FilesWithoutWritePermissionAreLeftAloneEvenByRoot) {
                                      entry(10) + quoted("WALK.SEQ") + "Enter End Enter\n");
     for (const char* file : {"POSE_NEW.DAT", "MOTION.DAT", "WALK.SEQ"}) ASSERT_EQ(chmod((dir / file).c_str(), 0444), 0);
     const auto before = snapshot(dir);
-    EXPECT_EQ(run_editor(dir, "--headless --keys keys.txt").status, 0);
+    const Outcome r = run_editor(dir, "--headless --keys keys.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err << "one line for each save";
     for (const char* args : {"rename 0 X", "mirror 0", "delete 1", "copy 0 --from WALK.DAT"}) {
         if (std::string(args).find("WALK.DAT") != std::string::npos)
             fs::copy_file(fs::path(POSE_DATA_DIR) / "POSE_NEW.DAT", dir / "WALK.DAT");

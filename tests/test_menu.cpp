@@ -255,8 +255,8 @@ TEST(Menu, JointItemsTurnByTheTypedDegreesAndCount) {
     const Case cases[] = {
         {11, "30", 0, 30, 30}, {15, "3-0", 5, -25, -30},  // minus anywhere
         {22, "30", 0, 30, 30},                            // turns the other way, counts as typed
-        {38, "20", 0, 20, 20}, {46, "-15", 15, 0, -15},  {49, "1", 32767, -32768, 1},  // 16-bit wrap
-        {34, "10", 0, 10, 10}, {37, "7", 0, 7, 7},       {13, "abc", 4, 4, 0},         // no digits: angle 0
+        {38, "20", 0, 20, 20}, {46, "-15", 15, 0, -15},  {49, "1", 32766, 32767, 1},  // the counter's end
+        {34, "10", 0, 10, 10}, {37, "7", 0, 7, 7},       {13, "abc", 4, 4, 0},        // no digits: angle 0
     };
     for (const Case& c : cases) {
         const JointEntry& joint = joint_list[c.entry - 11];
@@ -280,6 +280,25 @@ TEST(Menu, JointItemsTurnByTheTypedDegreesAndCount) {
                 EXPECT_NEAR(by_menu[i].z, start[i].z, 1e-3f);
             }
         }
+    }
+}
+
+// A turn its 16-bit counter cannot hold is not made (a wrapped counter would
+// be 16 degrees from the body's turn): the body and every counter stay.
+TEST(Menu, ATurnBeyondTheCountersRangeIsNotMade) {
+    const struct {
+        int entry;
+        const char* typed;
+        int16_t start;
+    } cases[] = {{49, "1", 32767}, {11, "-2", -32767}, {20, "30000", 2768}};
+    for (const auto& c : cases) {
+        const JointEntry& joint = joint_list[c.entry - 11];
+        set_all_counters(0);
+        *joint.counter = c.start;
+        const auto before = body_positions();
+        run_entry(c.entry, quoted(c.typed) + "Enter");
+        EXPECT_EQ(*joint.counter, c.start) << joint.name;
+        EXPECT_EQ(body_positions(), before) << joint.name;
     }
 }
 

@@ -52,11 +52,36 @@ protected:
 TEST_F(MotionExport, AllZeroCountersGiveAnEmptyFunctionAppendedEachTime) {
     write_all("MOTION.DAT", "earlier\r\n");
     put_motion("stand");
-    put_motion("");
+    put_motion("_stand2");
     EXPECT_EQ(read_all("MOTION.DAT"),
               "earlier\r\n"
               "\r\n//pose number = 0\r\nvoid stand( PLAYER *pp )\r\n{\r\n}\r\n"
-              "\r\n//pose number = 0\r\nvoid ( PLAYER *pp )\r\n{\r\n}\r\n");
+              "\r\n//pose number = 0\r\nvoid _stand2( PLAYER *pp )\r\n{\r\n}\r\n");
+}
+
+// The design writes any typed name; one that is no C identifier (an empty
+// one gives "void ( PLAYER *pp )"), a keyword or a name the function's body
+// calls would break the game's build, so it is refused and nothing is written.
+TEST_F(MotionExport, ANameThatCannotNameTheFunctionWritesNothing) {
+    v_r_elbow = -45;
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"", "is no C identifier"},
+        {"jab 1", "is no C identifier"},
+        {"1jab", "is no C identifier"},
+        {"jab-1", "is no C identifier"},
+        {"int", "is a keyword of C"},
+        {"r_elbow", "is a name the function itself uses"},
+        {"pi", "is a name the function itself uses"},
+    };
+    for (const auto& c : cases) {
+        put_motion(c.name);
+        EXPECT_FALSE(std::filesystem::exists("MOTION.DAT")) << c.name;
+        EXPECT_NE(motion_name_problem(c.name).find(c.why), std::string::npos) << motion_name_problem(c.name);
+    }
+    EXPECT_EQ(motion_name_problem("jab_1"), "");
 }
 
 TEST_F(MotionExport, MovedJointsAreWrittenInTableOrderWithSignedValues) {
@@ -66,10 +91,10 @@ TEST_F(MotionExport, MovedJointsAreWrittenInTableOrderWithSignedValues) {
     v_r_elbow = -45;
     v_yaw_head = 10;
     v_move_side_player = 90;
-    put_motion("jab 1");
+    put_motion("jab1");
     EXPECT_EQ(read_all("MOTION.DAT"),
               "\r\n//pose number = 12\r\n"
-              "void jab 1( PLAYER *pp )\r\n"
+              "void jab1( PLAYER *pp )\r\n"
               "{\r\n"
               "     yaw_head( 10*pi/180 );\r\n"
               "     r_elbow( -45*pi/180 );\r\n"

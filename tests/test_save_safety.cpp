@@ -131,8 +131,11 @@ TEST(SaveSafety, SavesUnderAFileSizeLimitLeaveEveryFileAsItWas) {
         }
 
         Outcome r = run_limited(dir, setup + c.save + c.save + after + "End Enter", grown - 1);
-        // A shot the limit leaves no room for is output missing: status 1 after the keys.
-        EXPECT_EQ(r.status, c.room_for_shot ? 0 : 1) << r.out << r.err;
+        // A save that did not land (or a shot the limit leaves no room for)
+        // is output missing: status 1 after the keys.
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        // (the limit may cut the line itself short)
+        EXPECT_NE(r.err.find(" not saved: "), std::string::npos) << r.err;
         EXPECT_EQ(changed_files(files_of(dir), before), std::vector<std::string>{});
 
         if (c.room_for_shot) {
@@ -229,7 +232,8 @@ TEST(SaveSafety, SequenceSavesThroughLinksIntoPrivateAndReadOnlyFiles) {
     std::string script = set;
     for (const char* name : {"LINK.SEQ", "PRIV.SEQ", "RO.SEQ"}) script += entry(10) + "\"" + name + "\" Enter ";
     Outcome r = run_unprivileged(dir, script + "End Enter");
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err, "pose-editor: RO.SEQ not saved: Permission denied\n");
 
     std::string saved = std::string("\2\0\0\0\xff\xff\xff\xff", 8) + std::string(32, '\0');
     EXPECT_TRUE(fs::is_symlink(dir / "LINK.SEQ"));
@@ -280,8 +284,13 @@ TEST(SaveSafety, SavesThatCannotOpenTheirFileKeepTheEditorGoing) {
         if (as_self) {
             ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
         }
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        // Each save says why it did not land, and the run ends with status 1.
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(motion_folder ? "pose-editor: MOTION.DAT not saved: is a folder"
+                                           : "pose-editor: POSE_NEW.DAT not saved: Permission denied"),
+                  std::string::npos)
+            << r.err;
         EXPECT_EQ(changed_files(files_of(dir), before), std::vector<std::string>{});
         if (motion_folder) {
             EXPECT_TRUE(fs::is_empty(dir / "MOTION.DAT"));

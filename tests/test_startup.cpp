@@ -199,6 +199,55 @@ TEST(Startup, UnwritablePicturesEndWithStatusOneAfterTheKeys) {
     EXPECT_EQ(run_editor(dir, "--headless --keys keys.txt --frames frames/sub").status, 1);
 }
 
+// A save, an export or a sequence save that does not land says so on standard
+// error, naming the file and why, and the run ends with status 1 after all
+// its keys, so a script sees that its file is missing.
+TEST(Startup, FailedSavesSayWhyAndEndWithStatusOneAfterTheKeys) {
+    ScratchFolder dir("startup-failed-saves", ScratchFolder::sample_data);
+    const std::string down = [] {
+        std::string d;
+        for (int i = 0; i < 10; ++i) d += " Down";
+        return d;
+    }();
+    // Entries 5 (save a pose), 6 (export), 10 (save the sequence), from the top.
+    const auto entry = [&](int n) { return "Home" + down.substr(0, size_t(5 * n)) + " Enter "; };
+    const struct {
+        const char* what;
+        std::string keys;
+        const char* args;
+        const char* line;
+    } cases[] = {
+        {"export", entry(6) + "\"\" Enter", "", "MOTION.DAT not saved: the function name \"\" is no C identifier"},
+        {"sequence", entry(10) + "\"motion.dat\" Enter", "",
+         "motion.dat not saved: it is one of the editor's data files"},
+        {"pose", entry(5) + "\"held\" Enter", "--lock-wait 0.2",
+         "POSE_NEW.DAT not saved: another program is writing it (flock, process "},
+    };
+    const std::vector<uint8_t> library = read_bytes(dir / "POSE_NEW.DAT");
+    const std::string hold = "cd '" + dir.path().string() + "' && exec flock POSE_NEW.DAT.lock sleep 1.5 & sleep 0.3";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "pose") {
+            ASSERT_EQ(std::system(hold.c_str()), 0);
+        }
+        write_text(dir / "keys.txt", c.keys + " shot:after.png\n");
+        Outcome r = run_editor(dir, std::string("--headless --keys keys.txt ") + c.args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err.rfind(std::string("pose-editor: ") + c.line, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(fs::exists(dir / "after.png")) << "the keys after it still ran";
+        fs::remove(dir / "after.png");
+    }
+    EXPECT_FALSE(fs::exists(dir / "MOTION.DAT"));
+    EXPECT_EQ(read_bytes(dir / "POSE_NEW.DAT"), library);
+    // The same saves landing end as ever.
+    write_text(dir / "keys.txt", entry(6) + "\"jab\" Enter " + entry(5) + "\"kept\" Enter\n");
+    Outcome r = run_editor(dir, "--headless --keys keys.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::exists(dir / "MOTION.DAT"));
+}
+
 // Without any display the window cannot open: the failure exit says why and
 // points at the headless mode, within seconds. With no driver named, SDL's
 // invisible fallback drivers are refused (they would wait for keys forever).

@@ -77,7 +77,8 @@ protected:
         }
         Outcome a = run_editor(native, "--headless --keys keys.txt " + extra, 600);
         Outcome b = run_node(node, "--headless --keys keys.txt " + extra, 600);
-        ASSERT_EQ(a.status, 0) << a.err;
+        // 1 when a save did not land (a random name refused as a function's).
+        ASSERT_TRUE(a.status == 0 || a.status == 1) << a.status << a.err;
         EXPECT_EQ(b.status, a.status) << b.err;
         EXPECT_EQ(b.out, a.out);
         expect_same_files(native, node);
