@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "body/joint_limits.h"
+#include "body/mirror.h"
 #include "body/skeleton.h"
 
 namespace {
@@ -189,7 +190,9 @@ double degrees(int joint, double radians) { return rows_of(joint)[0].sign * radi
 
 }  // namespace
 
-std::array<double, JOINT_COUNT> joint_bends(const BodyPositions& pose) {
+namespace {
+
+std::array<double, JOINT_COUNT> bends_from_stance(const BodyPositions& pose) {
     const BodyPositions& stance = stance_pose();
     std::array<double, JOINT_COUNT> bends{};
     for (const Measure& m : measures) {
@@ -229,4 +232,28 @@ std::array<double, JOINT_COUNT> joint_bends(const BodyPositions& pose) {
         bends[g.joint] = worst_member >= 0 ? bends[worst_member] : sum / g.members;
     }
     return bends;
+}
+
+// The whole turn a pose holds, for telling which stance it was made from.
+double total(const std::array<double, JOINT_COUNT>& bends) {
+    double sum = 0;
+    for (int k = 0; k < JOINT_COUNT; ++k)
+        if (!joint_limits[k].free && k != J_right_finger && k != J_left_finger) sum += std::fabs(bends[k]);
+    return sum;
+}
+
+}  // namespace
+
+std::array<double, JOINT_COUNT> joint_bends(const BodyPositions& pose) {
+    const std::array<double, JOINT_COUNT> direct = bends_from_stance(pose);
+    // A flipped pose (the mirror of one made from the stance) is read as its
+    // mirror's bends handed to the partners, each as the angle of the body
+    // less the stance's, so that flipping a pose never reads as bending it.
+    const std::array<double, JOINT_COUNT> flipped = bends_from_stance(mirrored(pose));
+    std::array<double, JOINT_COUNT> handed{};
+    for (const JointMirror& m : joint_mirrors) {
+        const double angle = joint_limits[m.partner].stance + flipped[m.partner];
+        handed[m.joint] = (m.sign < 0 ? -angle : angle) - joint_limits[m.joint].stance;
+    }
+    return total(handed) < total(direct) ? handed : direct;
 }

@@ -4,7 +4,9 @@
 // the bends are read off the parts: each part's turn against its parent since
 // the stance, taken apart into the turns of its own joints about their
 // hinges, in menu order. For a pose built from the stance by turns in menu
-// order the bends are those turns (up to rounding).
+// order the bends are those turns (up to rounding). A pose nearer the
+// stance's mirror than the stance (a flipped one) is read against that mirror,
+// so that flipping a pose never reads as bending it.
 #pragma once
 #include <array>
 

@@ -244,6 +244,17 @@ TEST(Mirror, TheSamplesLeftJabFlipsIntoARightJabAndBack) {
     const BodyPoint fist = limb_point(right, LIMB_R_HAND), lead = limb_point(left, LIMB_L_HAND);
     EXPECT_FLOAT_EQ(fist.x, lead.x);
     EXPECT_FLOAT_EQ(fist.y, -lead.y);
+    // The flipped jab is read against the mirrored stance: each joint as far
+    // past its range as its partner was (the jab twists its fist 90, past the
+    // forearm's 80), the right elbow bent as the left one was.
+    const auto right_bends = joint_bends(right), left_bends = joint_bends(left);
+    for (const JointMirror& m : joint_mirrors)
+        EXPECT_NEAR(degrees_past_range(m.joint, right_bends[m.joint]),
+                    degrees_past_range(m.partner, left_bends[m.partner]), 0.2)
+            << joint_list[m.joint].name;
+    EXPECT_GT(degrees_past_range(J_r_hand, right_bends[J_r_hand]), 9);
+    EXPECT_NEAR(joint_limits[J_r_elbow].stance + joint_bends(right)[J_r_elbow],
+                joint_limits[J_l_elbow].stance + joint_bends(left)[J_l_elbow], 0.2);
     mirror_acting_pose();
     const BodyPositions back = acting_body();
     EXPECT_EQ(std::memcmp(&back, &left, sizeof back), 0);
