@@ -2,8 +2,6 @@
 // of the highlighted entry.
 #include "editor/menu.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/undo.h"
+#include "editor/undo_files.h"
 #include "geometry/arith.h"
 #include "geometry/body_layout.h"
 #include "geometry/projection.h"
@@ -37,11 +36,6 @@ constexpr int16_t FIELD_AFTER_4_SYLLABLES = 134;  // "동작 번호는? ", "동�
 constexpr int16_t FIELD_AFTER_5_SYLLABLES = 150;  // "동작 함수명은? ", "회전할 각도는? "
 
 constexpr int LINE_SIZE = 32;
-
-long file_size_or_zero(const char* path) {
-    struct stat s;
-    return stat(path, &s) == 0 ? static_cast<long>(s.st_size) : 0;
-}
 
 // A prompt and the line typed behind it at `field`; the editor is at the
 // prompt meanwhile. False when Esc cancelled it (where a person works), said
@@ -180,13 +174,12 @@ void menu_go() {
             if (!ask(PromptFor::pose_name, TXT_ASK_POSE_NAME.c_str(), FIELD_AFTER_4_SYLLABLES, line)) break;
             show_message(TXT_ADDING_TO_POSE_FILE.c_str(), PROMPT_COLOUR);
             {
-                const LibraryCount before = library_count();
-                output_data_to_file(line, 0, LAST_BODY_VERTEX);
-                const LibraryCount after = library_count();
+                const SaveReport saved = output_data_to_file(line, 0, LAST_BODY_VERTEX, file_steps_enabled());
                 // A failed save leaves the library as it was.
-                if (after.records > std::max(before.records, 0)) {
-                    note_saved_record(after.records - 1);
+                if (saved.saved()) {
+                    note_saved_record(saved.record);
                     note_body_saved();
+                    file_step_saved(saved, "the save of record " + std::to_string(saved.record) + " in " + saved.path);
                 }
             }
             break;
@@ -194,9 +187,11 @@ void menu_go() {
             if (!ask(PromptFor::function_name, TXT_ASK_FUNCTION_NAME.c_str(), FIELD_AFTER_5_SYLLABLES, line)) break;
             show_message(TXT_ADDING_TO_MOTION_FILE.c_str(), PROMPT_COLOUR);
             {
-                const long before = file_size_or_zero("MOTION.DAT");
-                put_motion(line);
-                if (file_size_or_zero("MOTION.DAT") > before) note_body_saved();
+                const SaveReport exported = put_motion(line, file_steps_enabled());
+                if (exported.saved()) {
+                    note_body_saved();
+                    file_step_saved(exported, "the export to " + exported.path);
+                }
             }
             break;
         case 7: {
@@ -229,7 +224,9 @@ void menu_go() {
         } break;
         case 10: {
             const ModeScope at_prompt(EditorMode::prompt, PromptFor::sequence_file_save);
-            if (!write_follow_pose()) note_cancelled();
+            const SaveReport saved = write_follow_pose(file_steps_enabled());
+            if (saved.cancelled) note_cancelled();
+            file_step_saved(saved, "the save of " + saved.path);
         } break;
         case EXIT_ENTRY:
             if (asks_before_losing_turns(EXIT_ENTRY, "저장하지 않은 관절 회전이 있습니다: 다시 고르면 나갑니다",

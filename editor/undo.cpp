@@ -141,7 +141,7 @@ void step(Ring& from, Ring& to, bool undo) {
 void undo_before_command() {
     before = capture();
     before.command = static_cast<uint8_t>(c_menu + 1);
-    file_steps_watch(c_menu);
+    file_steps_begin();
 }
 
 void undo_after_command() {

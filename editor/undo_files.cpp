@@ -11,7 +11,6 @@
 
 #include "platform/read_file.h"
 #include "platform/write_file.h"
-#include "poses/pose_file.h"
 
 namespace {
 
@@ -29,9 +28,7 @@ constexpr size_t KEPT_STEPS = 16;  // the newest saves; older ones can no longer
 bool enabled = false;
 std::deque<FileStep> steps;
 uint32_t last_id = 0;
-int watched_entry = -1;
-std::vector<std::pair<std::string, std::optional<Bytes>>> watched;
-bool too_large = false;
+uint32_t command_step = 0;  // the step the running command's save made
 
 enum class Read { ok, missing, failed };
 
@@ -40,7 +37,7 @@ Read read_whole(const std::string& path, Bytes& out) {
     out.clear();
     struct stat s;
     if (stat(path.c_str(), &s) != 0) return errno == ENOENT ? Read::missing : Read::failed;
-    if (!S_ISREG(s.st_mode) || static_cast<unsigned long long>(s.st_size) > MOST_KEPT_FILE) return Read::failed;
+    if (!S_ISREG(s.st_mode) || static_cast<unsigned long long>(s.st_size) > MOST_KEPT_BYTES) return Read::failed;
     std::FILE* f = open_for_reading(path.c_str());
     if (!f) return Read::failed;
     out.resize(static_cast<size_t>(s.st_size));
@@ -49,27 +46,6 @@ Read read_whole(const std::string& path, Bytes& out) {
     const bool whole = got == out.size() && std::fgetc(f) == EOF && !std::ferror(f);
     std::fclose(f);
     return whole ? Read::ok : Read::failed;
-}
-
-void before_save(const char* path) {
-    for (const auto& w : watched)
-        if (w.first == path) return;
-    Bytes bytes;
-    switch (read_whole(path, bytes)) {
-        case Read::ok: watched.push_back({path, std::move(bytes)}); break;
-        case Read::missing: watched.push_back({path, std::nullopt}); break;
-        case Read::failed: too_large = true; break;
-    }
-}
-
-std::string what_was_saved(int entry, const FileStep& step) {
-    switch (entry) {
-        case 5:
-            return "the save of record " + std::to_string(step.after.size() / POSE_RECORD_SIZE - 1) + " in " +
-                   step.path;
-        case 6: return "the export to " + step.path;
-        default: return "the save of " + step.path;
-    }
 }
 
 FileStep* find(uint32_t id) {
@@ -83,36 +59,36 @@ FileStep* find(uint32_t id) {
 void file_steps_enable(bool on) { enabled = on; }
 bool file_steps_enabled() { return enabled; }
 
-void file_steps_watch(int entry) {
-    watched.clear();
-    too_large = false;
-    watched_entry = entry;
-    save_watcher = enabled ? before_save : nullptr;
+void file_steps_begin() { command_step = 0; }
+
+void file_step_saved(const SaveReport& report, std::string what) {
+    const SaveTrace& t = report.trace;
+    if (!enabled || !report.saved() || !t.kept || t.before == t.after) return;
+    FileStep step{++last_id, report.path, std::move(what), std::nullopt, t.after};
+    if (t.size_before >= 0) step.before = t.before;
+    steps.push_back(std::move(step));
+    if (steps.size() > KEPT_STEPS) steps.pop_front();
+    command_step = last_id;
 }
 
 uint32_t file_steps_done() {
-    save_watcher = nullptr;
-    for (auto& [path, before] : watched) {
-        Bytes now;
-        const Read read = read_whole(path, now);
-        if (read == Read::failed) continue;
-        const bool changed = read == Read::missing ? before.has_value() : !before || *before != now;
-        if (!changed || read == Read::missing) continue;
-        FileStep step{++last_id, path, "", std::move(before), std::move(now)};
-        step.what = what_was_saved(watched_entry, step);
-        steps.push_back(std::move(step));
-        if (steps.size() > KEPT_STEPS) steps.pop_front();
-        watched.clear();
-        return last_id;
-    }
-    watched.clear();
-    return 0;
+    const uint32_t id = command_step;
+    command_step = 0;
+    return id;
 }
 
 bool file_step_apply(uint32_t id, bool undo, std::string& note) {
     FileStep* step = find(id);
     if (!step) {
         note = "that save is too old to take back; the file is left as it is";
+        return false;
+    }
+    // From the look at the file to the write, no other program's save may
+    // come in between: one that did would be written over.
+    const WriteLock lock(step->path.c_str());
+    if (!lock.held()) {
+        note =
+            step->path + " is being written by another program (" + file_error_text(errno) + "); it is left as it is";
         return false;
     }
     // The file must be exactly what the other side of the step left.
@@ -142,5 +118,5 @@ bool file_step_apply(uint32_t id, bool undo, std::string& note) {
 
 void file_steps_forget() {
     steps.clear();
-    watched.clear();
+    command_step = 0;
 }

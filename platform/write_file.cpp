@@ -259,9 +259,42 @@ SaveResult append_in_place(const std::filesystem::path& target, const Prefix& pr
     return ok ? SaveResult::saved : failed(SaveResult::write_failed, error);
 }
 
+// The file as the save found it under its lock; a file that cannot be read
+// whole (or is too large to keep) leaves the trace without its bytes.
+void trace_before(SaveTrace& trace, int fd, off_t size, bool exists) {
+    const int error = errno;
+    trace.size_before = exists ? static_cast<long long>(size) : -1;
+    trace.kept = trace.keep_bytes && (!exists || (fd >= 0 && static_cast<unsigned long long>(size) <= MOST_KEPT_BYTES));
+    trace.before.clear();
+    if (trace.kept && exists) {
+        trace.before.resize(static_cast<size_t>(size));
+        size_t got = 0;
+        while (got < trace.before.size()) {
+            const ssize_t n = pread(fd, trace.before.data() + got, trace.before.size() - got, off_t(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        if (got != trace.before.size()) trace.kept = false, trace.before.clear();
+    }
+    errno = error;
+}
+
+// What the save left: after an append the old bytes, the padding and the new
+// ones; after a replace the new ones.
+void trace_after(SaveTrace& trace, size_t padding, const void* bytes, size_t size, bool appended) {
+    trace.padding = padding;
+    if (!trace.kept) return;
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    trace.after.clear();
+    if (appended) trace.after = trace.before;
+    trace.after.resize(trace.after.size() + padding, 0);
+    trace.after.insert(trace.after.end(), p, p + size);
+}
+
 // One try of append_whole, under the lock.
 SaveResult append_once(const std::filesystem::path& target, Existing& existing, const void* bytes, size_t size,
-                       size_t record_size, long max_records) {
+                       size_t record_size, long max_records, SaveTrace* trace) {
     // Another writer may have made, grown or replaced the file while we waited.
     if (!existing_file(target, existing)) return SaveResult::cannot_open;
     Prefix prefix;
@@ -284,11 +317,13 @@ SaveResult append_once(const std::filesystem::path& target, Existing& existing, 
             return failed(SaveResult::refused, EOVERFLOW);
         }
     }
+    if (trace) trace_before(*trace, prefix.fd, prefix.size, existing.exists);
     const SaveResult result = existing.exists && access(folder_of(target).c_str(), W_OK) != 0
                                   ? append_in_place(target, prefix, bytes, size)
                                   : write_new_version(target, existing, prefix, bytes, size);
     const int error = errno;
     if (prefix.fd >= 0) close(prefix.fd);
+    if (trace && result == SaveResult::saved) trace_after(*trace, prefix.padding, bytes, size, true);
     errno = error;
     return result;
 }
@@ -425,10 +460,8 @@ WriteLock::~WriteLock() {
     held.erase(std::find(held.begin(), held.end(), key_));
 }
 
-void (*save_watcher)(const char* path) = nullptr;
-
-SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size, long max_records) {
-    if (save_watcher) save_watcher(path);
+SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size, long max_records,
+                        SaveTrace* trace) {
     std::filesystem::path target;
     Existing existing;
     if (!writable_target(path, target, existing)) return SaveResult::cannot_open;
@@ -437,21 +470,29 @@ SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t
     // A file put in the target's place during the save (by a program that
     // does not take the lock) is found before the rename: the save is made
     // again on that file, once.
-    SaveResult result = append_once(target, existing, bytes, size, record_size, max_records);
+    SaveResult result = append_once(target, existing, bytes, size, record_size, max_records, trace);
     if (result == SaveResult::write_failed && errno == ESTALE)
-        result = append_once(target, existing, bytes, size, record_size, max_records);
+        result = append_once(target, existing, bytes, size, record_size, max_records, trace);
     return result;
 }
 
-SaveResult replace_whole(const char* path, const void* bytes, size_t size) {
-    if (save_watcher) save_watcher(path);
+SaveResult replace_whole(const char* path, const void* bytes, size_t size, SaveTrace* trace) {
     std::filesystem::path target;
     Existing existing;
     if (!writable_target(path, target, existing)) return SaveResult::cannot_open;
     const WriteLock lock(path);
     if (!lock.held()) return errno == EWOULDBLOCK ? SaveResult::write_failed : SaveResult::cannot_open;
     if (!existing_file(target, existing)) return SaveResult::cannot_open;
-    return write_new_version(target, existing, Prefix{}, bytes, size);
+    if (trace) {
+        const int fd = existing.exists ? open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        struct stat st;
+        const bool plain = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        trace_before(*trace, plain ? fd : -1, plain ? st.st_size : 0, existing.exists);
+        if (fd >= 0) close(fd);
+    }
+    const SaveResult result = write_new_version(target, existing, Prefix{}, bytes, size);
+    if (trace && result == SaveResult::saved) trace_after(*trace, 0, bytes, size, false);
+    return result;
 }
 
 SaveResult create_whole(const char* path, const void* bytes, size_t size) {
@@ -493,7 +534,7 @@ std::string save_failure_text(SaveResult result, int error) {
     return file_error_text(error);
 }
 
-SaveResult write_output(const char* path, const void* bytes, size_t size) {
+SaveResult write_output(const char* path, const void* bytes, size_t size, SaveTrace* trace) {
     if (is_editor_data_file(path)) return failed(SaveResult::refused, EPERM);
-    return replace_whole(path, bytes, size);
+    return replace_whole(path, bytes, size, trace);
 }

@@ -2,7 +2,9 @@
 // time per name, and never on one of the editor's own data files by mistake.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 enum class SaveResult { saved, cannot_open, write_failed, refused };
 
@@ -30,17 +32,28 @@ enum class SaveResult { saved, cannot_open, write_failed, refused };
 // whole number of records has its torn last record filled up with zero bytes
 // first, so that the new bytes start on a record boundary and every record
 // after them stays aligned; the torn bytes themselves are kept.
-// Called with the path just before append_whole or replace_whole write it
-// (the editor keeps what its saves replace, to take them back); null: nobody.
-extern void (*save_watcher)(const char* path);
+//
+// A save given a SaveTrace says in it what it found under the lock: how long
+// the file was (where an append's bytes landed) and, when asked to keep the
+// bytes, the file as it was and as the save left it (so that it can be taken
+// back while the file is still that).
+struct SaveTrace {
+    bool keep_bytes = false;     // asked for: before and after
+    long long size_before = -1;  // -1: there was no file
+    size_t padding = 0;          // zero bytes an append put in front of its own
+    bool kept = false;           // before and after hold the file (it was no larger than MOST_KEPT_BYTES)
+    std::vector<uint8_t> before, after;
+};
+constexpr size_t MOST_KEPT_BYTES = 64u << 20;
 
 // With max_records, an append that would make record max_records (counting
 // from 0) or one after it is refused (errno EOVERFLOW): the file's readers
 // could not number it.
-SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size = 1, long max_records = 0);
+SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size = 1, long max_records = 0,
+                        SaveTrace* trace = nullptr);
 
 // Makes path hold exactly the bytes.
-SaveResult replace_whole(const char* path, const void* bytes, size_t size);
+SaveResult replace_whole(const char* path, const void* bytes, size_t size, SaveTrace* trace = nullptr);
 
 // Makes path hold exactly the bytes only if nothing has that name yet (not even
 // a dangling link): cannot_open with errno EEXIST otherwise. For numbered
@@ -61,7 +74,7 @@ bool is_editor_data_file(const char* path);
 
 // The way every output (pictures, exports, sequences) is written: refused
 // without touching anything when is_editor_data_file, else replace_whole.
-SaveResult write_output(const char* path, const void* bytes, size_t size);
+SaveResult write_output(const char* path, const void* bytes, size_t size, SaveTrace* trace = nullptr);
 
 // Why a save failed, for a message: for `refused` that the file is one of the
 // editor's data files, else file_error_text(error), for a lock that stayed

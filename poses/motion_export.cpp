@@ -63,7 +63,7 @@ std::string motion_name_problem(const char* name) {
     return "";
 }
 
-void put_motion(const char* name) {
+SaveReport put_motion(const char* name, bool keep_bytes) {
     // The design writes any name; a block that no compiler takes would break
     // the game's build where it is pasted.
     if (const std::string problem = motion_name_problem(name); !problem.empty()) {
@@ -71,17 +71,22 @@ void put_motion(const char* name) {
         status_add_message({"함수 이름이 C 이름이 아닙니다: 아무것도 쓰지 않았습니다", problem + "; nothing written",
                             MessageTone::refused, ""});
         platform_save_failed(MOTION_FILE, problem);
-        return;
+        errno = EINVAL;
+        return save_report(MOTION_FILE, SaveResult::refused, SaveTrace{});
     }
     const std::string block = motion_block(name);
     // MOTION.DAT is pasted into source: half a function would break the
     // game's build, so the block lands whole or not at all.
-    const SaveResult result = append_whole(MOTION_FILE, block.data(), block.size());
-    if (result != SaveResult::saved) platform_save_failed(MOTION_FILE, save_failure_text(result, errno));
+    SaveTrace trace;
+    trace.keep_bytes = keep_bytes;
+    const SaveResult result = append_whole(MOTION_FILE, block.data(), block.size(), 1, 0, &trace);
+    SaveReport report = save_report(MOTION_FILE, result, std::move(trace));
+    if (result != SaveResult::saved) platform_save_failed(MOTION_FILE, save_failure_text(result, report.error));
     switch (result) {
         case SaveResult::saved: break;
         case SaveResult::cannot_open:
         case SaveResult::refused: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
         case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
     }
+    return report;
 }

@@ -87,7 +87,7 @@ void place_pose_record(short first_vertex, const PoseRecord& record, float dx, f
     }
 }
 
-void output_data_to_file(const char* name, short first_vertex, short last_vertex) {
+SaveReport output_data_to_file(const char* name, short first_vertex, short last_vertex, bool keep_bytes) {
     // The name field: the typed text up to its terminator, at most 10 bytes,
     // and zeros behind a shorter name.
     PoseRecord record{};
@@ -105,16 +105,27 @@ void output_data_to_file(const char* name, short first_vertex, short last_vertex
             record, stored,
             {static_cast<float>(v->x - rx), static_cast<float>(v->y - ry), static_cast<float>(v->z - rz)});
 
-    const SaveResult result = append_whole(LIBRARY, record.data(), record.size(), POSE_RECORD_SIZE, MAX_POSE_RECORDS);
-    if (result != SaveResult::saved) platform_save_failed(LIBRARY, save_failure_text(result, errno));
+    SaveTrace trace;
+    trace.keep_bytes = keep_bytes;
+    const SaveResult result =
+        append_whole(LIBRARY, record.data(), record.size(), POSE_RECORD_SIZE, MAX_POSE_RECORDS, &trace);
+    SaveReport report = save_report(LIBRARY, result, std::move(trace));
+    if (result != SaveResult::saved) platform_save_failed(LIBRARY, save_failure_text(result, report.error));
     switch (result) {
-        case SaveResult::saved: break;
+        case SaveResult::saved: {
+            // Where the record landed, under the lock: behind every record
+            // (a torn last one filled up), whatever another program appended.
+            const long long before = report.trace.size_before < 0 ? 0 : report.trace.size_before;
+            report.record =
+                static_cast<int>((before + static_cast<long long>(report.trace.padding)) / POSE_RECORD_SIZE);
+        } break;
         case SaveResult::cannot_open: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
         case SaveResult::refused:  // a library holding every record the editor can number
             show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR);
             break;
         case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
     }
+    return report;
 }
 
 void build_start_body() {

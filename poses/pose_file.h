@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "poses/file_format.h"  // the record's layout
+#include "poses/save_report.h"
 
 extern FILE* fp_pose;
 // Editor state: the number and name of the pose loaded last (the title shows
@@ -20,7 +21,10 @@ extern "C" void read_pose_data(short first_vertex, int number, float dx, float d
 // Puts a record's positions, moved by (dx, dy, dz), into the body that starts
 // at first_vertex, exactly as read_pose_data does; no editor state changes.
 void place_pose_record(short first_vertex, const PoseRecord& record, float dx, float dy, float dz);
-void output_data_to_file(const char* name, short first_vertex, short last_vertex);
+// Appends the body as a record named by the first 10 bytes of name (the
+// typed text and zeros); keep_bytes: the report holds the library before and
+// after, to take the save back.
+SaveReport output_data_to_file(const char* name, short first_vertex, short last_vertex, bool keep_bytes = false);
 
 // The start body as the editor builds it: record 0 of fp_pose (which the
 // caller has open) as body 0 at vertex 0, its address table and its faces.

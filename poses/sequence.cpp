@@ -101,19 +101,26 @@ bool read_follow_pose() {
     return true;
 }
 
-bool write_follow_pose() {
+SaveReport write_follow_pose(bool keep_bytes) {
     char name[TEXT_SIZE];
-    if (!ask_file_name(name)) return false;
+    if (!ask_file_name(name)) {
+        SaveReport cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
     // Only the first ten entries go to a file.
     const SequenceBytes bytes = encode_sequence(follow);
     // A name that leads to one of the editor's own files is refused: 40 bytes
     // there would leave the next start without its poses, palette or fonts.
-    const SaveResult result = write_output(name, bytes.data(), bytes.size());
-    if (result == SaveResult::saved) {
+    SaveTrace trace;
+    trace.keep_bytes = keep_bytes;
+    const SaveResult result = write_output(name, bytes.data(), bytes.size(), &trace);
+    SaveReport report = save_report(name, result, std::move(trace));
+    if (report.saved()) {
         show_message(TXT_SEQUENCE_SAVED.c_str(), DONE_COLOUR);
     } else {
-        platform_save_failed(name, save_failure_text(result, errno));
+        platform_save_failed(name, save_failure_text(result, report.error));
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);
     }
-    return true;
+    return report;
 }

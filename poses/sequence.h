@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "poses/save_report.h"
+
 constexpr int FOLLOW_ENTRIES = 20;
 extern int32_t follow[FOLLOW_ENTRIES];
 
@@ -19,4 +21,7 @@ extern SequenceHooks sequence_hooks;
 bool follow_pose_set();
 void follow_pose_go();
 bool read_follow_pose();
-bool write_follow_pose();
+// Asks for a file name and saves the first ten entries there; keep_bytes:
+// the report holds the file before and after. Cancelled (report.cancelled)
+// when Esc ended the name where a person works: nothing is written.
+SaveReport write_follow_pose(bool keep_bytes = false);

@@ -4,10 +4,14 @@
 #include <cstring>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "body/joints.h"
 #include "editor/undo.h"
 #include "editor/undo_files.h"
 #include "platform/status_record.h"
+#include "platform/write_file.h"
 #include "poses/pose_file.h"
 #include "test_menu_support.h"
 
@@ -191,6 +195,64 @@ TEST_F(Undo, OnlyTheMenuTakesTheKeys) {
 }
 
 // The real program: a turn taken back shows exactly the frame before it.
+// Another program that holds the library's lock, says so on `ready`, and
+// appends a record of its own a moment later; the test waits for it to end.
+pid_t append_while_holding_the_lock(int ready, const char* name) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    {
+        const WriteLock lock("POSE_NEW.DAT");
+        (void)!write(ready, "x", 1);
+        usleep(300 * 1000);
+        PoseRecord record{};
+        set_record_name(record, name);
+        append_whole("POSE_NEW.DAT", record.data(), record.size(), POSE_RECORD_SIZE);
+    }
+    _exit(0);
+}
+
+void wait_for_the_lock(int ready) {
+    char c;
+    ASSERT_EQ(read(ready, &c, 1), 1);
+}
+
+std::string name_of_record(const std::vector<uint8_t>& library, size_t n) {
+    return std::string(reinterpret_cast<const char*>(library.data()) + n * POSE_RECORD_SIZE, 5);
+}
+
+// The save says which record it wrote as it found the library under its
+// lock; Ctrl+Z looks at the file and writes it under the lock, so a record
+// another program appends meanwhile is never written over.
+TEST_F(Undo, ARecordAnotherProgramAppendsIsNeverLost) {
+    file_steps_enable(true);
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+
+    // Whole records, and a torn last one that a save fills up (an earlier test may leave one).
+    const size_t records = (read_bytes("POSE_NEW.DAT").size() + POSE_RECORD_SIZE - 1) / POSE_RECORD_SIZE;
+    pid_t other = append_while_holding_the_lock(pipe_ends[1], "other");
+    wait_for_the_lock(pipe_ends[0]);
+    loop(turn(3, 20) + " Home" + downs(5) + "Enter" + quoted("ours!") + "Enter");
+    waitpid(other, nullptr, 0);
+    std::vector<uint8_t> library = read_bytes("POSE_NEW.DAT");
+    ASSERT_EQ(library.size() / POSE_RECORD_SIZE, records + 2);
+    EXPECT_EQ(name_of_record(library, records), "other");
+    EXPECT_EQ(status_record().saved_record, static_cast<int>(records + 1));
+    EXPECT_EQ(name_of_record(library, records + 1), "ours!");
+
+    other = append_while_holding_the_lock(pipe_ends[1], "later");
+    wait_for_the_lock(pipe_ends[0]);
+    loop("Ctrl+Z");
+    waitpid(other, nullptr, 0);
+    library = read_bytes("POSE_NEW.DAT");
+    ASSERT_EQ(library.size() / POSE_RECORD_SIZE, records + 3);
+    EXPECT_EQ(name_of_record(library, records + 2), "later");
+    EXPECT_NE(last_message().find("has changed since"), std::string::npos) << last_message();
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    file_steps_enable(false);
+}
+
 TEST(UndoProgram, ATurnTakenBackShowsTheFrameBeforeIt) {
     ScratchFolder dir("undo-program", ScratchFolder::sample_data);
     ASSERT_EQ(run_script(dir,
