@@ -2,5 +2,5 @@
 // our sample fighter in its start stance (it faces +x; "its left" is +y).
 #pragma once
 
-// The hint for a joint by its name; an empty text for a name that is no joint.
-const char* joint_hint(const char* joint_name);
+// The hint for joint `joint` (its JointId, body/skeleton.h); an empty text for a number that is no joint.
+const char* joint_hint(int joint);

@@ -162,15 +162,16 @@ void menu_go() {
         case ZOOM_IN_ENTRY: scale_zoom(1.1); break;
         case ZOOM_OUT_ENTRY: scale_zoom(0.9); break;
         case CENTRE_ENTRY: view_angle = 2; break;
-        case 4:
-            if (asks_before_losing_turns(4, "저장하지 않은 관절 회전이 있습니다: 다시 고르면 그 위에 읽습니다",
+        case LOAD_POSE_ENTRY:
+            if (asks_before_losing_turns(LOAD_POSE_ENTRY,
+                                         "저장하지 않은 관절 회전이 있습니다: 다시 고르면 그 위에 읽습니다",
                                          "joint turns are not saved: choose the load again to load over them"))
                 break;
             if (!ask(PromptFor::pose_number, TXT_ASK_POSE_NUMBER.c_str(), FIELD_AFTER_4_SYLLABLES, line, true)) break;
             read_pose_data(0, s_to_value(line), 0, 0, 0);
             reset_value();  // also when there was no such pose
             break;
-        case 5:
+        case SAVE_POSE_ENTRY:
             if (!ask(PromptFor::pose_name, TXT_ASK_POSE_NAME.c_str(), FIELD_AFTER_4_SYLLABLES, line)) break;
             show_message(TXT_ADDING_TO_POSE_FILE.c_str(), PROMPT_COLOUR);
             {
@@ -183,7 +184,7 @@ void menu_go() {
                 }
             }
             break;
-        case 6:
+        case EXPORT_MOTION_ENTRY:
             if (!ask(PromptFor::function_name, TXT_ASK_FUNCTION_NAME.c_str(), FIELD_AFTER_5_SYLLABLES, line)) break;
             show_message(TXT_ADDING_TO_MOTION_FILE.c_str(), PROMPT_COLOUR);
             {
@@ -194,13 +195,13 @@ void menu_go() {
                 }
             }
             break;
-        case 7: {
+        case PLAY_SEQUENCE_ENTRY: {
             const ModeScope playing(EditorMode::playback);
             follow_pose_go();
         }
             reset_value();
             break;
-        case 8: {
+        case ENTER_SEQUENCE_ENTRY: {
             int32_t held[FOLLOW_ENTRIES];
             std::copy(std::begin(follow), std::end(follow), held);
             bool entered;
@@ -218,11 +219,11 @@ void menu_go() {
         }
             reset_value();
             break;
-        case 9: {
+        case LOAD_SEQUENCE_ENTRY: {
             const ModeScope at_prompt(EditorMode::prompt, PromptFor::sequence_file_load);
             if (!read_follow_pose()) note_cancelled();
         } break;
-        case 10: {
+        case SAVE_SEQUENCE_ENTRY: {
             const ModeScope at_prompt(EditorMode::prompt, PromptFor::sequence_file_save);
             const SaveReport saved = write_follow_pose(file_steps_enabled());
             if (saved.cancelled) note_cancelled();

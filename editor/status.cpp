@@ -161,7 +161,7 @@ void publish_status() {
         const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
         status.entry_english = joint.name;
         status.joint_counter = *joint.counter;
-        status.joint_hint = joint_hint(joint.name);
+        status.joint_hint = joint_hint(c_menu - FIRST_JOINT_ENTRY);
     } else if (c_menu >= 0 && c_menu <= EXIT_ENTRY) {
         status.entry_korean = utf8_of_johab(moving[c_menu]);
         status.entry_english = words_of(moving[c_menu]).english;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int FIRST_JOINT_ENTRY_OF_MENU = 11;
-
 struct Snapshot {
     std::array<std::array<float, 3>, BODY_VERTICES> position{};
     std::array<int16_t, JOINT_COUNT> counter{};
@@ -102,10 +100,9 @@ Snapshot before;
 // What a step did, for the panel.
 std::string what_changed(const Snapshot& s) {
     const int entry = s.command - 1;
-    if (entry >= FIRST_JOINT_ENTRY_OF_MENU && entry < FIRST_JOINT_ENTRY_OF_MENU + JOINT_COUNT)
-        return std::string("the turn of ") + joint_list[entry - FIRST_JOINT_ENTRY_OF_MENU].name;
-    if (entry == 4) return "the load of a pose";
-    if (entry == 7 || entry == 8) return "the poses the sequence loaded";
+    if (is_joint_entry(entry)) return std::string("the turn of ") + joint_list[entry - FIRST_JOINT_ENTRY].name;
+    if (entry == LOAD_POSE_ENTRY) return "the load of a pose";
+    if (entry == PLAY_SEQUENCE_ENTRY || entry == ENTER_SEQUENCE_ENTRY) return "the poses the sequence loaded";
     return "the last change";
 }
 

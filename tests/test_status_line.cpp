@@ -73,8 +73,9 @@ TEST(TextWords, KoreanAsUtf8WithItsEnglishWordsAndFailuresMarked) {
 }
 
 TEST(JointHints, EveryJointHasOne) {
-    for (const JointEntry& j : joint_list) EXPECT_EQ(joint_hint(j.name)[0], '+') << j.name;
-    EXPECT_STREQ(joint_hint("nose"), "");
+    for (int j = 0; j < JOINT_COUNT; ++j) EXPECT_EQ(joint_hint(j)[0], '+') << joint_list[j].name;
+    EXPECT_STREQ(joint_hint(JOINT_COUNT), "");
+    EXPECT_STREQ(joint_hint(-1), "");
 }
 
 // The main loop on these keys from the top of the menu, ended by the exit entry.
