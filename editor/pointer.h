@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "editor/parts_on_screen.h"  // what a gesture finds on the body
 #include "platform/events.h"
 #include "platform/status_record.h"
 
@@ -17,14 +18,6 @@ void publish_pointer_status(StatusRecord& status);
 
 // Forgets the gesture in progress and the picked part.
 void pointer_forget();
-
-// The body part drawn at frame pixel (x, y), -1 for none; the joints that
-// move that part against the one it hangs from, in menu order.
-int part_at(int x, int y);
-std::vector<int> joints_of_part(int part);
-
-// The part's outline as the frame shows it now (none for -1).
-std::vector<FrameSegment> part_outline(int part);
 
 // Ends a gesture under way without acting (a live joint turn is put back):
 // a key read during a drag, or a mode where gestures do not act.
