@@ -13,6 +13,10 @@
 #   turn FILE.glb BONE PX PY PZ AX AY AZ DEGREES OUT.glb
 #                               turns BONE about the line through P along A
 #                               (glTF axes), right-handed, and exports OUT.glb
+#   place FILE.glb X Y Z DEGREES OUT.glb
+#                               moves the armature as an object to X Y Z (glTF
+#                               axes) and turns it about the vertical, and
+#                               exports OUT.glb: the same pose, placed
 import sys
 
 import bpy
@@ -111,6 +115,13 @@ elif mode == 'render':
     scene.render.resolution_x, scene.render.resolution_y = 640, 640
     scene.render.filepath = args[3]
     bpy.ops.render.render(write_still=True)
+elif mode == 'place':
+    import math
+    armature.location = to_blender(*map(float, args[2:5]))
+    armature.rotation_mode = 'XYZ'
+    armature.rotation_euler = (0, 0, math.radians(float(args[5])))
+    bpy.context.view_layer.update()
+    bpy.ops.export_scene.gltf(filepath=args[6], export_format='GLB', export_animations=False, export_current_frame=True)
 elif mode == 'turn':
     bone, pivot, axis = args[2], to_blender(*map(float, args[3:6])), to_blender(*map(float, args[6:9]))
     degrees, out = float(args[9]), args[10]

@@ -729,6 +729,21 @@ TEST_F(Rig, BlenderPlaysTheRigShowsThePaletteAndTurnsABoneAsTheEditorDoes) {
 // their parts (the pelvis, whose children sit around it, Blender points down
 // at them 4 cm long); the root stays on the floor under the pelvis as it
 // travels; a clip of turns alone deforms within the error export printed.
+// An armature moved and turned as an object in Blender holds the pose it
+// held: import takes the object's placement out (it once said the rig "was
+// bound in another rest record").
+TEST_F(Rig, AnArmaturePlacedInBlenderImportsAsThePoseItHolds) {
+    SKIP_IF_MISSING(output_of("blender --version").find("Blender") != std::string::npos
+                        ? ""
+                        : "Blender is missing: install blender and python3-numpy (./test.sh does)");
+    ASSERT_EQ(tool("export 3 --rig -o rig.glb"), 0) << err_;
+    output_of("blender -b --factory-startup -noaudio --python '" POSE_SOURCE_DIR "/tests/blender_rig.py' -- place '" +
+              (dir_ / "rig.glb").string() + "' 1 0.5 -2 90 '" + (dir_ / "placed.glb").string() + "'");
+    ASSERT_TRUE(fs::exists(dir_ / "placed.glb"));
+    ASSERT_EQ(tool("import placed.glb --name placed"), 0) << err_;
+    expect_record(last_record(), model_points(library_, 3), 2e-3, "placed in Blender");
+}
+
 TEST_F(Rig, BlenderBindsTheTPoseWithBonesAlongTheLimbs) {
     SKIP_IF_MISSING(output_of("blender --version").find("Blender") != std::string::npos
                         ? ""
