@@ -45,7 +45,7 @@ std::string file_error_text(int error) {
         case EISDIR: return "is a folder";
         case ENXIO: return "is no plain file (a FIFO, socket or device)";
         case EWOULDBLOCK: return "another program is writing it";
-        case ESTALE: return "another program put another file in its place during the save, twice";
+        case ESTALE: return "another program put another file in its place during the save";
         default: return std::strerror(error);
     }
 }

@@ -165,7 +165,7 @@ struct Prefix {
     // An append's target must still be the file its bytes are from when the
     // new version is renamed over it (or still be missing if it was).
     bool check_target = false;
-    struct stat read {};
+    FileIdentity read;  // none: the target was missing
 };
 
 enum class Landing { rename_over, only_if_new };
@@ -184,11 +184,14 @@ void sync_folder(const std::filesystem::path& target) {
 // Whether path is still the very file that was read (the same file on the
 // same device, of the same size): a program that does not take the lock (a
 // copy or a move in a shell) may have put another file there meanwhile.
+FileIdentity identity_of(const struct stat& st) {
+    return {true, uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size)};
+}
+
 bool still_the_file(const std::filesystem::path& target, const Prefix& prefix) {
     struct stat now;
-    if (stat(target.c_str(), &now) != 0) return errno == ENOENT && prefix.fd < 0;
-    return prefix.fd >= 0 && now.st_dev == prefix.read.st_dev && now.st_ino == prefix.read.st_ino &&
-           now.st_size == prefix.read.st_size;
+    if (stat(target.c_str(), &now) != 0) return errno == ENOENT && !prefix.read.exists;
+    return prefix.read == identity_of(now);
 }
 
 // Writes prefix and bytes to a new file beside target, syncs it and renames it
@@ -245,8 +248,7 @@ SaveResult append_in_place(const std::filesystem::path& target, const Prefix& pr
     const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return SaveResult::cannot_open;
     struct stat now;
-    if (fstat(fd, &now) != 0 || now.st_dev != prefix.read.st_dev || now.st_ino != prefix.read.st_ino ||
-        now.st_size != prefix.read.st_size) {
+    if (fstat(fd, &now) != 0 || !(prefix.read == identity_of(now))) {
         close(fd);
         return failed(SaveResult::write_failed, ESTALE);
     }
@@ -308,7 +310,7 @@ SaveResult append_once(const std::filesystem::path& target, Existing& existing, 
             return failed(SaveResult::cannot_open, error);
         }
         prefix.size = st.st_size;
-        prefix.read = st;
+        prefix.read = identity_of(st);
         if (record_size > 1 && size_t(st.st_size) % record_size != 0)
             prefix.padding = record_size - size_t(st.st_size) % record_size;
         // Counted under the lock, as the record the append would make.
@@ -476,7 +478,7 @@ SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t
     return result;
 }
 
-SaveResult replace_whole(const char* path, const void* bytes, size_t size, SaveTrace* trace) {
+SaveResult replace_whole(const char* path, const void* bytes, size_t size, SaveTrace* trace, const FileIdentity* read) {
     std::filesystem::path target;
     Existing existing;
     if (!writable_target(path, target, existing)) return SaveResult::cannot_open;
@@ -490,9 +492,19 @@ SaveResult replace_whole(const char* path, const void* bytes, size_t size, SaveT
         trace_before(*trace, plain ? fd : -1, plain ? st.st_size : 0, existing.exists);
         if (fd >= 0) close(fd);
     }
-    const SaveResult result = write_new_version(target, existing, Prefix{}, bytes, size);
+    Prefix prefix;
+    if (read) prefix.check_target = true, prefix.read = *read;
+    const SaveResult result = write_new_version(target, existing, prefix, bytes, size);
     if (trace && result == SaveResult::saved) trace_after(*trace, 0, bytes, size, false);
     return result;
+}
+
+bool file_identity(const char* path, FileIdentity& identity) {
+    std::filesystem::path target;
+    struct stat st;
+    if (path == nullptr || !follow_links(path, target) || stat(target.c_str(), &st) != 0) return false;
+    identity = identity_of(st);
+    return true;
 }
 
 SaveResult create_whole(const char* path, const void* bytes, size_t size) {

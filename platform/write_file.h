@@ -52,8 +52,21 @@ constexpr size_t MOST_KEPT_BYTES = 64u << 20;
 SaveResult append_whole(const char* path, const void* bytes, size_t size, size_t record_size = 1, long max_records = 0,
                         SaveTrace* trace = nullptr);
 
-// Makes path hold exactly the bytes.
-SaveResult replace_whole(const char* path, const void* bytes, size_t size, SaveTrace* trace = nullptr);
+// What a file was when it was read (its device, inode and size): a save
+// made from it checks, just before its rename, that the target still is.
+struct FileIdentity {
+    bool exists = false;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+bool file_identity(const char* path, FileIdentity& identity);
+
+// Makes path hold exactly the bytes. With `read`, only while path is still
+// that file: a file another program put there meanwhile is kept and the save
+// fails (write_failed, errno ESTALE).
+SaveResult replace_whole(const char* path, const void* bytes, size_t size, SaveTrace* trace = nullptr,
+                         const FileIdentity* read = nullptr);
 
 // Makes path hold exactly the bytes only if nothing has that name yet (not even
 // a dangling link): cannot_open with errno EEXIST otherwise. For numbered

@@ -382,6 +382,20 @@ TEST_F(FileFormat, AFileReplacedDuringTheSaveIsKeptAndSavedInto) {
         want.insert(want.end(), NEW.begin(), NEW.end());
         EXPECT_EQ(read_bytes("A.DAT"), want);
     }
+    // A rewrite made from the file as read (pose-tool's library maintenance)
+    // is not put over another file; it fails, saying so, and keeps that one.
+    write_bytes("A.DAT", Bytes(7, 0x33));
+    FileIdentity read;
+    ASSERT_TRUE(file_identity("A.DAT", read));
+    write_bytes("other", other);
+    ASSERT_EQ(rename("other", "A.DAT"), 0);
+    errno = 0;
+    EXPECT_EQ(replace_whole("A.DAT", NEW.data(), NEW.size(), nullptr, &read), SaveResult::write_failed);
+    EXPECT_EQ(errno, ESTALE);
+    EXPECT_EQ(read_bytes("A.DAT"), other);
+    ASSERT_TRUE(file_identity("A.DAT", read));
+    EXPECT_EQ(replace_whole("A.DAT", NEW.data(), NEW.size(), nullptr, &read), SaveResult::saved);
+    EXPECT_EQ(read_bytes("A.DAT"), NEW);
 }
 
 // A save inside a hold of the same lock (a read-modify-write) does not wait

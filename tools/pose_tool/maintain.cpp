@@ -70,6 +70,7 @@ struct Start {
     Args args;
     std::string lib;
     std::unique_ptr<WriteLock> lock;
+    FileIdentity read;  // the library as read: a file put in its place meanwhile is not written over
     PoseLibrary library;
     int status = -1;  // set when the subcommand is over before it starts
 };
@@ -93,10 +94,12 @@ Start start(int argc, char** argv, const char* sub, size_t positional, void (*us
     s.lock = std::make_unique<WriteLock>(s.lib.c_str());
     // Any other reason the lock cannot be had, the load or the write reports.
     if (!s.lock->held() && errno == EWOULDBLOCK) {
-        report(EXIT_PROBLEM, sub, "cannot write %s: %s", s.lib.c_str(), file_error_text(errno).c_str());
+        report(EXIT_PROBLEM, sub, "cannot write %s: %s", s.lib.c_str(),
+               save_failure_text(SaveResult::write_failed, errno).c_str());
         s.status = EXIT_PROBLEM;
         return s;
     }
+    file_identity(s.lib.c_str(), s.read);
     const LoadResult loaded = load_library(s.lib, s.library);
     if (loaded == LoadResult::missing && !library_must_exist) return s;
     if (loaded != LoadResult::loaded) {
@@ -134,10 +137,11 @@ int append(const char* sub, const std::string& lib, const PoseLibrary& library, 
     return 0;
 }
 
-int rewrite(const char* sub, const std::string& lib, const PoseLibrary& library, const std::string& what,
-            bool renumbered = false) {
-    if (!write_whole(sub, lib, library_bytes(library), true)) return EXIT_PROBLEM;
-    std::printf("%s: %s\n", lib.c_str(), what.c_str());
+int rewrite(const char* sub, const Start& s, const std::string& what, bool renumbered = false) {
+    const std::vector<uint8_t> bytes = library_bytes(s.library);
+    if (!report_save(sub, s.lib, replace_whole(s.lib.c_str(), bytes.data(), bytes.size(), nullptr, &s.read)))
+        return EXIT_PROBLEM;
+    std::printf("%s: %s\n", s.lib.c_str(), what.c_str());
     if (renumbered) std::printf("note: records have new numbers; sequence files (*.SEQ) name poses by number\n");
     return 0;
 }
@@ -186,14 +190,14 @@ int cmd_delete(int argc, char** argv) {
         partial == long(s.library.records.size())) {
         const size_t bytes = s.library.partial.size();
         s.library.partial.clear();
-        return rewrite(sub, s.lib, s.library,
+        return rewrite(sub, s,
                        "partial record " + std::to_string(partial) + " (" + std::to_string(bytes) + " bytes) removed");
     }
     int n;
     if (const int rc = pick_record(sub, s.lib, s.library, s.args.positional[0], n)) return rc;
     const std::string name = record_name(s.library.records[n]);
     s.library.records.erase(s.library.records.begin() + n);
-    return rewrite(sub, s.lib, s.library, "record " + std::to_string(n) + " " + quoted(name) + " removed",
+    return rewrite(sub, s, "record " + std::to_string(n) + " " + quoted(name) + " removed",
                    size_t(n) < s.library.records.size());
 }
 
@@ -207,8 +211,7 @@ int cmd_rename(int argc, char** argv) {
     if (!typed_name(sub, s.args.positional[1], name)) return EXIT_USAGE;
     const std::string old = record_name(s.library.records[n]);
     set_record_name(s.library.records[n], name);
-    return rewrite(sub, s.lib, s.library,
-                   "record " + std::to_string(n) + " " + quoted(old) + " renamed " + quoted(name));
+    return rewrite(sub, s, "record " + std::to_string(n) + " " + quoted(old) + " renamed " + quoted(name));
 }
 
 int cmd_move(int argc, char** argv) {
@@ -222,7 +225,7 @@ int cmd_move(int argc, char** argv) {
     s.library.records.erase(s.library.records.begin() + from);
     s.library.records.insert(s.library.records.begin() + to, record);
     return rewrite(
-        sub, s.lib, s.library,
+        sub, s,
         "record " + std::to_string(from) + " " + quoted(record_name(record)) + " is now record " + std::to_string(to),
         from != to);
 }
