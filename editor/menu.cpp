@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "body/joints.h"
 #include "display/320x200.h"
@@ -74,6 +75,9 @@ void joint_item(int k) {
 }  // namespace
 
 void note_cancelled() {
+    // The question Esc ended says nothing the cancel does not.
+    std::vector<StatusMessage>& history = status_record().messages;
+    if (!history.empty() && history.back().topic.rfind(ANSWER_TOPIC, 0) == 0) history.pop_back();
     status_add_message({"취소했습니다: 아무것도 바꾸지 않았습니다", "cancelled: nothing was written or changed",
                         MessageTone::refused, ""});
 }

@@ -11,6 +11,7 @@
 #include "platform/status_record.h"
 #include "poses/file_format.h"
 #include "poses/pose_file.h"
+#include "text/file_failure.h"
 #include "text/johab.h"
 #include "text/message_line.h"
 
@@ -88,5 +89,6 @@ SaveReport put_motion(const char* name, bool keep_bytes) {
         case SaveResult::refused: show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR); break;
         case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
     }
+    if (result != SaveResult::saved) show_file_failure(save_failure_words(MOTION_FILE, result, report.error));
     return report;
 }

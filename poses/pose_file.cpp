@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/read_file.h"
 #include "poses/file_format.h"
+#include "text/file_failure.h"
 #include "text/johab.h"
 #include "text/message_line.h"
 
@@ -61,7 +62,9 @@ void read_pose_data(short first_vertex, int number, float dx, float dy, float dz
     // and everything done to it stay.
     FILE* f = open_for_reading(LIBRARY);
     if (f == nullptr) {
+        const FileFailureWords why = file_failure_words(LIBRARY, errno);
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);
+        show_file_failure(why);
         return;
     }
     PoseRecord record;
@@ -125,6 +128,8 @@ SaveReport output_data_to_file(const char* name, short first_vertex, short last_
             break;
         case SaveResult::write_failed: show_message(TXT_WRITE_FAILED.c_str(), PROMPT_COLOUR); break;
     }
+    // Beside the frame: which file, and why.
+    if (result != SaveResult::saved) show_file_failure(save_failure_words(LIBRARY, result, report.error));
     return report;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/status_record.h"
 #include "poses/file_format.h"
 #include "poses/pose_file.h"
+#include "text/file_failure.h"
 #include "text/johab.h"
 #include "text/line_input.h"
 #include "text/message_line.h"
@@ -81,17 +82,21 @@ bool read_follow_pose() {
     FILE* f = open_for_reading(name);
     if (f == nullptr) {
         // A folder, FIFO or device is there but holds no sequence to read.
-        const bool there = errno == EISDIR || errno == ENXIO;
+        const int error = errno;
+        const bool there = error == EISDIR || error == ENXIO;
         show_message(there ? TXT_CANNOT_OPEN.c_str() : TXT_FILE_MISSING.c_str(), PROMPT_COLOUR);
+        show_file_failure(file_failure_words(name, error));
         return true;
     }
     SequenceBytes bytes;
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     bool failed = std::ferror(f) != 0;
+    const int read_error = failed ? errno : 0;
     std::fclose(f);
     if (failed) {
         // Half a read is not a sequence; keep the one we have.
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);
+        show_file_failure(file_failure_words(name, read_error));
         return true;
     }
     // Only the first ten entries come from a file; an entry whose bytes are
@@ -121,6 +126,7 @@ SaveReport write_follow_pose(bool keep_bytes) {
     } else {
         platform_save_failed(name, save_failure_text(result, report.error));
         show_message(TXT_CANNOT_OPEN.c_str(), PROMPT_COLOUR);
+        show_file_failure(save_failure_words(name, result, report.error));
     }
     return report;
 }

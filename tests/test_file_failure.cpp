@@ -1,11 +1,33 @@
-// A failed read or write says which file and why, in Korean and in English.
+// A failed read or write says which file and why, in Korean and in English,
+// beside the frame; the frame keeps its own message.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
+#include "platform/status_record.h"
+#include "platform/write_file.h"
+#include "test_menu_support.h"
 #include "text/file_failure.h"
 
+using namespace menu_test;
+namespace fs = std::filesystem;
+
 namespace {
+
+const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("file-failure"));
+
+const StatusMessage& last_message() { return status_record().messages.back(); }
+
+void run(const std::string& script) {
+    keys("Home " + script + " End Enter");
+    make_pose();
+    editor_running = 1;
+}
 
 TEST(FileFailure, NamesTheFileAndTheCauseInBothLanguages) {
     struct Case {
@@ -34,6 +56,42 @@ TEST(FileFailure, NamesTheFileAndTheCauseInBothLanguages) {
     EXPECT_EQ(refused.korean, "pose_new.dat: 편집기의 데이터 파일이라 덮어쓰지 않습니다");
     EXPECT_EQ(save_failure_words("MOTION.DAT", SaveResult::write_failed, ENOSPC).english,
               "MOTION.DAT: no space left on device");
+}
+
+// In the editor: a save the user may not write, one another program holds
+// the lock of, an export likewise, a sequence file that is a folder.
+TEST(FileFailure, EveryFailedSaveAndLoadNamesItsFileAndCause) {
+    const auto size_of = [](const char* path) { return fs::file_size(path); };
+    // Mode bits without write permission hold for root too.
+    const auto library = size_of("POSE_NEW.DAT");
+    ASSERT_EQ(chmod("POSE_NEW.DAT", 0444), 0);
+    run(downs(5) + " Enter \"ro\" Enter");
+    chmod("POSE_NEW.DAT", 0644);
+    EXPECT_EQ(last_message().english, "POSE_NEW.DAT: permission denied");
+    EXPECT_EQ(last_message().korean, "POSE_NEW.DAT: 권한이 없습니다");
+    EXPECT_EQ(last_message().tone, MessageTone::failed);
+    EXPECT_EQ(size_of("POSE_NEW.DAT"), library);
+
+    // Another program holds the lock: no wait here, the save fails at once.
+    set_lock_wait_ms(0);
+    const int held = open("MOTION.DAT.lock", O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    run(downs(6) + " Enter \"f\" Enter");
+    EXPECT_EQ(last_message().english.rfind("MOTION.DAT: another program is writing it", 0), 0u)
+        << last_message().english;
+    EXPECT_EQ(last_message().korean, "MOTION.DAT: 다른 프로그램이 쓰고 있습니다");
+    EXPECT_FALSE(fs::exists("MOTION.DAT"));
+    close(held);
+    unlink("MOTION.DAT.lock");
+    set_lock_wait_ms(WriteLock::LOCK_WAIT_MS);
+
+    fs::create_directory("A_FOLDER");
+    run(downs(9) + " Enter \"A_FOLDER\" Enter");
+    EXPECT_EQ(last_message().english, "A_FOLDER: is a folder");
+    run(downs(10) + " Enter \"A_FOLDER\" Enter");
+    EXPECT_EQ(last_message().english.rfind("A_FOLDER: ", 0), 0u) << last_message().english;
+    EXPECT_EQ(last_message().tone, MessageTone::failed);
 }
 
 }  // namespace

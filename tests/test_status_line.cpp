@@ -153,8 +153,11 @@ TEST(StatusRecord, KeepsTheAnswerTheMessagesTheSavedRecordAndUnsavedTurns) {
     EXPECT_EQ(s.prompt_korean, "") << "no prompt open after the line";
 
     loop(downs(9) + " Enter \"NONE.SEQ\" Enter");
+    // The frame's message, then which file and why.
+    ASSERT_GE(s.messages.size(), 2u);
     EXPECT_EQ(s.messages.back().tone, MessageTone::failed);
-    EXPECT_EQ(s.messages.back().korean, "파일이 존재하지 않습니다!");
+    EXPECT_EQ((&s.messages.back() - 1)->korean, "파일이 존재하지 않습니다!");
+    EXPECT_EQ(s.messages.back().english, "NONE.SEQ: no such file or directory");
     EXPECT_LE(s.messages.size(), size_t{STATUS_MESSAGES});
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/read_file.h"
+#include "platform/status_record.h"
 
 namespace {
 
@@ -42,16 +43,29 @@ std::string lower_first(std::string text) {
     return text;
 }
 
+// The cause in Korean: the table's words, else the system's English.
+std::string korean_cause(int error, const std::string& english) {
+    for (const Cause& c : CAUSES)
+        if (c.error == error) return c.korean;
+    return "알 수 없는 오류 (" + english + ")";
+}
+
 }  // namespace
 
 FileFailureWords file_failure_words(const std::string& file, int error) {
     const std::string english = lower_first(file_error_text(error));
-    for (const Cause& c : CAUSES)
-        if (c.error == error) return {file + ": " + c.korean, file + ": " + english};
-    return {file + ": 알 수 없는 오류 (" + english + ")", file + ": " + english};
+    return {file + ": " + korean_cause(error, english), file + ": " + english};
 }
 
 FileFailureWords save_failure_words(const std::string& file, SaveResult result, int error) {
-    if (result != SaveResult::refused) return file_failure_words(file, error);
-    return {file + ": 편집기의 데이터 파일이라 덮어쓰지 않습니다", file + ": " + save_failure_text(result, error)};
+    // save_failure_text knows the refusals and who holds a lock.
+    const std::string english = lower_first(save_failure_text(result, error));
+    if (result != SaveResult::refused) return {file + ": " + korean_cause(error, english), file + ": " + english};
+    const char* korean = error == EOVERFLOW ? "번호를 붙일 수 있는 만큼 기록이 이미 있습니다"
+                                            : "편집기의 데이터 파일이라 덮어쓰지 않습니다";
+    return {file + ": " + korean, file + ": " + english};
+}
+
+void show_file_failure(const FileFailureWords& words) {
+    status_add_message({words.korean, words.english, MessageTone::failed, ""});
 }

@@ -17,3 +17,6 @@ FileFailureWords file_failure_words(const std::string& file, int error);
 // A save that did not land: `refused` for one of the editor's data files,
 // else the errno it failed with.
 FileFailureWords save_failure_words(const std::string& file, SaveResult result, int error);
+
+// The words in the history beside the frame, as a failure.
+void show_file_failure(const FileFailureWords& words);
