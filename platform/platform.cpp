@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/frame_size.h"
+#include "platform/pacing.h"
 #include "platform/png.h"
 #include "platform/read_file.h"
 #include "platform/status_record.h"
@@ -150,6 +151,8 @@ int playback_pace = 0;
 
 void platform_set_playback_pace(int fps) { playback_pace = fps > 0 ? fps : 0; }
 int platform_playback_pace(int otherwise) { return playback_pace > 0 ? playback_pace : otherwise; }
+
+int playback_fps(int asked) { return platform_playback_pace(asked > 0 ? asked : DEFAULT_PLAYBACK_FPS); }
 
 void platform_message_shown() { backend().message_shown(); }
 

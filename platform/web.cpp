@@ -18,6 +18,7 @@
 #include "platform/frame_size.h"
 #include "platform/keyboard.h"
 #include "platform/nudge.h"
+#include "platform/pacing.h"
 #include "platform/panel_lines.h"
 #include "platform/platform.h"
 #include "platform/png.h"
@@ -46,24 +47,17 @@ EM_ASYNC_JS(void, page_wait, (int ms), { await Page.wait(ms); });
 
 namespace {
 
-constexpr double RETRACE_MS = 1000.0 / 70;  // the refresh of mode 13h
-constexpr double MESSAGE_HOLD_MS = 1500;    // as in the window
-
 struct Page final : Backend {
     PlatformOptions options;
     bool open = false;
     std::string error;
     ScalePlan plan;  // how the picture was laid out last, for the pointer
     NudgingKeys keys;
-    bool flip_pending = false;
     bool redraw = false;
     std::array<uint8_t, FRAME_BYTES> shown{};
     std::array<uint8_t, 768> shown_palette{};
     bool shown_valid = false;
-    double last_retrace = 0, last_playback_frame = 0;
-    bool holding = false;
-    double hold_since = 0;
-    unsigned long keys_at_message = 0;
+    Pacing pacing;
     std::string status, panel_json;
 
     explicit Page(const PlatformOptions& o) : options(o) {}
@@ -83,7 +77,7 @@ struct Page final : Backend {
         }
         open = true;
         shown_valid = false;
-        last_retrace = page_now();
+        pacing.last_retrace = page_now();
         return 0;
     }
 
@@ -95,7 +89,6 @@ struct Page final : Backend {
         std::memcpy(shown.data(), frame_pixels(), shown.size());
         std::memcpy(shown_palette.data(), frame_palette(), shown_palette.size());
         shown_valid = true;
-        flip_pending = false;
         redraw = false;
     }
 
@@ -120,9 +113,7 @@ struct Page final : Backend {
 
     void message_shown() override {
         present();
-        holding = true;
-        hold_since = page_now();
-        keys_at_message = platform_events().keys_posted();
+        pacing.message_shown(page_now(), platform_events().keys_posted());
     }
 
     void set_status(const std::string& text) override {
@@ -140,22 +131,23 @@ struct Page final : Backend {
     }
 
     void wait_retrace() override {
-        if (holding) {
-            holding = false;
+        double deadline;
+        unsigned long keys_then;
+        if (pacing.take_hold(deadline, keys_then)) {
             // A message comes with every file the editor writes, and the first
             // retrace after it comes once the write is done: store it now, not
             // only after the hold.
             page_files_may_have_changed();
-            wait_until(hold_since + MESSAGE_HOLD_MS, keys_at_message);
+            wait_until(deadline, keys_then);
         }
         present_if_changed();
-        double now = page_now();
         // Every retrace gives the browser its turn, also when the frame took longer.
-        page_wait(now - last_retrace < RETRACE_MS ? int(RETRACE_MS - (now - last_retrace)) : 0);
-        last_retrace = page_now();
+        page_wait(int(pacing.retrace_wait(page_now())));
+        pacing.last_retrace = page_now();
     }
 
-    void frame_shown() override { flip_pending = true; }
+    // The page shows the frame when its bytes change (present_if_changed), flipped or not.
+    void frame_shown() override {}
 
     int bioskey() override {
         // The editor waits for a key only once it is done with the last one,
@@ -174,10 +166,10 @@ struct Page final : Backend {
     int kbhit() override {
         // Only playback tests for keys between frames: the new frame is shown
         // now and kept up for its share of the second, as in the window.
-        const int fps = platform_playback_pace(options.playback_fps > 0 ? options.playback_fps : DEFAULT_PLAYBACK_FPS);
         present_if_changed();
-        if (!keys.ready()) wait_until(last_playback_frame + 1000.0 / fps, platform_events().keys_posted());
-        last_playback_frame = page_now();
+        if (!keys.ready())
+            wait_until(pacing.playback_due(playback_fps(options.playback_fps)), platform_events().keys_posted());
+        pacing.last_playback_frame = page_now();
         return keys.ready() ? 1 : 0;
     }
 };

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/events.h"
 #include "platform/nudge.h"
+#include "platform/pacing.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "platform/status_record.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr Uint32 RETRACE_MS = 14;         // about the 70 Hz of mode 13h, when vsync does not pace
-constexpr Uint32 MESSAGE_HOLD_MS = 1500;  // a message line stays up this long, or until a key
 constexpr const char* SCREENSHOT_FOLDER = "screenshots";
 constexpr const char* PLAIN_TITLE = "Pose editor";
 
@@ -75,11 +74,7 @@ struct Window final : Backend {
     Presenter presenter;
     WindowInput input;
     std::string error;
-    Uint32 last_retrace = 0;
-    Uint32 last_playback_frame = 0;
-    bool holding = false;  // a message line is up: the next page waits
-    Uint32 hold_since = 0;
-    unsigned long keys_at_message = 0;
+    Pacing pacing;
     std::string status = PLAIN_TITLE;
     WindowPlace place;  // the window as last seen outside full screen
     NudgingKeys keys;
@@ -116,7 +111,7 @@ struct Window final : Backend {
         }
         if (!open_window()) return -1;
         SDL_StartTextInput();
-        last_retrace = SDL_GetTicks();
+        pacing.last_retrace = SDL_GetTicks();
         return 0;
     }
 
@@ -282,9 +277,7 @@ struct Window final : Backend {
     void message_shown() override {
         pump();
         presenter.at(Moment::MESSAGE);
-        holding = true;
-        hold_since = SDL_GetTicks();
-        keys_at_message = platform_events().keys_posted();
+        pacing.message_shown(SDL_GetTicks(), platform_events().keys_posted());
     }
 
     void set_status(const std::string& text) override {
@@ -295,17 +288,15 @@ struct Window final : Backend {
 
     void wait_retrace() override {
         pump();
-        if (holding) {
-            // The message stays up until its time is over or a key comes after it.
-            holding = false;
-            wait_until(hold_since + MESSAGE_HOLD_MS, keys_at_message);
-        }
+        // The message stays up until its time is over or a key comes after it.
+        double deadline;
+        unsigned long keys_then;
+        if (pacing.take_hold(deadline, keys_then)) wait_until(Uint32(deadline), keys_then);
         presenter.at(Moment::RETRACE);
         // Where vsync does not hold the present back (no compositor, software
         // rendering) keep the frame rate near the original refresh instead of spinning.
-        Uint32 now = SDL_GetTicks();
-        if (now - last_retrace < RETRACE_MS) SDL_Delay(RETRACE_MS - (now - last_retrace));
-        last_retrace = SDL_GetTicks();
+        if (const Uint32 wait = Uint32(pacing.retrace_wait(SDL_GetTicks())); wait > 0) SDL_Delay(wait);
+        pacing.last_retrace = SDL_GetTicks();
     }
 
     void frame_shown() override { presenter.at(Moment::FLIPPED); }
@@ -325,10 +316,11 @@ struct Window final : Backend {
         if (!window) platform_quit();
         // Only playback tests for keys between frames: show the new frame now
         // and keep it up for its share of the second.
-        const int fps = platform_playback_pace(options.playback_fps > 0 ? options.playback_fps : DEFAULT_PLAYBACK_FPS);
         presenter.at(Moment::PLAYBACK);
-        if (!key_ready()) wait_until(last_playback_frame + Uint32(1000 / fps), platform_events().keys_posted());
-        last_playback_frame = SDL_GetTicks();
+        if (!key_ready())
+            wait_until(Uint32(pacing.playback_due(playback_fps(options.playback_fps))),
+                       platform_events().keys_posted());
+        pacing.last_playback_frame = SDL_GetTicks();
         pump();
         return key_ready() ? 1 : 0;
     }
