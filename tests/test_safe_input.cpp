@@ -8,6 +8,7 @@
 
 #include "body/joints.h"
 #include "editor/state.h"
+#include "geometry/projection.h"
 #include "editor/status.h"
 #include "editor/undo.h"
 #include "editor/undo_files.h"
@@ -94,8 +95,12 @@ TEST(SafeInput, EscAtEveryPromptCancelsAndWritesNothing) {
     }
     // Esc leaves the view modes, as Enter does; without --interactive it is ignored there.
     fresh();
-    interactive(" Enter Esc Down Down Down Enter Esc Down");
-    EXPECT_EQ(c_menu, 50) << "the cursor moved in the menu after each Esc";
+    interactive("F5 Enter Esc Down Down Down Enter Esc Down");
+    EXPECT_EQ(view_polar, 90.0f) << "Down after the first Esc moved the cursor, not the eye";
+    EXPECT_EQ(ty, 150) << "Down after the second Esc moved the cursor, not the body";
+    plain("F5 Enter Esc Down Enter");
+    EXPECT_EQ(view_polar, 100.0f) << "headless without --interactive Esc means nothing in the view mode";
+    plain("F5");
     // Without --interactive Esc ends the line as Enter does: the name is saved.
     fresh();
     const size_t size = files().at("POSE_NEW.DAT").size();
