@@ -68,10 +68,20 @@ PinHold hold_pin(const FootPin& pin) {
     Offsets o = offsets(pin);
     // The fit of the whole foot may trade the middle for the sole's tilt; the
     // middle is what the pin promises.
-    if (o.middle > PIN_HELD_WITHIN && middle.cost < o.middle) {
+    if (o.middle > PIN_HELD_WITHIN) {
         set_acting_body(before);
-        whole = middle;
-        whole.degrees.resize(5, 0);
+        if (middle.cost < o.middle) {
+            whole = middle;
+            whole.degrees.resize(5, 0);
+        } else {
+            whole.cost = o.middle;
+        }
+        // A degree at the hip moves the foot most of a unit, so the hip's and
+        // the knee's grid can miss by more than the pin allows; a degree at
+        // the ankle moves the middle far less and fills in between.
+        const SearchResult finer = search_turns(
+            joints, bounds, [&] { return offsets(pin).middle; }, whole.degrees, false);
+        if (finer.cost < whole.cost) whole = finer;
         hold.turns = turns_of(joints, whole);
         for (const JointTurn& t : hold.turns) joint_list[t.joint].perform(deg_to_rad(t.degrees));
         o = offsets(pin);

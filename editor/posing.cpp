@@ -23,17 +23,47 @@ namespace {
 // A pin holds the place the foot was planted at, so that holds after many
 // turns do not creep; the foot is planted again where a turn of its own leg
 // takes it, and where anything else has put it (a load, an undo, the mirror:
-// farther than a hold ever leaves it).
+// its middle farther than a hold ever leaves it). The middle, not the toes: a
+// body turned about the vertical turns a held foot with it, which leaves the
+// toes units away while the foot stands where it stood.
 constexpr double REPLANTED_BEYOND = 2.0;
 
+// What F9 pins, in the order its presses go through.
+enum class Pins { none, both, left, right };
+
 struct Posing {
-    bool symmetry = false, pins = false, reach = false;
+    bool symmetry = false, reach = false;
+    Pins pins = Pins::none;
     bool marks = false;  // the balance and the joints past their range drawn over the figure
     std::array<FootPin, 2> planted{};
 };
 Posing posing;
 
 constexpr int FEET[2] = {LIMB_R_FOOT, LIMB_L_FOOT};
+
+bool pinned(int foot) { return posing.pins == Pins::both || posing.pins == (foot == 0 ? Pins::right : Pins::left); }
+
+// F9: both, the left only, the right only, none. A foot that stays pinned
+// keeps the place it was planted at; a foot newly pinned is planted where it
+// stands.
+void next_pins() {
+    bool was[2];
+    for (int foot = 0; foot < 2; ++foot) was[foot] = pinned(foot);
+    posing.pins = static_cast<Pins>((static_cast<int>(posing.pins) + 1) % 4);
+    for (int foot = 0; foot < 2; ++foot)
+        if (pinned(foot) && !was[foot]) posing.planted[foot] = pin_foot(FEET[foot]);
+}
+
+// What the panel and the message say is pinned, and what the next F9 does.
+const char* pins_words() {
+    switch (posing.pins) {
+        case Pins::both: return "Both feet pinned where they stand (F9: the left only)";
+        case Pins::left: return "Left foot pinned, the right free (F9: the right only)";
+        case Pins::right: return "Right foot pinned, the left free (F9: neither)";
+        case Pins::none: break;
+    }
+    return "Feet free (F9 pins both)";
+}
 constexpr uint32_t STANDS = 0x40E040, FALLS = 0xFF4040, PIN = 0x40D0FF, PAST_RANGE = 0xFF3030;
 
 // The joints that move a foot against the pelvis: turning one of them moves
@@ -130,9 +160,8 @@ bool posing_key(int key) {
             say(posing.symmetry ? "Symmetry on: a left or right turn turns its partner too (F8)" : "Symmetry off (F8)");
             return true;
         case KEY_F9:
-            posing.pins = !posing.pins;
-            for (int foot = 0; foot < 2; ++foot) posing.planted[foot] = pin_foot(FEET[foot]);
-            say(posing.pins ? "Both feet pinned where they stand (F9)" : "Feet free (F9)");
+            next_pins();
+            say(pins_words());
             return true;
         case KEY_F10:
             posing.reach = !posing.reach;
@@ -144,16 +173,17 @@ bool posing_key(int key) {
 
 BeforeTurn posing_before_turn() {
     BeforeTurn before;
-    if (!posing.pins) return before;
+    if (posing.pins == Pins::none) return before;
     const BodyPositions pose = acting_body();
     for (int foot = 0; foot < 2; ++foot) {
+        if (!pinned(foot)) continue;
         FootPin& pin = posing.planted[foot];
-        double off = 0;
+        double dx = 0, dy = 0, dz = 0;
         for (int i = 0; i < FOOT_VERTICES; ++i) {
             const BodyPoint p = pose[body_parts[limbs[FEET[foot]].part].first + i];
-            off = std::fmax(off, std::hypot(p.x - pin.where[i].x, p.y - pin.where[i].y, p.z - pin.where[i].z));
+            dx += p.x - pin.where[i].x, dy += p.y - pin.where[i].y, dz += p.z - pin.where[i].z;
         }
-        if (off > REPLANTED_BEYOND) pin = pin_foot(FEET[foot]);
+        if (std::hypot(dx, dy, dz) / FOOT_VERTICES > REPLANTED_BEYOND) pin = pin_foot(FEET[foot]);
         before.feet[foot] = pin;
         before.pinned[foot] = true;
     }
@@ -205,15 +235,16 @@ void publish_posing_status(StatusRecord& status) {
     else
         status.pose_notes.push_back({"Falls: it leans " + tenths(-b.margin) + " out of what it stands on", true});
 
-    if (posing.pins) {
+    if (posing.pins != Pins::none) {
         FrameMark pins{{}, PIN};
-        for (int foot : FEET) {
-            BodyPoint m = limb_point(pose, foot);
+        for (int foot = 0; foot < 2; ++foot) {
+            if (!pinned(foot)) continue;
+            BodyPoint m = limb_point(pose, FEET[foot]);
             m.z = b.ground;
             square(pins.lines, m, 4.0f);
         }
         status.marks.push_back(pins);
-        status.pose_notes.push_back({"Feet pinned (F9 lets them go)", false});
+        status.pose_notes.push_back({pins_words(), false});
     }
     if (posing.symmetry) status.pose_notes.push_back({"Symmetry on (F8)", false});
     if (posing.reach) status.pose_notes.push_back({"Reach on: drag a hand or a foot (F10)", false});

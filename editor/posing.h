@@ -3,8 +3,9 @@
 // design's editor does): F4 draws the balance and the joints past their range
 // over the figure (the panel always says both), F7 mirrors the pose (one step of undo), F8 turns
 // symmetry on and off (a turn of a left or right joint turns its partner the
-// mirrored way), F9 pins both feet (a turn of anything but a pinned leg's own
-// joints leaves the foot where it stood) or lets them go, F10 turns reach on
+// mirrored way), F9 pins both feet, then the left only, the right only and
+// none (a turn of anything but a pinned leg's own joints leaves the foot where
+// it stood), F10 turns reach on
 // and off (a left drag on a hand or a foot then brings it to the pointer,
 // editor/reach_drag.h). Every result is joint turns, made as typed.
 #pragma once

@@ -144,7 +144,7 @@ std::vector<PanelLine> help_lines() {
         {"F4: draw the balance and joints past their range / stop"},
         {"F7: mirror the pose, left and right exchanged"},
         {"F8: symmetry on / off (a left or right turn turns its partner)"},
-        {"F9: pin both feet where they stand / let them go"},
+        {"F9: pin both feet, then the left only, the right only, neither"},
         {"F10: reach on / off"},
         {"Ctrl+Z / Ctrl+Y: undo / redo turns, loads, saves"},
         {"F11 or Alt+Enter: full screen"},

@@ -99,7 +99,7 @@ TEST(PosingEditor, PinnedFeetStayWhileThePelvisTurns) {
     for (int foot : {LIMB_R_FOOT, LIMB_L_FOOT})
         EXPECT_LE(apart(limb_point(turned, foot), limb_point(stance, foot)), 0.5) << limbs[foot].name;
     EXPECT_NE(counter(J_pitch_r_leg) | counter(J_roll_r_leg) | counter(J_r_lap), 0);  // the legs' turns, as typed
-    EXPECT_TRUE(noted("Feet pinned", false));
+    EXPECT_TRUE(noted("Both feet pinned", false));
     // The whole turn, leg turns and all, is one step.
     run(" F9" + turn(J_pitch_player, 10) + " Ctrl+Z");
     const BodyPositions undone = acting_body();
@@ -107,6 +107,62 @@ TEST(PosingEditor, PinnedFeetStayWhileThePelvisTurns) {
     // Unpinned, the feet go with the body.
     run(turn(J_pitch_player, 10));
     EXPECT_GT(apart(limb_point(acting_body(), LIMB_L_FOOT), limb_point(stance, LIMB_L_FOOT)), 3);
+}
+
+// F9 goes round both feet, the left only, the right only and none. A pinned
+// foot stays through turns of the pelvis and of the whole body and through
+// the other leg's; a free one goes with the body. The mark is on the pinned
+// feet only and the panel names them.
+TEST(PosingEditor, F9PinsBothFeetThenTheLeftThenTheRightThenNeither) {
+    run("");
+    const BodyPositions stance = acting_body();
+    struct Case {
+        const char* keys;
+        bool right, left;
+        const char* note;
+    };
+    const Case cases[] = {
+        {" F9", true, true, "Both feet pinned"},
+        {" F9 F9", false, true, "Left foot pinned"},
+        {" F9 F9 F9", true, false, "Right foot pinned"},
+        {" F9 F9 F9 F9", false, false, "Feet free"},
+    };
+    // The pelvis tipped and the body turned, then the other leg (or, with
+    // both pinned, the right) swung and bent at the knee.
+    const auto turns = [](bool right_free) {
+        const int hip = right_free ? J_pitch_r_leg : J_pitch_l_leg, knee = right_free ? J_r_lap : J_l_lap;
+        return turn(J_pitch_player, 10) + turn(J_rz_player, 25) + turn(J_roll_player, -6) + turn(hip, 20) +
+               turn(knee, -15);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        run(c.keys + turns(!c.right || c.left));
+        const BodyPositions after = acting_body();
+        const bool pins[2] = {c.right, c.left};
+        int pinned_feet = 0;
+        for (int side = 0; side < 2; ++side) {
+            const int foot = side == 0 ? LIMB_R_FOOT : LIMB_L_FOOT;
+            const double moved = apart(limb_point(after, foot), limb_point(stance, foot));
+            if (pins[side]) {
+                ++pinned_feet;
+                if (c.left && c.right && side == 0) continue;  // both pinned: the right leg was swung on purpose
+                EXPECT_LE(moved, 0.5) << limbs[foot].name;
+            } else {
+                EXPECT_GT(moved, 3) << limbs[foot].name;
+            }
+        }
+        EXPECT_TRUE(noted(c.note, false) || (pinned_feet == 0 && status_record().pose_notes.size() == 1));
+        // One square of four sides on the ground under each pinned foot.
+        size_t squares = 0;
+        for (const FrameMark& m : status_record().marks)
+            if (m.rgb == 0x40D0FFu) squares += m.lines.size() / 4;
+        EXPECT_EQ(squares, static_cast<size_t>(pinned_feet));
+    }
+    // A foot that stays pinned from one press to the next keeps where it was
+    // planted: the left, pinned with both and then alone, holds through
+    // turns made on either side of the press.
+    run(" F9" + turn(J_pitch_player, 8) + " F9" + turn(J_pitch_player, -8) + turn(J_rz_player, 30));
+    EXPECT_LE(apart(limb_point(acting_body(), LIMB_L_FOOT), limb_point(stance, LIMB_L_FOOT)), 0.5);
 }
 
 PointerEvent at(PointerEvent::Kind kind, int x, int y) {
