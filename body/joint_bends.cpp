@@ -1,6 +1,7 @@
 #include "body/joint_bends.h"
 
 #include <cmath>
+#include <vector>
 
 #include "body/joint_limits.h"
 #include "body/mirror.h"
@@ -256,4 +257,91 @@ std::array<double, JOINT_COUNT> joint_bends(const BodyPositions& pose) {
         handed[m.joint] = (m.sign < 0 ? -angle : angle) - joint_limits[m.joint].stance;
     }
     return total(handed) < total(direct) ? handed : direct;
+}
+
+namespace {
+
+// The trunk a ball joint's limb is held against: the hinge that runs across
+// it from its left side corner to its right one, and the vertices whose
+// middles are its bottom and its top.
+struct Trunk {
+    JointId across;
+    int bottom_first, bottom_last, top_first, top_last;
+};
+constexpr Trunk TORSO{J_pitch_body, 28, 31, 20, 23}, PELVIS{J_pitch_player, PELVIS_APEX, PELVIS_APEX, 32, 32};
+constexpr const Trunk* trunk_of[BALL_COUNT] = {&TORSO, &TORSO, &PELVIS, &PELVIS};
+
+Vec middle(const BodyPositions& pose, int first, int last) {
+    Vec sum{0, 0, 0};
+    for (int v = first; v <= last; ++v) sum = {sum.x + pose[v].x, sum.y + pose[v].y, sum.z + pose[v].z};
+    return (1.0 / (last - first + 1)) * sum;
+}
+
+// The middle of a joint's ring: its hinge is a diagonal of it.
+Vec ring_middle(const BodyPositions& pose, JointId joint) {
+    const JointRow& row = rows_of(joint)[0];
+    return 0.5 *
+           Vec{pose[row.from].x + pose[row.to].x, pose[row.from].y + pose[row.to].y, pose[row.from].z + pose[row.to].z};
+}
+
+double deg(double radians) { return radians * 180 / M_PI; }
+double rad(double degrees) { return degrees * M_PI / 180; }
+
+// A direction as (out to the side, to the front, up).
+Vec pointing(double raised, double toward) {
+    return {std::sin(rad(raised)) * std::cos(rad(toward)), std::sin(rad(raised)) * std::sin(rad(toward)),
+            -std::cos(rad(raised))};
+}
+
+// The edge of what a ball joint allows, every quarter degree round.
+constexpr int EDGE_STEPS = 1440;
+const std::vector<Vec>& edge(int ball) {
+    static const auto edges = [] {
+        std::array<std::vector<Vec>, BALL_COUNT> e;
+        for (int b = 0; b < BALL_COUNT; ++b)
+            for (int i = 0; i < EDGE_STEPS; ++i) {
+                const double toward = -180 + 360.0 * i / EDGE_STEPS;
+                e[b].push_back(pointing(most_raised(b, toward), toward));
+            }
+        return e;
+    }();
+    return edges[ball];
+}
+
+}  // namespace
+
+LimbDirection ball_direction(const BodyPositions& pose, int ball) {
+    const BallLimit& l = ball_limits[ball];
+    const Trunk& t = *trunk_of[ball];
+    const JointRow& across = rows_of(t.across)[0];
+    const Vec right = unit(at(pose, across.to) - at(pose, across.from));
+    const Vec along = middle(pose, t.top_first, t.top_last) - middle(pose, t.bottom_first, t.bottom_last);
+    const Vec up = unit(along - dot(along, right) * right);
+    const Vec front = cross(up, right);
+    const Vec limb = ring_middle(pose, l.far_end) - ring_middle(pose, l.hinges[0]);
+    const double out = l.side * dot(limb, right), ahead = dot(limb, front);
+    return {deg(std::atan2(std::hypot(out, ahead), -dot(limb, up))), deg(std::atan2(ahead, out))};
+}
+
+double degrees_past_direction(int ball, LimbDirection direction) {
+    if (direction.raised <= most_raised(ball, direction.toward)) return 0;
+    const Vec d = pointing(direction.raised, direction.toward);
+    double nearest = -1;
+    for (const Vec& e : edge(ball)) nearest = std::fmax(nearest, dot(d, e));
+    return deg(std::acos(std::fmin(1.0, nearest)));
+}
+
+std::array<double, JOINT_COUNT> joints_past_range(const BodyPositions& pose) {
+    return joints_past_range(pose, joint_bends(pose));
+}
+
+std::array<double, JOINT_COUNT> joints_past_range(const BodyPositions& pose,
+                                                  const std::array<double, JOINT_COUNT>& bends) {
+    std::array<double, JOINT_COUNT> past{};
+    for (int k = 0; k < JOINT_COUNT; ++k) past[k] = degrees_past_range(k, bends[k]);
+    for (int b = 0; b < BALL_COUNT; ++b) {
+        const double off = degrees_past_direction(b, ball_direction(pose, b));
+        for (JointId h : ball_limits[b].hinges) past[h] = off;
+    }
+    return past;
 }

@@ -17,3 +17,25 @@
 // right_finger and left_finger read the finger of their hand that lies
 // farthest outside its range (else their mean).
 std::array<double, JOINT_COUNT> joint_bends(const BodyPositions& pose);
+
+// Where a ball joint's limb points (body/joint_limits.h): the upper arm from
+// the shoulder's ring to the elbow's against the trunk's axes (the torso's
+// side corners across, its bottom ring to its top along), the thigh from the
+// hip's ring to the knee's against the pelvis's. Both read straight off the
+// vertices, so a flipped pose reads as its mirror.
+struct LimbDirection {
+    double raised;  // degrees from hanging (0) to overhead (180)
+    double toward;  // degrees: 0 out to its side, 90 the front, -90 the back, 180 across
+};
+LimbDirection ball_direction(const BodyPositions& pose, int ball);
+
+// The angle from the limb's direction to the nearest one its joint allows: 0 inside.
+double degrees_past_direction(int ball, LimbDirection direction);
+
+// How far each joint of a pose is past its range, in degrees: a hinge its
+// bend against its range, both hinges of a shoulder or hip that ball
+// joint's direction; 0 for the whole-body joints.
+std::array<double, JOINT_COUNT> joints_past_range(const BodyPositions& pose);
+// The same with the pose's joint_bends() at hand.
+std::array<double, JOINT_COUNT> joints_past_range(const BodyPositions& pose,
+                                                  const std::array<double, JOINT_COUNT>& bends);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "body/acting_body.h"
+#include "body/joint_bends.h"
 #include "body/joint_limits.h"
 #include "body/joints.h"
 #include "geometry/arith.h"
@@ -14,18 +15,48 @@ namespace {
 constexpr int SWEEP_SAMPLES = 12;  // per joint
 constexpr int SEEDS = 6;           // best sweep points searched further
 
+// A shoulder or hip that the joints turn, and how far past its range it may
+// be: as far as it already was, else not at all.
+struct Guard {
+    int ball;
+    double allowed;
+};
+
+// Above any cost the callers measure, so that a trial outside a ball joint's
+// range loses to every trial inside; the farther out, the more it loses.
+constexpr double OUTSIDE = 1e9;
+
 struct Trial {
     const BodyPositions& pose;
     std::span<const int> joints;
     const std::function<double()>& cost;
+    std::vector<Guard> guards;
 
     double operator()(const std::vector<int>& d) const {
         set_acting_body(pose);
         for (size_t k = 0; k < joints.size(); ++k)
             if (d[k] != 0) joint_list[joints[k]].perform(deg_to_rad(d[k]));
-        return cost();
+        double outside = 0;
+        if (!guards.empty()) {
+            const BodyPositions now = acting_body();
+            for (const Guard& g : guards) {
+                const double past = degrees_past_direction(g.ball, ball_direction(now, g.ball));
+                if (past > g.allowed) outside += OUTSIDE + past;
+            }
+        }
+        return cost() + outside;
     }
 };
+
+std::vector<Guard> guards_for(const BodyPositions& pose, std::span<const int> joints) {
+    std::vector<Guard> guards;
+    for (int b = 0; b < BALL_COUNT; ++b) {
+        bool turned = false;
+        for (int j : joints) turned |= ball_of(j) == b;
+        if (turned) guards.push_back({b, degrees_past_direction(b, ball_direction(pose, b)) + 1e-9});
+    }
+    return guards;
+}
 
 int total(const std::vector<int>& d) {
     int sum = 0;
@@ -77,7 +108,7 @@ void refine(const Trial& trial, std::span<const SearchBounds> bounds, std::vecto
 }  // namespace
 
 SearchBounds turn_bounds(int joint, double bend) {
-    if (joint_limits[joint].free) return {-180, 180};
+    if (joint_limits[joint].free || joint_limits[joint].by_direction) return {-180, 180};
     const int lowest = static_cast<int>(std::ceil(lowest_bend(joint) - bend - 1e-6));
     const int highest = static_cast<int>(std::floor(highest_bend(joint) - bend + 1e-6));
     return {std::min(lowest, 0), std::max(highest, 0)};
@@ -86,7 +117,7 @@ SearchBounds turn_bounds(int joint, double bend) {
 SearchResult search_turns(std::span<const int> joints, std::span<const SearchBounds> bounds,
                           const std::function<double()>& cost, std::span<const int> start, bool sweep) {
     const BodyPositions pose = acting_body();
-    const Trial trial{pose, joints, cost};
+    const Trial trial{pose, joints, cost, guards_for(pose, joints)};
     const size_t n = joints.size();
 
     std::vector<std::pair<double, std::vector<int>>> seeds;

@@ -1,7 +1,9 @@
 // The search the reach and the foot pins share: whole-degree turns of a few
 // joints, made in the given order on the acting body with the joints' own
 // operations (so a result is exactly what typing it gives), that bring a cost
-// the caller measures on the body to its least, each joint kept in its range.
+// the caller measures on the body to its least, each joint kept in its range
+// (a shoulder or hip by where its limb points, which the search itself holds
+// to: a trial that takes it out, or farther out, loses to every other).
 //
 // Counters are whole degrees, so the search walks the integer grid itself
 // instead of rounding a continuous answer (rounding three coupled angles
@@ -22,7 +24,7 @@ struct SearchBounds {
 
 // The turns a joint may still make from the pose whose bend it has: those
 // that end inside its range, and any that bring a joint already past it no
-// farther out.
+// farther out. A shoulder's or hip's hinge may turn all the way round.
 SearchBounds turn_bounds(int joint, double bend);
 
 struct SearchResult {

@@ -107,7 +107,8 @@ std::string tenths(double units) {
 
 std::string whole(double degrees) { return std::to_string(static_cast<long>(std::lround(degrees))); }
 
-void publish_range(StatusRecord& status, const std::array<double, JOINT_COUNT>& bends) {
+void publish_range(StatusRecord& status, const BodyPositions& pose, const std::array<double, JOINT_COUNT>& bends,
+                   const std::array<double, JOINT_COUNT>& past_range) {
     status.joint_range.clear();
     status.joint_past_range = false;
     if (!is_joint_entry(c_menu)) return;
@@ -117,12 +118,21 @@ void publish_range(StatusRecord& status, const std::array<double, JOINT_COUNT>& 
         status.joint_range = std::string("Range: free (") + l.motion + ")";
         return;
     }
-    // The counter counts from the pose loaded last; the range from the stance.
-    const double from_load = bends[k] - *joint_list[k].counter;
-    status.joint_range = "Range " + whole(lowest_bend(k) - from_load) + " to " + whole(highest_bend(k) - from_load) +
-                         " here (" + l.motion + " " + std::to_string(l.lowest) + " to " + std::to_string(l.highest) +
-                         ")";
-    const double past = degrees_past_range(k, bends[k]);
+    if (l.by_direction) {
+        // A shoulder's or hip's hinge has no range of its own: where the limb points has.
+        const int b = ball_of(k);
+        const LimbDirection d = ball_direction(pose, b);
+        status.joint_range = std::string("Range by ") + ball_limits[b].name + " (the " + ball_limits[b].held +
+                             "): raised " + whole(d.raised) + " of " + whole(most_raised(b, d.toward)) + " toward " +
+                             whole(d.toward) + " (0 its side, 90 the front, -90 the back)";
+    } else {
+        // The counter counts from the pose loaded last; the range from the stance.
+        const double from_load = bends[k] - *joint_list[k].counter;
+        status.joint_range = "Range " + whole(lowest_bend(k) - from_load) + " to " +
+                             whole(highest_bend(k) - from_load) + " here (" + l.motion + " " +
+                             std::to_string(l.lowest) + " to " + std::to_string(l.highest) + ")";
+    }
+    const double past = past_range[k];
     if (past > 0.5) {
         status.joint_range += ": past it by " + whole(past) + ", more than a body bends";
         status.joint_past_range = true;
@@ -214,7 +224,8 @@ void publish_posing_status(StatusRecord& status) {
     if (!platform_interactive()) return;
     const BodyPositions pose = acting_body();
     const auto bends = joint_bends(pose);
-    publish_range(status, bends);
+    const auto past_range = joints_past_range(pose, bends);
+    publish_range(status, pose, bends, past_range);
 
     // Balance, under the figure: the outline of what bears weight, the centre
     // of mass with its line down to the ground.
@@ -258,11 +269,16 @@ void publish_posing_status(StatusRecord& status) {
 
     FrameMark past{{}, PAST_RANGE};
     std::string names;
+    const auto mark = [&](const char* name, int joint) {
+        names += std::string(names.empty() ? "" : ", ") + name;
+        for (const FrameSegment& s : part_outline(part_bent_by(joint))) past.lines.push_back(s);
+    };
     for (int k = 0; k < JOINT_COUNT; ++k) {
-        if (degrees_past_range(k, bends[k]) <= 0.5 || k == J_right_finger || k == J_left_finger) continue;
-        names += std::string(names.empty() ? "" : ", ") + joint_list[k].name;
-        for (const FrameSegment& s : part_outline(part_bent_by(k))) past.lines.push_back(s);
+        if (past_range[k] <= 0.5 || k == J_right_finger || k == J_left_finger || joint_limits[k].by_direction) continue;
+        mark(joint_list[k].name, k);
     }
+    for (const BallLimit& ball : ball_limits)
+        if (past_range[ball.hinges[0]] > 0.5) mark(ball.name, ball.hinges[0]);
     if (!names.empty()) {
         if (posing.marks) status.marks.push_back(past);
         status.pose_notes.push_back({"Past its range: " + names, true});

@@ -48,6 +48,15 @@ TEST_F(Posing, BalanceAndLimitsSayWhatThePanelSays) {
     ASSERT_EQ(tool("limits 0"), 0) << err_;
     EXPECT_NE(out_.find("r_elbow               0.0   -126 to   24   elbow flexion"), std::string::npos) << out_;
     EXPECT_NE(out_.find("0 joints past their range"), std::string::npos) << out_;
+    // The T-pose's arms are straight out: each shoulder's two hinges far
+    // round, but the arms where arms go.
+    ASSERT_EQ(tool("limits 11"), 0) << err_;
+    EXPECT_NE(out_.find("pitch_r_arm         -99.5   (r_shoulder)   shoulder flexion"), std::string::npos) << out_;
+    for (const char* ball :
+         {"\nr_shoulder        raised  93 toward   18, up to 180 there   the upper arm against the trunk\n",
+          "\nl_shoulder        raised  95 toward  -19,", "\nr_hip             raised   2 toward   30,",
+          "\nl_hip             raised   1 toward  -95,"})
+        EXPECT_NE(out_.find(ball), std::string::npos) << ball << out_;
     // The kick leans the trunk back 60 degrees: past the 25 a trunk extends.
     ASSERT_EQ(tool("limits 10"), 0) << err_;
     EXPECT_NE(out_.find("pitch_body           60.0    -80 to   25   trunk extension (negative: flexion)   PAST BY 35"),

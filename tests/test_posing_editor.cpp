@@ -233,6 +233,24 @@ TEST(PosingEditor, ThePanelGivesTheRangeAndSaysWhatIsPastItOrFalling) {
     EXPECT_EQ(s.marks.back().rgb, 0xFF3030u);
     EXPECT_FALSE(s.marks.back().lines.empty());
 
+    // A shoulder's hinge is read by where the upper arm points; swung far
+    // behind the back, the arm is past it.
+    c_menu = 11 + J_pitch_r_arm;
+    publish_status();
+    EXPECT_EQ(s.joint_range,
+              "Range by r_shoulder (the upper arm against the trunk): raised 18 of 60 toward -90 (0 its side, 90 the "
+              "front, -90 the back)");
+    EXPECT_FALSE(s.joint_past_range);
+    run(" F4" + turn(J_pitch_r_arm, -100));
+    c_menu = 11 + J_roll_r_arm;
+    publish_status();
+    EXPECT_EQ(s.joint_range.substr(s.joint_range.find("):")),
+              "): raised 118 of 60 toward -90 (0 its side, 90 the front, -90 the back): past it by 33, more than a "
+              "body bends");
+    EXPECT_TRUE(s.joint_past_range);
+    EXPECT_TRUE(noted("Past its range: r_shoulder", true));
+    EXPECT_EQ(s.marks.back().rgb, 0xFF3030u);  // the upper arm outlined
+
     // Tipped forward, the body falls.
     run(turn(J_pitch_player, -30));
     EXPECT_TRUE(noted("Falls: it leans", true));

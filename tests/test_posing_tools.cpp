@@ -2,6 +2,7 @@
 // joint ranges and balance, each on the sample fighter in the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -41,10 +42,14 @@ std::array<int16_t, JOINT_COUNT> counters() {
     return c;
 }
 
+bool in_range(const BodyPositions& pose) {
+    const auto past = joints_past_range(pose);
+    return std::all_of(past.begin(), past.end(), [](double p) { return p <= 0.5; });
+}
+
 void expect_in_range(const BodyPositions& pose, const char* what) {
-    const auto bends = joint_bends(pose);
-    for (int k = 0; k < JOINT_COUNT; ++k)
-        EXPECT_LE(degrees_past_range(k, bends[k]), 0.5) << what << ": " << joint_list[k].name << " " << bends[k];
+    const auto past = joints_past_range(pose);
+    for (int k = 0; k < JOINT_COUNT; ++k) EXPECT_LE(past[k], 0.5) << what << ": " << joint_list[k].name;
 }
 
 TEST(JointLimits, EveryJointHasARangeTheStanceLiesIn) {
@@ -62,6 +67,62 @@ TEST(JointLimits, EveryJointHasARangeTheStanceLiesIn) {
         const bool same = a.lowest == b.lowest && a.highest == b.highest;
         const bool opposite = a.lowest == -b.highest && a.highest == -b.lowest;
         EXPECT_TRUE(m.sign > 0 ? same : opposite) << joint_list[m.joint].name;
+    }
+}
+
+// What a pose is past its range for, as the panel names it: a shoulder or a
+// hip by itself, a hinge by its joint; the hands' twists and the fingers left
+// to the other tests.
+std::vector<std::string> flagged(const BodyPositions& pose) {
+    const auto past = joints_past_range(pose);
+    std::vector<std::string> names;
+    for (int k = 0; k < JOINT_COUNT; ++k) {
+        const bool aside = k == J_r_hand || k == J_l_hand || k >= J_right_finger || joint_limits[k].by_direction;
+        if (!aside && past[k] > 0.5) names.push_back(joint_list[k].name);
+    }
+    for (const BallLimit& b : ball_limits)
+        if (past[b.hinges[0]] > 0.5) names.push_back(b.name);
+    return names;
+}
+
+TEST(JointLimits, ShouldersAndHipsGoByWhereTheLimbPointsOtherJointsByTheirBend) {
+    PoseLibrary library;
+    ASSERT_EQ(load_library(POSE_DATA_DIR "/POSE_NEW.DAT", library), LoadResult::loaded);
+    struct Case {
+        const char* what;
+        int record;                    // the pose the turns are typed on
+        std::vector<JointTurn> turns;  // in menu order
+        bool flip;                     // then mirrored
+        std::vector<std::string> past;
+    };
+    const Case cases[] = {
+        {"the stance", 0, {}, false, {}},
+        // Arms straight out (both shoulder hinges far round), or 45 down.
+        {"T-pose", 11, {}, false, {}},
+        {"A-pose", 12, {}, false, {}},
+        // A thigh raised 76 a third of the way out to the side; the ankles bent past.
+        {"crouch", 2, {}, false, {"pitch_r_foot", "pitch_l_foot"}},
+        {"kick, thigh level", 10, {}, false, {"pitch_head", "pitch_r_foot", "roll_r_foot", "pitch_body"}},
+        {"arm overhead in front", 0, {{J_pitch_r_arm, 160}}, false, {}},
+        {"arm level out to the side", 0, {{J_roll_r_arm, 90}}, false, {}},
+        {"upper arm far behind the back", 0, {{J_pitch_r_arm, -100}}, false, {"r_shoulder"}},
+        {"the same flipped", 0, {{J_pitch_r_arm, -100}}, true, {"l_shoulder"}},
+        {"arm up behind the head", 0, {{J_roll_r_arm, 170}}, false, {"r_shoulder"}},
+        {"arm behind the back, across", 0, {{J_roll_r_arm, -80}}, false, {"r_shoulder"}},
+        {"thigh far back", 0, {{J_pitch_r_leg, -60}}, false, {"r_hip"}},
+        {"thigh 70 out to the side", 0, {{J_pitch_r_leg, 20}, {J_roll_r_leg, -85}}, false, {"r_hip"}},
+        {"thigh 40 out to the side", 0, {{J_pitch_r_leg, 45}, {J_roll_r_leg, 115}}, false, {}},
+        {"thigh level in front", 0, {{J_pitch_r_leg, -40}, {J_roll_r_leg, 110}}, false, {}},
+        {"thigh 60 across the other", 0, {{J_pitch_r_leg, -80}, {J_roll_r_leg, 30}}, false, {"r_hip"}},
+        {"elbow bent past", 0, {{J_r_elbow, 40}}, false, {"r_elbow"}},
+        {"knee bent backwards", 0, {{J_l_lap, -40}}, false, {"l_lap"}},
+    };
+    for (const Case& c : cases) {
+        start_body();
+        set_acting_body(record_positions(library.records[c.record]));
+        type_turns(c.turns);
+        if (c.flip) mirror_acting_pose();
+        EXPECT_EQ(flagged(acting_body()), c.past) << c.what;
     }
 }
 
@@ -101,15 +162,19 @@ TEST(Reach, TargetsInsideTheLimbsSpanAreReachedWithinHalfAUnitAndInRange) {
     for (int limb = 0; limb < LIMB_COUNT; ++limb)
         for (int trial = 0; trial < 6; ++trial) {
             start_body();
-            // A target the limb can reach: where turns inside its ranges take
-            // the point, moved off the whole-degree grid by up to 0.4.
-            std::vector<JointTurn> turns;
-            for (JointId j : limbs[limb].chain) {
-                const SearchBounds b = turn_bounds(j, 0);
-                turns.push_back({j, std::uniform_int_distribution<int>(b.lowest * 2 / 3, b.highest * 2 / 3)(random)});
-            }
+            // A target the limb can reach: where turns that keep it in range
+            // take the point, moved off the whole-degree grid by up to 0.4.
             const BodyPositions stance = acting_body();
-            type_turns(turns);
+            do {
+                set_acting_body(stance);
+                std::vector<JointTurn> turns;
+                for (JointId j : limbs[limb].chain) {
+                    const SearchBounds b = turn_bounds(j, 0);
+                    turns.push_back(
+                        {j, std::uniform_int_distribution<int>(b.lowest * 2 / 3, b.highest * 2 / 3)(random)});
+                }
+                type_turns(turns);
+            } while (!in_range(acting_body()));
             BodyPoint target = limb_point(acting_body(), limb);
             std::uniform_real_distribution<float> jitter(-0.23f, 0.23f);
             target = {target.x + jitter(random), target.y + jitter(random), target.z + jitter(random)};
@@ -141,15 +206,32 @@ TEST(Reach, ATargetOutOfReachIsApproachedAndTheShortfallSaid) {
     expect_in_range(acting_body(), "out of reach");
 }
 
-TEST(Reach, AJointAlreadyPastItsRangeIsNotTurnedFartherOut) {
-    start_body();
-    type_turn({J_r_elbow, 40});  // 166 degrees of flexion: past 150
-    const double before = degrees_past_range(J_r_elbow, joint_bends(acting_body())[J_r_elbow]);
-    ASSERT_GT(before, 10);
-    const BodyPositions pose = acting_body();
-    const Reach r = solve_reach(LIMB_R_HAND, {pose[60].x + 5, pose[60].y - 5, pose[60].z + 10});
-    type_turns(r.turns);
-    EXPECT_LE(degrees_past_range(J_r_elbow, joint_bends(acting_body())[J_r_elbow]), before + 0.5);
+TEST(Reach, NoJointEndsPastItsRangeOrFartherPastThanItWas) {
+    struct Case {
+        const char* what;
+        std::vector<JointTurn> start;
+        BodyPoint from_shoulder;  // the target
+    };
+    const Case cases[] = {
+        // Straight at it the upper arm would swing up behind the back.
+        {"above and behind", {}, {-35, 0, 10}},
+        {"low behind", {}, {-25, 0, -15}},
+        {"elbow bent 166, past 150", {{J_r_elbow, 40}}, {5, -5, -10}},
+        {"upper arm far behind", {{J_pitch_r_arm, -100}}, {20, -5, 0}},
+        {"upper arm far behind, the target farther", {{J_pitch_r_arm, -100}}, {-30, 0, 20}},
+    };
+    for (const Case& c : cases) {
+        start_body();
+        const BodyPoint shoulder = acting_body()[38];
+        type_turns(c.start);
+        const auto before = joints_past_range(acting_body());
+        const Reach r = solve_reach(LIMB_R_HAND, {shoulder.x + c.from_shoulder.x, shoulder.y + c.from_shoulder.y,
+                                                  shoulder.z + c.from_shoulder.z});
+        type_turns(r.turns);
+        const auto after = joints_past_range(acting_body());
+        for (int k = 0; k < JOINT_COUNT; ++k)
+            EXPECT_LE(after[k], std::max(before[k], 0.5) + 1e-6) << c.what << ": " << joint_list[k].name;
+    }
 }
 
 TEST(FootPins, PinnedFeetStayThroughTurnsOfTheBodyAndThePelvis) {

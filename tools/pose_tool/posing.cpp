@@ -52,8 +52,17 @@ void limits_usage(std::FILE* to) {
                  "usage: pose-tool limits N [--lib LIB]\n\n"
                  "One line per joint of record N: how far it is bent from the stance (record 0\n"
                  "of the sample library), counted as its counter counts, the range a human body\n"
-                 "allows it from the stance, and by how much it is past that range.\n");
+                 "allows it from the stance, and by how much it is past that range.\n\n"
+                 "A shoulder or a hip is a ball joint its two hinges only turn: its range is\n"
+                 "where its limb points. A line each for r_shoulder, l_shoulder, r_hip and l_hip\n"
+                 "gives how far the upper arm (the thigh) is raised from hanging (0) to overhead\n"
+                 "(180), toward which way across the body (0 out to its side, 90 the front, -90\n"
+                 "the back, 180 across), the most a body raises it that way, and by how many\n"
+                 "degrees it points past what a body allows.\n");
 }
+
+// A value printed in whole degrees, never as "-0".
+double no_minus_zero(double degrees) { return std::fabs(degrees) < 0.5 ? 0.0 : degrees; }
 
 bool parse_point(const std::string& text, BodyPoint& p) {
     const size_t a = text.find(','), b = a == std::string::npos ? a : text.find(',', a + 1);
@@ -178,7 +187,8 @@ int cmd_balance(int argc, char** argv) {
 int cmd_limits(int argc, char** argv) {
     const Opened o = open_one(argc, argv, "limits", limits_usage, {"--lib"});
     if (o.status >= 0) return o.status;
-    const auto bends = joint_bends(acting_body());
+    const BodyPositions pose = acting_body();
+    const auto bends = joint_bends(pose);
     int past = 0;
     for (int k = 0; k < JOINT_COUNT; ++k) {
         const JointLimit& l = joint_limits[k];
@@ -186,10 +196,23 @@ int cmd_limits(int argc, char** argv) {
             std::printf("%-17s %7s   free (%s)\n", joint_list[k].name, "", l.motion);
             continue;
         }
-        const double over = degrees_past_range(k, bends[k]);
         const double bend = std::fabs(bends[k]) < 0.05 ? 0.0 : bends[k];  // no "-0.0"
+        if (l.by_direction) {
+            const std::string ball = std::string("(") + ball_limits[ball_of(k)].name + ")";
+            std::printf("%-17s %7.1f   %-12s   %s\n", joint_list[k].name, bend, ball.c_str(), l.motion);
+            continue;
+        }
+        const double over = degrees_past_range(k, bends[k]);
         std::printf("%-17s %7.1f   %4.0f to %4.0f   %s", joint_list[k].name, bend, lowest_bend(k), highest_bend(k),
                     l.motion);
+        if (over > 0.5) std::printf("   PAST BY %.0f", over), ++past;
+        std::printf("\n");
+    }
+    for (int b = 0; b < BALL_COUNT; ++b) {
+        const LimbDirection d = ball_direction(pose, b);
+        const double over = degrees_past_direction(b, d);
+        std::printf("%-17s raised %3.0f toward %4.0f, up to %3.0f there   the %s", ball_limits[b].name,
+                    no_minus_zero(d.raised), no_minus_zero(d.toward), most_raised(b, d.toward), ball_limits[b].held);
         if (over > 0.5) std::printf("   PAST BY %.0f", over), ++past;
         std::printf("\n");
     }
