@@ -63,6 +63,11 @@ void reach_drag_to(int dx, int dy) {
     const BodyPoint target{static_cast<float>(live.from.x + across * rx + up * ux),
                            static_cast<float>(live.from.y + across * ry + up * uy),
                            static_cast<float>(live.from.z + across * rz + up * uz)};
+    reach_drag_to_point(target);
+}
+
+void reach_drag_to_point(BodyPoint target) {
+    if (live.limb < 0) return;
     set_acting_body(live.start);
     const Reach r = solve_reach(live.limb, target);
     live.turns = r.turns;
@@ -70,11 +75,19 @@ void reach_drag_to(int dx, int dy) {
     show(live.turns);
 }
 
-void reach_drag_end() {
-    if (live.limb < 0) return;
+std::vector<JointTurn> reach_drag_take() {
+    if (live.limb < 0) return {};
     set_acting_body(live.start);
-    const std::vector<JointTurn> turns = live.turns;
     live.limb = -1;
+    return live.turns;
+}
+
+void reach_drag_show() {
+    if (live.limb >= 0) show(live.turns);
+}
+
+void reach_drag_end() {
+    const std::vector<JointTurn> turns = reach_drag_take();
     if (turns.empty()) return;
     undo_before_command();
     for (const JointTurn& t : turns) turn_joint(t.joint, t.degrees, false);

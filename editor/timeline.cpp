@@ -5,6 +5,7 @@
 #include "editor/timeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,7 +14,11 @@
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
+#include "editor/gestures.h"
 #include "editor/mode.h"
+#include "editor/parts_on_screen.h"
+#include "editor/posing.h"
+#include "editor/reach_drag.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/timeline_strip.h"
@@ -180,6 +185,7 @@ void draw_timeline_frame() {
     StatusRecord& status = status_record();
     status.onion_outline = platform_interactive() ? onion_skin() : std::vector<FrameSegment>{};
     pose_motion_frame(tl.motion, tl.records, tl.at.frame);
+    reach_drag_show();
     set_zoom();
     char title[64];
     std::snprintf(title, sizeof title, "%s %03d/%03d key %d", tl.motion.name.c_str(), tl.at.frame + 1, frames(),
@@ -352,6 +358,7 @@ bool timeline_key(int key) {
         case KEY_ENTER: type_degrees(); return true;
         case KEY_SPACE: play(); return true;
         case KEY_F5: side_camera(); return true;
+        case KEY_F10: posing_key(key); return true;
         default: break;
     }
     switch (c) {
@@ -415,6 +422,9 @@ struct Press {
     unsigned button = 0;
     int x = 0;
     bool on_fighter = false;  // a drag from the fighter turns the joint
+    int y = 0;
+    int reach_limb = -1;  // with reach on, a drag from a hand or a foot reaches with it
+    bool reaching = false;
 };
 
 // Whether the frame shows the fighter (not the opponent) at a pixel.
@@ -432,17 +442,76 @@ void post_times(int key, int n) {
     for (int i = 0; i < n; ++i) platform_post_key(key);
 }
 
+constexpr int REACH_DRAG_START = 3;  // frame pixels, as in the editor's view
+constexpr double SNAP_PIXELS = 3;
+
+// A reach in the timeline starts from the key's own pose, which the frame
+// shows on the key's first frame, and lands as that key's counters: what the
+// exported game step turns, one timeline undo step.
+void reach_moved(const PointerEvent& e) {
+    const int dx = e.x - press.x, dy = e.y - press.y;
+    if (!press.reaching) {
+        if (std::abs(dx) < REACH_DRAG_START && std::abs(dy) < REACH_DRAG_START) return;
+        press.reaching = true;
+        tl.at.frame = key_first_frame(tl.motion, tl.at.key);
+        pose_motion_frame(tl.motion, tl.records, tl.at.frame);
+        set_zoom();
+        reach_drag_begin(press.reach_limb);
+    }
+    // Over the opponent the fist goes onto it: to the opponent's point the
+    // frame shows nearest the pointer (of those as near, the one nearest the
+    // eye), not into the plane the hand stands in, which passes beside it.
+    const Vertex* onto = nullptr;
+    double best = SNAP_PIXELS * SNAP_PIXELS;
+    for (int i = BODY_VERTICES; i < 2 * BODY_VERTICES; ++i) {
+        const Vertex* v = vertex_slot(i);
+        if (v == nullptr) continue;
+        const double ex = v->screen_x - e.x, ey = v->screen_y - e.y, d2 = std::round(ex * ex + ey * ey);
+        if (d2 < best || (onto != nullptr && d2 == best && v->depth < onto->depth)) best = d2, onto = v;
+    }
+    if (onto != nullptr)
+        reach_drag_to_point({onto->x, onto->y, onto->z});
+    else
+        reach_drag_to(dx, dy);
+    platform_post_key(GESTURE_FRAME_KEY);
+}
+
+void reach_released() {
+    const std::vector<JointTurn> turns = reach_drag_take();
+    press.reaching = false;
+    press.reach_limb = -1;
+    const int k = tl.at.key;
+    if (!turns.empty())
+        edit([&](Motion& m) {
+            for (const JointTurn& t : turns) add_to_counter(m.keys[k].turns[t.joint], t.degrees);
+        });
+    tl.at.frame = key_first_frame(tl.motion, tl.at.key);
+    platform_post_key(GESTURE_FRAME_KEY);
+}
+
 }  // namespace
 
 void timeline_pointer(const PointerEvent& e) {
     switch (e.kind) {
         case PointerEvent::WHEEL: post_times(e.wheel_y > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(e.wheel_y)); break;
         case PointerEvent::DOWN:
-            if (!press.down && e.on_frame()) press = {true, e.button, e.x, fighter_at(e.x, e.y)};
+            if (!press.down && e.on_frame()) {
+                press = {true, e.button, e.x, fighter_at(e.x, e.y), e.y};
+                if (press.on_fighter && e.button == BUTTON_LEFT && reach_mode() && !tl.at.playing)
+                    press.reach_limb = reach_limb_of_part(part_at(e.x, e.y));
+            }
             break;
         case PointerEvent::UP: {
             if (!press.down || e.button != press.button) break;
             press.down = false;
+            if (press.reach_limb >= 0) {
+                if (press.reaching)
+                    reach_released();
+                else
+                    platform_post_key(KEY_SPACE);  // a click: as without reach
+                press.reach_limb = -1;
+                break;
+            }
             const int frames_moved = (e.x - press.x) / SCRUB_PIXELS;
             if (press.button == BUTTON_LEFT && press.on_fighter && e.x != press.x)
                 post_times(e.x > press.x ? '}' : '{', std::abs(e.x - press.x));
@@ -457,6 +526,8 @@ void timeline_pointer(const PointerEvent& e) {
             break;
         }
         case PointerEvent::MOVE:
+            if (press.down && press.reach_limb >= 0) reach_moved(e);
+            break;
         case PointerEvent::LEAVE: break;
     }
 }
@@ -486,7 +557,14 @@ void timeline_mode() {
     tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
     for (;;) {
         draw_timeline_frame();
-        if (!timeline_key(platform_bioskey()) || !editor_running) break;
+        const int key = platform_bioskey();
+        // Any other key read during a reach puts the fighter back first.
+        if (key != GESTURE_FRAME_KEY && press.reaching) {
+            reach_drag_cancel();
+            press.reaching = false;
+            press.reach_limb = -1;
+        }
+        if (!timeline_key(key) || !editor_running) break;
     }
     give_back(kept);
 }

@@ -178,6 +178,8 @@ std::vector<PanelLine> help_lines() {
         {"mouse: wheel or a sideways drag steps frames (from the fighter: turns"},
         {"the joint), a click plays or stops,"},
         {"a right / middle click goes to the next / previous key"},
+        {"F10 reach on: drag a hand or foot; dropped on the opponent it lands"},
+        {"on it (a fist on the chin), the turns into the key"},
     };
     // clang-format on
     return lines;
