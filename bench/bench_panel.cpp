@@ -23,6 +23,7 @@
 #include "display/320x200.h"
 #include "editor/state.h"
 #include "editor/status.h"
+#include "editor/timeline_strip.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "platform/panel_lines.h"
@@ -30,6 +31,7 @@
 #include "platform/status_record.h"
 #include "platform/window_layout.h"
 #include "platform/window_panel.h"
+#include "poses/motion_file.h"
 #include "poses/pose_file.h"
 
 namespace {
@@ -123,7 +125,29 @@ void BM_PanelOneLineChanged(benchmark::State& state) {
     });
 }
 
+// The timeline playing the sample jab: the playhead's strip and the frame's
+// lines change every frame, and the strip's cells are drawn on each paint.
+void BM_PanelTimelinePlaying(benchmark::State& state) {
+    const MotionParse jab = read_motion_file("jab.motion");
+    if (!jab.ok) {
+        state.SkipWithError(("jab.motion: " + jab.reason).c_str());
+        return;
+    }
+    std::vector<FrameContact> contacts(motion_frame_count(jab.motion));
+    for (int f = 4; f <= 9 && f < static_cast<int>(contacts.size()); ++f) contacts[f].code[0] = 2;  // as it lands
+    StripState strip;
+    strip.playing = true;
+    against_the_frame(state, [&] {
+        status_record().mode = InputMode::timeline;
+        strip.frame = (strip.frame + 1) % static_cast<int>(contacts.size());
+        status_record().mode_lines = timeline_lines(jab.motion, strip, contacts);
+    });
+    status_record().mode = InputMode::menu;
+    status_record().mode_lines.clear();
+}
+
 }  // namespace
 
 BENCHMARK(BM_PanelUnchanged);
 BENCHMARK(BM_PanelOneLineChanged);
+BENCHMARK(BM_PanelTimelinePlaying);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/status_record.h"
 #include "poses/motion_frames.h"
 
 // The most frames the strip shows at once; a longer motion scrolls with the playhead.
@@ -19,5 +20,6 @@ struct StripState {
     std::string file;  // the motion file last opened or saved, "" for none
 };
 
-std::vector<std::string> timeline_lines(const Motion& m, const StripState& s,
-                                        const std::vector<FrameContact>& contacts);
+// The strip's four lines (keys, hits, bands, playhead) are strips with the
+// frames that land, the bands and the playhead on coloured cells.
+std::vector<ModeLine> timeline_lines(const Motion& m, const StripState& s, const std::vector<FrameContact>& contacts);

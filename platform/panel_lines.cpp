@@ -59,10 +59,16 @@ void add_sequence(std::vector<PanelLine>& out, const StatusRecord& s) {
 
 }  // namespace
 
+uint32_t cell_ink(uint32_t rgb) {
+    // Relative luminance, roughly: green weighs most, blue least.
+    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return 299 * r + 587 * g + 114 * b >= 140000 ? 0x101010 : 0xF0F0F0;
+}
+
 std::vector<PanelLine> panel_lines(const StatusRecord& s) {
     std::vector<PanelLine> out;
     out.push_back({mode_words(s), PanelTone::heading});
-    for (const std::string& line : s.mode_lines) out.push_back({line, PanelTone::plain});
+    for (const ModeLine& line : s.mode_lines) out.push_back({line.text, PanelTone::plain, line.strip, line.cells});
     if (s.close_asked)
         out.push_back({"Joint turns are not saved. Close the window again to quit.", PanelTone::warning});
 

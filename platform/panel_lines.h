@@ -20,8 +20,14 @@ enum class PanelTone {
 struct PanelLine {
     std::string text;  // UTF-8
     PanelTone tone = PanelTone::plain;
+    bool strip = false;                // see ModeLine
+    std::vector<CellSpan> cells = {};  // a strip's coloured cells, in order
     bool operator==(const PanelLine&) const = default;
 };
+
+// The ink of a character on a cell of colour rgb: dark on a light cell, light
+// on a dark one, so that every cell colour stays legible.
+uint32_t cell_ink(uint32_t rgb);
 
 std::vector<PanelLine> panel_lines(const StatusRecord& status);
 

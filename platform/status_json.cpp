@@ -92,6 +92,19 @@ void add_lines(Writer& w, const std::vector<PanelLine>& lines) {
         w.first = true;
         w.field("text", lines[i].text);
         w.field("tone", std::string(tone_name(lines[i].tone)));
+        if (lines[i].strip) {
+            w.field("strip", true);
+            // [first, count, colour, ink]: the page paints the window's colours.
+            w.key("cells");
+            w.out += '[';
+            for (size_t k = 0; k < lines[i].cells.size(); ++k) {
+                const CellSpan& c = lines[i].cells[k];
+                w.out += k ? ",[" : "[";
+                w.out += std::to_string(c.first) + ',' + std::to_string(c.count) + ',' + std::to_string(c.rgb) + ',' +
+                         std::to_string(cell_ink(c.rgb)) + ']';
+            }
+            w.out += ']';
+        }
         w.out += '}';
     }
     w.out += ']';

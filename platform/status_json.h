@@ -11,5 +11,6 @@
 // Also "lines": the panel's lines as the window shows them (panel_lines.h).
 std::string status_json(const StatusRecord& record);
 
-// [{"text": ..., "tone": "heading"|"plain"|...}, ...]
+// [{"text": ..., "tone": "heading"|"plain"|...}, ...]; a strip also has
+// "strip": true and "cells": [[first, count, 0xRRGGBB, its ink], ...].
 std::string panel_lines_json(const std::vector<PanelLine>& lines);

@@ -51,6 +51,23 @@ struct PoseNote {
     bool warning = false;
 };
 
+// Characters first .. first + count - 1 of a strip's line, each in a cell of
+// its own on one colour (0xRRGGBB).
+struct CellSpan {
+    int first = 0, count = 0;
+    uint32_t rgb = 0;
+    bool operator==(const CellSpan&) const = default;
+};
+
+// A line of a mode's own. A strip's characters stand in columns of one width
+// and are never wrapped (the panel's edge cuts them), so that strips above
+// each other line up column for column; some of them on coloured cells.
+struct ModeLine {
+    std::string text;
+    bool strip = false;
+    std::vector<CellSpan> cells = {};
+};
+
 constexpr int STATUS_MESSAGES = 6;  // the short history kept
 constexpr int STATUS_SEQUENCE_SIZE = 20;
 
@@ -89,8 +106,8 @@ struct StatusRecord {
     int centre_x = 0, centre_y = 0;
 
     // Lines the editor shows under the mode for a mode of its own (the
-    // timeline's strip and keys), in a fixed-width font.
-    std::vector<std::string> mode_lines;
+    // timeline's strip and keys).
+    std::vector<ModeLine> mode_lines;
     std::vector<FrameSegment> onion_outline;  // drawn over the frame like the hover outline
 
     bool unsaved_turns = false;  // joint turns made since the last pose saved, exported or loaded

@@ -19,6 +19,8 @@ constexpr int UNIFONT_ROW = 16;
 constexpr size_t MOST_CACHED = 512;  // lines kept drawn, for when they are seen again
 constexpr SDL_Color BACKGROUND{22, 24, 30, 255};
 
+SDL_Color colour_of(uint32_t rgb) { return {Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255}; }
+
 SDL_Color colour_of(PanelTone tone) {
     switch (tone) {
         case PanelTone::heading: return {120, 200, 255, 255};
@@ -50,6 +52,26 @@ size_t fitting_bytes(TTF_Font* font, const std::string& s, int width) {
 }
 
 }  // namespace
+
+std::vector<StripRun> strip_runs(const std::string& line, const std::vector<CellSpan>& cells) {
+    std::vector<StripRun> out;
+    size_t at = 0;  // the byte of character n
+    int n = 0;
+    const auto to_char = [&](int target) {
+        while (n < target && at < line.size()) at += char_length(line, at), ++n;
+    };
+    for (const CellSpan& c : cells) {
+        if (c.count <= 0 || c.first < n) continue;  // out of order or empty: left plain
+        const size_t before = at;
+        to_char(c.first);
+        if (at > before) out.push_back({before, at, nullptr});
+        const size_t begin = at;
+        to_char(c.first + c.count);
+        if (at > begin) out.push_back({begin, at, &c});
+    }
+    if (at < line.size()) out.push_back({at, line.size(), nullptr});
+    return out;
+}
 
 std::vector<std::string> wrap_panel_line(TTF_Font* font, const std::string& line, int width) {
     if (line.empty()) return {line};
@@ -120,20 +142,41 @@ TTF_Font* PanelPainter::font_for(int scale) {
 const std::vector<PanelPainter::Glyphs>& PanelPainter::pieces(SDL_Renderer* renderer, TTF_Font* font, int width,
                                                               const PanelLine& line) {
     std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + ' ' + std::to_string(width) + ' ' +
-                      char('0' + int(line.tone)) + line.text;
+                      char('0' + int(line.tone)) + (line.strip ? 's' : 'w');
+    for (const CellSpan& c : line.cells)
+        key += std::to_string(c.first) + ',' + std::to_string(c.count) + ',' + std::to_string(c.rgb) + ';';
+    key += '|' + line.text;
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     if (cache_.size() >= MOST_CACHED) forget_textures();
     std::vector<Glyphs>& out = cache_[key];
-    for (const std::string& piece : wrap_panel_line(font, line.text, width)) {
-        Glyphs g;
-        // Solid: Unifont is drawn on its pixel grid, so no smoothing is wanted.
-        if (SDL_Surface* s = TTF_RenderUTF8_Solid(font, piece.c_str(), colour_of(line.tone))) {
+    // Solid: Unifont is drawn on its pixel grid, so no smoothing is wanted.
+    const auto draw = [&](const std::string& text, SDL_Color ink, Glyphs g) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Solid(font, text.c_str(), ink)) {
             g.texture = SDL_CreateTextureFromSurface(renderer, s);
             g.w = s->w;
             g.h = s->h;
             SDL_FreeSurface(s);
         }
         out.push_back(g);
+    };
+    if (!line.strip) {
+        int row = 0;
+        for (const std::string& piece : wrap_panel_line(font, line.text, width))
+            draw(piece, colour_of(line.tone), Glyphs{.row = row++});
+        return out;
+    }
+    // A strip's runs side by side, each where its first character stands in the whole line.
+    for (const StripRun& run : strip_runs(line.text, line.cells)) {
+        int x = 0;
+        if (run.begin > 0) TTF_SizeUTF8(font, line.text.substr(0, run.begin).c_str(), &x, nullptr);
+        Glyphs g{.x = x};
+        SDL_Color ink = colour_of(line.tone);
+        if (run.cell) {
+            g.on_cell = true;
+            g.cell = colour_of(run.cell->rgb);
+            ink = colour_of(cell_ink(run.cell->rgb));
+        }
+        draw(line.text.substr(run.begin, run.end - run.begin), ink, g);
     }
     return out;
 }
@@ -154,14 +197,19 @@ void PanelPainter::paint(SDL_Renderer* renderer, const PanelBox& box, int scale,
             y += row / 2;
             continue;
         }
-        for (const Glyphs& g : pieces(renderer, font, box.w - 2 * margin, line)) {
-            if (y >= box.y + box.h) break;
-            if (g.texture) {
-                SDL_Rect at{box.x + margin, y, g.w, g.h};
-                SDL_RenderCopy(renderer, g.texture, nullptr, &at);
+        const std::vector<Glyphs>& drawn = pieces(renderer, font, box.w - 2 * margin, line);
+        for (const Glyphs& g : drawn) {
+            const SDL_Rect at{box.x + margin + g.x, y + g.row * row, g.w, g.h};
+            if (at.y >= box.y + box.h) break;
+            if (g.on_cell) {
+                // A pixel of the row's foot left dark, so that cells in rows above each other stay apart.
+                const SDL_Rect cell{at.x, at.y, g.w, row - scale};
+                SDL_SetRenderDrawColor(renderer, g.cell.r, g.cell.g, g.cell.b, 255);
+                SDL_RenderFillRect(renderer, &cell);
             }
-            y += row;
+            if (g.texture) SDL_RenderCopy(renderer, g.texture, nullptr, &at);
         }
+        y += (drawn.empty() ? 1 : drawn.back().row + 1) * row;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

@@ -28,4 +28,18 @@ TEST(StatusJson, EscapesTextsAndWritesNoNumberAsNull) {
     EXPECT_EQ(json.back(), '}');
 }
 
+// A strip carries its cells with the ink the window draws on them, so the
+// page paints the window's colours; other lines carry neither.
+TEST(StatusJson, StripsCarryTheirCellsAndTheirInk) {
+    const std::vector<PanelLine> lines = {
+        {"bands  sA", PanelTone::plain, true, {{7, 1, 0x3C9A4A}, {8, 1, 0xFAC828}}},
+        {"keys", PanelTone::plain, true, {}},
+        {"words", PanelTone::quiet},
+    };
+    EXPECT_EQ(
+        panel_lines_json(lines),
+        R"([{"text":"bands  sA","tone":"plain","strip":true,"cells":[[7,1,3971658,15790320],[8,1,16435240,1052688]]},)"
+        R"({"text":"keys","tone":"plain","strip":true,"cells":[]},{"text":"words","tone":"quiet"}])");
+}
+
 }  // namespace

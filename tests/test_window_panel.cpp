@@ -98,4 +98,43 @@ TEST_F(WindowPanel, ANarrowPanelStillShowsEveryCharacter) {
         }
 }
 
+// A strip's runs: every byte of the line once, in order, each span of cells
+// counted in characters (a Korean syllable is one); spans out of order, empty
+// or past the end leave the rest plain rather than drawing a byte twice.
+TEST(StripRuns, EveryCharacterOnceAndEachCellWhereItsCharactersAre) {
+    const std::string korean = "\xED\x9A\x8C\xEC\xA0\x84";  // two syllables, six bytes
+    struct Case {
+        std::string line;
+        std::vector<CellSpan> cells;
+        std::vector<std::string> runs;  // "text" plain, "[text]" on the span's cell
+    };
+    const Case cases[] = {
+        {"plain", {}, {"plain"}},
+        {"", {{0, 3, 1}}, {}},
+        {"ab  xyz", {{2, 2, 1}, {4, 3, 2}}, {"ab", "[  ]", "[xyz]"}},
+        {"abc", {{0, 1, 1}}, {"[a]", "bc"}},
+        {"abc", {{1, 9, 1}}, {"a", "[bc]"}},
+        {"abc", {{5, 1, 1}}, {"abc"}},
+        {"abcdef", {{3, 2, 1}, {1, 1, 2}, {4, 0, 3}, {5, 1, 4}}, {"abc", "[de]", "[f]"}},
+        {korean + "ab",
+         {{1, 2, 1}},
+         {"\xED\x9A\x8C",
+          "[\xEC\xA0\x84"
+          "a]",
+          "b"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> runs;
+        size_t at = 0;
+        for (const StripRun& r : strip_runs(c.line, c.cells)) {
+            EXPECT_EQ(r.begin, at) << c.line;
+            at = r.end;
+            const std::string text = c.line.substr(r.begin, r.end - r.begin);
+            runs.push_back(r.cell ? "[" + text + "]" : text);
+        }
+        EXPECT_EQ(at, c.line.size()) << c.line;
+        EXPECT_EQ(runs, c.runs) << c.line;
+    }
+}
+
 }  // namespace

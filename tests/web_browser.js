@@ -3,7 +3,8 @@
 // start, with a bent joint, a pose saved and found again after a reload, a
 // sequence playing, a library uploaded); uploads are checked by content and a
 // replace asks first; files save to disk, drop in and are listed; leaving with
-// unsaved turns asks; start-up failures and bad options are shown in the page.
+// unsaved turns asks; start-up failures and bad options are shown in the page;
+// the timeline's strip in the panel lines up in columns, on coloured cells.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -31,6 +32,25 @@ finish(async () => {
     await started(page);
     console.log(`first frame ${Date.now() - t0} ms after the navigation`);
     await expectCanvas(page, nativeShot([]), 'start');
+
+    // The sample motion comes with the page. In the timeline the strip's rows
+    // line up column for column (frame 5 lands, starts the active band and is
+    // the playhead's), on cells of three colours for the bands.
+    check((await page.evaluate(() => workFiles())).includes('jab.motion'), 'jab.motion is among the sample files');
+    await page.keyboard.press('F6');
+    await waitFor(page, () => document.getElementById('lines').innerText.includes('Timeline'));
+    await typeTokens(page, ['"o"', '"jab.motion"', 'Enter', 'Right', 'Right', 'Right', 'Right']);
+    await waitFor(page, () => document.getElementById('lines').innerText.includes('frame 5 of 16'));
+    const strip = await page.$$eval('#lines .strip', rows => rows.map(row => Array.from(row.querySelectorAll('.cell'),
+      c => ({ left: Math.round(c.getBoundingClientRect().left), text: c.textContent, colour: c.style.background }))));
+    const [, hits, bands, playhead] = strip;
+    check(strip.length === 4 && hits.length === 1 && bands.length === 3 && playhead.length === 1 &&
+          hits[0].text === 'xxxxxx' && bands[1].text === 'AAAAAA' && playhead[0].text === '^' &&
+          hits[0].left === bands[1].left && playhead[0].left === bands[1].left &&
+          new Set(bands.map(b => b.colour)).size === 3,
+          'the strip\'s cells line up and its bands have three colours: ' + JSON.stringify(strip));
+    await page.keyboard.press('F6');
+    await expectCanvas(page, nativeShot([]), 'F6 again gives the editor back');
 
     await typeTokens(page, BEND);
     await expectCanvas(page, nativeShot(BEND), 'pose 1 loaded and yaw_head turned by 30');

@@ -190,9 +190,9 @@ const Files = {
 };
 
 function resetToSample() {
-  const ask = 'Put the sample data back?\n\nPOSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT, ENGLISH.FNT, WALK.SEQ and ' +
-              'FIGHT.SEQ are replaced by the sample\'s; your other files (MOTION.DAT, your own sequences) ' +
-              'stay. The editor starts again.' +
+  const ask = 'Put the sample data back?\n\nPOSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT, ENGLISH.FNT, WALK.SEQ, ' +
+              'FIGHT.SEQ and jab.motion are replaced by the sample\'s; your other files (MOTION.DAT, your own ' +
+              'sequences and motions) stay. The editor starts again.' +
               (Page.isUnsaved ? '\nJoints turned since the last load or save are lost.' : '');
   if (!confirm(ask)) return;
   copySample(true);

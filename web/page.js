@@ -44,6 +44,26 @@ function setText(element, text) {
   element.append(text.slice(at));
 }
 
+// A strip of the panel (platform/status_record.h, ModeLine): its characters
+// in fixed-width columns, each span of cells on the window's colours.
+function drawStrip(element, line) {
+  element.classList.add('strip');
+  const chars = Array.from(line.text), hex = rgb => '#' + rgb.toString(16).padStart(6, '0');
+  let at = 0;
+  for (const [first, count, colour, ink] of line.cells) {
+    if (count <= 0 || first < at) continue;
+    element.append(chars.slice(at, first).join(''));
+    const cell = document.createElement('span');
+    cell.className = 'cell';
+    cell.style.background = hex(colour);
+    cell.style.color = hex(ink);
+    cell.textContent = chars.slice(first, first + count).join('');
+    element.append(cell);
+    at = Math.max(first, Math.min(chars.length, first + count));
+  }
+  element.append(chars.slice(at).join(''));
+}
+
 const Page = {
   ready: false,     // the canvas is there for the editor to draw in
   running: false,   // the editor's main loop is alive
@@ -141,7 +161,8 @@ const Page = {
     for (const line of lines) {
       const p = document.createElement('div');
       p.className = 'line ' + line.tone;
-      setText(p, line.text || '\u00a0');
+      if (line.strip) drawStrip(p, line);
+      else setText(p, line.text || '\u00a0');
       box.appendChild(p);
     }
     this.say(r);
