@@ -7,7 +7,9 @@
 #include <exception>
 
 #include "fuzz_editor.h"
+#include "poses/motion_file.h"
 #include "tools/pose_tool/import_fit.h"
+#include "tools/pose_tool/import_motion.h"
 
 namespace {
 
@@ -51,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (kind == 2) {
             pose.points = read_obj(file).points;
         } else {
+            // The clip as a motion file: refused with a reason, or one the
+            // motion file's reader takes back.
+            try {
+                Gltf clip = read_gltf(file);
+                FUZZ_CHECK(parse_motion(format_motion(motion_from_gltf(clip, "", "x"))).ok);
+            } catch (const ImportProblem& p) {
+                FUZZ_CHECK(!p.why.empty());
+            }
             Gltf g = read_gltf(file);
             pose = pose_from_gltf(g, "", 0, &rest, "the sample body");
             // Every clip at its start, and at a moment inside its keys.

@@ -17,6 +17,10 @@
 #                               moves the armature as an object to X Y Z (glTF
 #                               axes) and turns it about the vertical, and
 #                               exports OUT.glb: the same pose, placed
+#   again FILE.glb OUT.glb      exports the file as Blender took it, clips and
+#                               custom properties (extras) kept as far as it
+#                               keeps them, and prints "kept NAME KEYS" per
+#                               action: the custom properties Blender holds
 import sys
 
 import bpy
@@ -122,6 +126,10 @@ elif mode == 'place':
     armature.rotation_euler = (0, 0, math.radians(float(args[5])))
     bpy.context.view_layer.update()
     bpy.ops.export_scene.gltf(filepath=args[6], export_format='GLB', export_animations=False, export_current_frame=True)
+elif mode == 'again':
+    for action in bpy.data.actions:
+        print('kept', action.name, ','.join(action.keys()) or '-')
+    bpy.ops.export_scene.gltf(filepath=args[2], export_format='GLB', export_extras=True)
 elif mode == 'turn':
     bone, pivot, axis = args[2], to_blender(*map(float, args[3:6])), to_blender(*map(float, args[6:9]))
     degrees, out = float(args[9]), args[10]

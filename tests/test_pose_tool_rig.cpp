@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -16,6 +17,8 @@
 #include "geometry/store.h"
 #include "pose_tool_fixture.h"
 #include "poses/file_format.h"
+#include "poses/motion_file.h"
+#include "poses/motion_timeline.h"
 #include "poses/pose_file.h"
 #include "text/johab.h"
 
@@ -838,6 +841,136 @@ TEST_F(Rig, ThreeJsPlaysTheHumanoidNamedRig) {
         ASSERT_EQ(shown.size(), size_t(BODY_VERTICES));
         expect_record(shown, exported(model_points(library_, size_t(record))), 1e-5, "three.js");
     }
+}
+
+// The body of every frame: its record and its 39 counters.
+void expect_same_frames(const Motion& got, const Motion& want) {
+    ASSERT_EQ(motion_frame_count(got), motion_frame_count(want));
+    EXPECT_EQ(got.fps, want.fps);
+    for (int f = 0; f < motion_frame_count(want); ++f) {
+        EXPECT_EQ(frame_record(got, f), frame_record(want, f)) << "frame " << f + 1;
+        EXPECT_EQ(frame_turns(got, f), frame_turns(want, f)) << "frame " << f + 1;
+    }
+}
+
+// A motion exported with --rig comes back from its clip's extras as the same
+// body at every frame: in-betweens, a cut to another record, a run longer than
+// one key can hold; equal frames are one key.
+TEST_F(Rig, AMotionComesBackFromItsClipsCounters) {
+    const std::string cut =
+        "motion cut\nfps 30\n"
+        "key hold 257 move 0 linear\n  l_elbow -20\n"
+        "key hold 10 move 2 linear\n  l_elbow -20\n"
+        "key hold 2 move 3 eased record 3\n  r_lap 30\n  pitch_body -400\n"
+        "key hold 1\n";
+    write_bytes(dir_ / "cut.motion", Bytes(cut.begin(), cut.end()));
+    for (const std::string motion : {"jab", "cut"})
+        for (const std::string names : {"", " --names humanoid"}) {
+            SCOPED_TRACE(motion + names);
+            ASSERT_EQ(tool("export --motion " + motion + ".motion --rig" + names + " -o m.glb"), 0) << err_;
+            fs::remove(dir_ / "back.motion");
+            ASSERT_EQ(tool("import m.glb --motion-out back.motion"), 0) << err_;
+            const MotionParse want = read_motion_file((dir_ / (motion + ".motion")).c_str());
+            const MotionParse got = read_motion_file((dir_ / "back.motion").c_str());
+            ASSERT_TRUE(want.ok && got.ok) << got.reason;
+            EXPECT_EQ(got.motion.name, motion);
+            expect_same_frames(got.motion, want.motion);
+            // The jab's guard held 3, two in-betweens, the fist held 3, four
+            // in-betweens, the guard held 4; the cut's first run split at the
+            // longest hold, then record 3's frames, then the last key.
+            EXPECT_EQ(got.motion.keys.size(), motion == "jab" ? 9u : 4u);
+            for (size_t k = 1; k < got.motion.keys.size(); ++k) {
+                const MotionKey &a = got.motion.keys[k - 1], &b = got.motion.keys[k];
+                EXPECT_TRUE(a.turns != b.turns || a.record != b.record || a.hold == MOTION_MAX_HOLD) << "key " << k;
+            }
+        }
+}
+
+// Extras that are missing or do not match the clip are refused with the
+// reason, and no file is written.
+TEST_F(Rig, AMotionFromExtrasThatDoNotMatchTheClipIsRefused) {
+    ASSERT_EQ(tool("export --motion jab.motion --rig -o jab.glb"), 0) << err_;
+    ASSERT_EQ(tool("export 3 --rig -o pose.glb"), 0) << err_;
+    ASSERT_EQ(tool("export 3 -o mesh.obj"), 0) << err_;
+    const Glb glb(read_bytes(dir_ / "jab.glb"));
+    write_bytes(dir_ / "jab.bin", glb.bin);
+    const auto edited = [&](const std::string& file, const std::function<void(json&)>& edit) {
+        json doc = glb.doc;
+        doc["buffers"][0]["uri"] = "jab.bin";
+        edit(doc["animations"][0]["extras"]);
+        const std::string text = doc.dump();
+        write_bytes(dir_ / file, Bytes(text.begin(), text.end()));
+    };
+    edited("bare.gltf", [](json& e) { e.erase("counters"); });
+    edited("short.gltf", [](json& e) { e["counters"].erase("l_elbow"); });
+    edited("half.gltf", [](json& e) { e["counters"]["l_elbow"][4] = 12.5; });
+    edited("word.gltf", [](json& e) { e["counters"]["r_lap"][0] = "10"; });
+    edited("wide.gltf", [](json& e) { e["counters"]["r_lap"][0] = 40000; });
+    edited("ragged.gltf", [](json& e) { e["counters"]["l_hand"].erase(3); });
+    edited("still.gltf", [](json& e) { e["fps"] = 0; });
+    edited("back.gltf", [](json& e) { e["fps"] = -70; });
+    edited("slow.gltf", [](json& e) { e["fps"] = 35; });
+    edited("records.gltf", [](json& e) { e["records"][2] = -1; });
+    edited("whole.gltf", [](json& e) { e["fps"] = 70.0, e["counters"]["l_elbow"][5] = -80.0; });
+    const Refusal cases[] = {
+        {"import pose.glb --motion-out x.motion", 1, "no clip carries the joint counters in its extras"},
+        {"import bare.gltf --motion-out x.motion", 1, "no clip carries the joint counters"},
+        {"import short.gltf --motion-out x.motion", 1, "the clip \"jab\"'s counters name 38 joints, not the body's 39"},
+        {"import half.gltf --motion-out x.motion", 1,
+         "counter of l_elbow at key 5 is no whole number of degrees from -32768 to 32767"},
+        {"import word.gltf --motion-out x.motion", 1, "counter of r_lap at key 1 is no whole number"},
+        {"import wide.gltf --motion-out x.motion", 1, "counter of r_lap at key 1 is no whole number"},
+        {"import ragged.gltf --motion-out x.motion", 1, "has 16 counters of l_hand but 17 of"},
+        {"import still.gltf --motion-out x.motion", 1, "frame rate (extras fps) is no whole number"},
+        {"import back.gltf --motion-out x.motion", 1, "frame rate (extras fps) is no whole number"},
+        {"import slow.gltf --motion-out x.motion", 1, "the counters are not its own"},
+        {"import records.gltf --motion-out x.motion", 1, "record at key 3 is no record number"},
+        {"import jab.glb --motion-out x.motion --clip walk", 1, "it has no clip named \"walk\""},
+        {"import mesh.obj --motion-out x.motion", 2, "reads a glTF clip, not an OBJ file"},
+        {"import jab.glb --motion-out x.motion --name jab", 2, "--name goes with a pose, not --motion-out"},
+        {"import jab.glb --motion-out jab.glb", 1, "will not write over jab.glb, which it reads"},
+        {"import jab.glb --motion-out MOTION.DAT", 1, "will not write over MOTION.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        expect_refused(c);
+        EXPECT_FALSE(fs::exists(dir_ / "x.motion"));
+        EXPECT_FALSE(fs::exists(dir_ / "MOTION.DAT"));
+    }
+    // Counters written as floats with no fraction are whole numbers still.
+    ASSERT_EQ(tool("import whole.gltf --motion-out x.motion"), 0) << err_;
+    expect_same_frames(read_motion_file((dir_ / "x.motion").c_str()).motion,
+                       read_motion_file((dir_ / "jab.motion").c_str()).motion);
+}
+
+// Through Blender and back: Blender 3.4 keeps a node's extras on its bone but
+// drops a clip's (and plays the clip at its own 24 frames a second), so its
+// file carries no counters: the import says so and writes nothing. Should a
+// Blender keep them, the motion must come back whole.
+TEST_F(Rig, AMotionThroughBlenderComesBackOrIsRefusedForItsLostExtras) {
+    SKIP_IF_MISSING(output_of("blender --version").find("Blender") != std::string::npos
+                        ? ""
+                        : "Blender is missing: install blender and python3-numpy (./test.sh does)");
+    ASSERT_EQ(tool("export --motion jab.motion --rig --names humanoid -o jab.glb"), 0) << err_;
+    const std::string said = output_of("blender -b --factory-startup -noaudio --python '" POSE_SOURCE_DIR
+                                       "/tests/blender_rig.py' -- again '" +
+                                       (dir_ / "jab.glb").string() + "' '" + (dir_ / "again.glb").string() + "'");
+    ASSERT_TRUE(fs::exists(dir_ / "again.glb")) << said;
+    const Glb again(read_bytes(dir_ / "again.glb"));
+    ASSERT_EQ(again.doc["animations"].size(), 1u);
+    const json& clip = again.doc["animations"][0];
+    if (!clip.contains("extras") || !clip["extras"].contains("counters")) {
+        expect_refused({"import again.glb --motion-out x.motion", 1, "no clip carries the joint counters"});
+        EXPECT_FALSE(fs::exists(dir_ / "x.motion"));
+        const size_t kept = said.find("kept ");
+        GTEST_SKIP() << "this Blender drops a clip's extras ("
+                     << (kept == std::string::npos ? said.substr(0, 0)
+                                                   : said.substr(kept, said.find('\n', kept) - kept))
+                     << " custom properties): no counters come back through it";
+    }
+    ASSERT_EQ(tool("import again.glb --motion-out x.motion"), 0) << err_;
+    expect_same_frames(read_motion_file((dir_ / "x.motion").c_str()).motion,
+                       read_motion_file((dir_ / "jab.motion").c_str()).motion);
 }
 
 }  // namespace

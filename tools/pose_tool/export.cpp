@@ -48,7 +48,8 @@ void usage(std::FILE* to) {
                  "            has changed shape is refused. The nodes' extras hold each bone's\n"
                  "            name, length and hinges (the joint and its line in the bone's axes),\n"
                  "            the clips' extras the frame rate (and with --motion each frame's\n"
-                 "            joint counters, whole degrees by joint name)\n"
+                 "            joint counters, whole degrees by joint name, and the record each\n"
+                 "            frame starts from), which import --motion-out reads back\n"
                  "--rotations-only  every bone but the root only turns: the root takes all of\n"
                  "            the pelvis's travel, and what is left of each bone's move from its\n"
                  "            rest place is dropped; the largest distance that puts a vertex from\n"
@@ -268,7 +269,7 @@ int cmd_export(int argc, char** argv) {
         rig.shown = posed_joints(rig.skeleton, rest_points, {}, false).local;
         GlbWriter writer(name, bind, faces, palette, &rig, nullptr);
         for (const int n : numbers) {
-            GlbClip clip{shown_name(record_of(n), n), {0.0}, {{}}, false, {}};
+            GlbClip clip{shown_name(record_of(n), n), {0.0}, {{}}, false, {}, {}};
             if (const int rc = pose(n, clip.locals[0])) return rc;
             writer.add_clip(clip);
         }
@@ -279,7 +280,7 @@ int cmd_export(int argc, char** argv) {
             if (!locals.count(n))
                 if (const int rc = pose(n, locals[n])) return rc;
         if (sequence) {
-            GlbClip clip{name, {}, {}, args.has("--step"), {}};
+            GlbClip clip{name, {}, {}, args.has("--step"), {}, {}};
             for (size_t k = 0; k <= numbers.size(); ++k) {
                 clip.times.push_back(double(k) / fps);
                 clip.locals.push_back(locals[numbers[k % numbers.size()]]);

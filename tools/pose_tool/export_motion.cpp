@@ -103,7 +103,7 @@ int export_motion(const Args& args) {
     GlbRig rig;
     rig.skeleton = build_skeleton(rest_points);
     rig.fps = m.fps;
-    GlbClip clip{m.name, {}, {}, true, {}};
+    GlbClip clip{m.name, {}, {}, true, {}, {}};
     double worst = 0;
     for (int f = 0; f <= frames; ++f) {
         const PosedRig posed = pose_rig(rest_points, bodies[f < frames ? f : frames - 1]);
@@ -115,6 +115,7 @@ int export_motion(const Args& args) {
         worst = std::max(worst, posed.residual);
         clip.times.push_back(time_of(f));
         clip.counters.push_back(frame_turns(m, f < frames ? f : frames - 1));
+        clip.records.push_back(frame_record(m, f < frames ? f : frames - 1));
         clip.locals.push_back(posed_joints(rig.skeleton, rest_points, posed.motion, false).local);
     }
     rig.shown = clip.locals.front();

@@ -319,6 +319,11 @@ void GlbWriter::add_clip(const GlbClip& clip) {
             counters += "]";
         }
     if (!counters.empty()) counters += "}";
+    if (!counters.empty() && clip.records.size() == clip.counters.size()) {
+        counters += ",\"records\":[";
+        for (size_t k = 0; k < clip.records.size(); ++k) counters += (k ? "," : "") + std::to_string(clip.records[k]);
+        counters += "]";
+    }
     b.animation("{\"name\":" + text(clip.name) + ",\"samplers\":[" + samplers + "],\"channels\":[" + channels +
                 "],\"extras\":{\"fps\":" + number(rig.fps) + counters + "}}");
 }

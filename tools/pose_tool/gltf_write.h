@@ -22,6 +22,9 @@ struct GlbClip {
     // Where the keys are the game's own (a motion file's frames): each key's
     // joint counters, whole degrees in menu order, for the clip's extras.
     std::vector<std::array<int16_t, 39>> counters;
+    // With the counters: the record each key's turns start from, so that an
+    // import back knows the body as well as the turns.
+    std::vector<int> records;
 };
 
 struct GlbRig {

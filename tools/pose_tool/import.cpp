@@ -15,13 +15,15 @@
 #include "tools/pose_tool/commands.h"
 #include "tools/pose_tool/common.h"
 #include "tools/pose_tool/import_fit.h"
+#include "tools/pose_tool/import_motion.h"
 #include "tools/pose_tool/names.h"
 
 namespace {
 
 void usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: pose-tool import FILE [--lib LIB] [--name NAME] [--rest M] [--clip NAME [--time T]]\n\n"
+                 "usage: pose-tool import FILE [--lib LIB] [--name NAME] [--rest M] [--clip NAME [--time T]]\n"
+                 "       pose-tool import FILE.glb --motion-out OUT.motion [--clip NAME]\n\n"
                  "Appends to the pose library LIB (default ./POSE_NEW.DAT) the pose FILE holds:\n"
                  "  a rig of our skeleton (as pose-tool export --rig writes it, or another tool\n"
                  "  saves it back), posed by its bones' transforms, or with --clip by that\n"
@@ -41,14 +43,23 @@ void usage(std::FILE* to) {
                  "pelvis apex (vertex 37) stands on the vertical axis and the left sole's\n"
                  "corner (vertex 329) at height 0; where the file placed the body is not kept.\n"
                  "A file whose skeleton or vertex count does not match is refused with the\n"
-                 "reason, and nothing is written.\n");
+                 "reason, and nothing is written.\n\n"
+                 "With --motion-out, FILE's clip (the one named NAME, or the one carrying joint\n"
+                 "counters) is written as the motion file OUT instead, no pose appended: the\n"
+                 "frame rate, the record each frame starts from and each frame's 39 joint\n"
+                 "counters as pose-tool export --motion --rig keeps them in the clip's extras,\n"
+                 "each run of equal frames one held key. A clip without those extras (Blender\n"
+                 "3.4 drops a clip's extras on its round trip), or with extras that do not match\n"
+                 "it (another joint count, a counter that is no whole number, a frame rate\n"
+                 "that is not a positive whole number, a length other than the clip's), is\n"
+                 "refused with the reason, and nothing is written.\n");
 }
 
 }  // namespace
 
 int cmd_import(int argc, char** argv) {
     const char* sub = "import";
-    const Args args = parse_args(argc, argv, {"--lib", "--name", "--clip", "--time", "--rest"});
+    const Args args = parse_args(argc, argv, {"--lib", "--name", "--clip", "--time", "--rest", "--motion-out"});
     if (args.help) return usage(stdout), 0;
     std::string problem = args.error;
     if (problem.empty() && args.positional.size() != 1) problem = "wants one file to import";
@@ -65,8 +76,9 @@ int cmd_import(int argc, char** argv) {
         report(EXIT_USAGE, sub, "%s", problem.c_str());
         return usage(stderr), EXIT_USAGE;
     }
-    const std::string lib = args.get("--lib", "POSE_NEW.DAT");
     remember_input(file);
+    if (args.has("--motion-out")) return import_motion(args, file);
+    const std::string lib = args.get("--lib", "POSE_NEW.DAT");
 
     ImportedPose read;
     try {
