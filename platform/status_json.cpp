@@ -165,6 +165,20 @@ std::string status_json(const StatusRecord& r) {
     w.field("centre_x", r.centre_x);
     w.field("centre_y", r.centre_y);
     w.field("unsaved_turns", r.unsaved_turns);
+    // The window's drawings over the frame, in the order it draws them:
+    // the marks, then the onion skin, the hover and the picked outlines.
+    w.key("marks");
+    w.out += '[';
+    for (size_t i = 0; i < r.marks.size(); ++i) {
+        w.out += i ? ",{" : "{";
+        w.first = true;
+        w.field("rgb", int(r.marks[i].rgb & 0xFFFFFF));
+        w.field("lines", r.marks[i].lines);
+        w.out += '}';
+    }
+    w.out += ']';
+    w.first = false;
+    w.field("onion_outline", r.onion_outline);
     w.field("hover_outline", r.hover_outline);
     w.field("picked_outline", r.picked_outline);
     w.field("dragging", r.dragging);

@@ -1,5 +1,6 @@
 // The status record as the page's panel reads it: texts that would end a
-// JSON string early are escaped, and a float that is no number is null.
+// JSON string early are escaped, a float that is no number is null, and the
+// window's drawings over the frame come with it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,9 @@ TEST(StatusJson, EscapesTextsAndWritesNoNumberAsNull) {
     r.azimuth = INFINITY;
     r.messages.push_back({"\xed\x8c\x8c", "saved", MessageTone::failed, ""});
     r.hover_outline.push_back({1, 2.5f, 3, 4});
+    r.marks.push_back({{{0, 0, 320, 200}, {5, 6, 7, 8}}, 0xFF3030});
+    r.marks.push_back({{}, 0x40D0FF});
+    r.onion_outline.push_back({9, 10, 11, 12});
     std::string json = status_json(r);
     EXPECT_NE(json.find(R"("pose_name":"a\"b\\c\u000a\u0001")"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("zoom":null)"), std::string::npos) << json;
@@ -23,6 +27,10 @@ TEST(StatusJson, EscapesTextsAndWritesNoNumberAsNull) {
               std::string::npos)
         << json;
     EXPECT_NE(json.find(R"("hover_outline":[[1,2.5,3,4]])"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("marks":[{"rgb":16724016,"lines":[[0,0,320,200],[5,6,7,8]]},{"rgb":4247807,"lines":[]}])"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("onion_outline":[[9,10,11,12]])"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("mode":"menu")"), std::string::npos) << json;
     EXPECT_EQ(json.front(), '{');
     EXPECT_EQ(json.back(), '}');

@@ -92,6 +92,22 @@ finish(async () => {
     await typeTokens(page, LOAD(records));
     await expectCanvas(page, nativeShot([...NUDGED, ...SAVE, ...LOAD(records)]), 'the saved pose after a reload');
 
+    // F4: the balance drawn over the picture, as the window draws it, and not into the frame.
+    const greenOver = () => page.evaluate(() => {
+      const o = document.getElementById('overlay'), d = o.getContext('2d').getImageData(0, 0, o.width, o.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) n += d[i + 3] > 0 && d[i + 1] > 160 && d[i] < 120 && d[i + 2] < 120;
+      return n;
+    });
+    await page.keyboard.press('F4');
+    await waitFor(page, () => Page.record.marks.length > 0 && Page.outlinesDrawn.includes('#40e040'));
+    const green = await greenOver();
+    check(green > 20, `F4 draws the balance over the picture (${green} green pixels)`);
+    await expectCanvas(page, nativeShot([...NUDGED, ...SAVE, ...LOAD(records)]), 'and leaves the frame as it was');
+    await page.keyboard.press('F4');
+    await waitFor(page, () => Page.record.marks.length === 0);
+    check(await greenOver() === 0, 'F4 again takes the balance away');
+
     // Unsaved turns: a reload asks first.
     await typeTokens(page, ['Home', 'PgDn', 'Up', 'Enter', '"15"', 'Enter']);
     await waitFor(page, () => Page.isUnsaved);

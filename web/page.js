@@ -201,19 +201,23 @@ const Page = {
     if (this.record) this.drawPanel(this.record);
   },
 
-  // The body part under the pointer and the one picked, over the picture.
+  // What the window draws over the picture, in its order (the marks in their
+  // colours: balance, pinned feet, parts past their range; the onion skin;
+  // the body part under the pointer; the one picked), never into the frame.
   drawOutlines() {
     const overlay = $('overlay'), r = this.record, plan = this.plan;
     if (!plan) return;
-    const drawn = JSON.stringify([plan, r && r.hover_outline, r && r.picked_outline]);
+    const layers = r ? [...(r.marks || []).map(m => [m.lines, '#' + m.rgb.toString(16).padStart(6, '0')]),
+                        [r.onion_outline || [], '#6ebeff96'], [r.hover_outline, '#ffffffa0'],
+                        [r.picked_outline, '#ffd000']] : [];
+    const drawn = JSON.stringify([plan, layers]);
     if (drawn === this.outlinesDrawn) return;
     this.outlinesDrawn = drawn;
     if (overlay.width !== plan.w || overlay.height !== plan.h) { overlay.width = plan.w; overlay.height = plan.h; }
     const ctx = overlay.getContext('2d');
     ctx.clearRect(0, 0, overlay.width, overlay.height);
-    if (!r) return;
     const sx = plan.w / 320, sy = plan.h / 200;
-    for (const [segments, colour] of [[r.hover_outline, '#ffffffa0'], [r.picked_outline, '#ffd000']]) {
+    for (const [segments, colour] of layers) {
       ctx.strokeStyle = colour;
       ctx.lineWidth = Math.max(1, devicePixelRatio);
       ctx.beginPath();
