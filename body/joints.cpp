@@ -101,14 +101,14 @@ void reset_value() {
 }
 
 bool counter_holds(int16_t counter, int degrees) {
-    const long sum = long(counter) + long(degrees);
+    const int64_t sum = int64_t{counter} + int64_t{degrees};
     return sum >= INT16_MIN && sum <= INT16_MAX;
 }
 
-void add_to_counter(int16_t& counter, int degrees) {
-    // Counters wrap modulo 65536; done in unsigned arithmetic so that the wrap
-    // is defined.
-    counter = static_cast<int16_t>(static_cast<uint16_t>(counter) + static_cast<uint16_t>(degrees));
+bool add_to_counter(int16_t& counter, int degrees) {
+    if (!counter_holds(counter, degrees)) return false;
+    counter = static_cast<int16_t>(counter + degrees);
+    return true;
 }
 
 int joint_by_name(std::string_view name) {

@@ -74,11 +74,12 @@ int joint_by_name(std::string_view name);
 // Sets all 39 counters to 0; moves no vertex.
 void reset_value();
 
-// Adds whole degrees to a joint counter, wrapping modulo 65536 as the 16-bit
-// counters do (32767 + 1 gives -32768).
-void add_to_counter(int16_t& counter, int degrees);
-
-// Whether the counter holds its degrees with `degrees` more, without that
-// wrap: a wrapped counter is 16 degrees (65536 mod 360) from the body's turn,
-// so the motion export would no longer reproduce the pose.
+// Whether the counter holds its degrees with `degrees` more. This is the one
+// rule every path that adds to a counter keeps: the design wraps the 16-bit
+// counter modulo 65536, which leaves it 16 degrees (65536 mod 360) from the
+// body's turn, so the motion export would no longer reproduce the pose.
 bool counter_holds(int16_t counter, int degrees);
+
+// Adds whole degrees to a joint counter when it holds them; otherwise leaves
+// it and gives false. A caller checks counter_holds before it moves the body.
+bool add_to_counter(int16_t& counter, int degrees);

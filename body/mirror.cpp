@@ -9,10 +9,7 @@ constexpr int LEG_FIRST = 246, LEFT_LEG_FIRST = 288, LEG_SPAN = 42;
 constexpr int RINGS_END = 32;  // head and torso: rings of four
 constexpr int PELVIS_RIGHT = 36, PELVIS_LEFT = 34;
 
-int16_t mirrored_degrees(int16_t degrees, int sign) {
-    // Negation in 16 bits, as a counter wraps.
-    return sign < 0 ? static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(degrees))) : degrees;
-}
+int16_t mirrored_degrees(int16_t degrees, int sign) { return sign < 0 ? static_cast<int16_t>(-degrees) : degrees; }
 
 }  // namespace
 
@@ -45,10 +42,18 @@ JointTurn mirrored_turn(const JointTurn& turn) {
     return {m.partner, m.sign < 0 ? -turn.degrees : turn.degrees};
 }
 
-void mirror_acting_pose() {
+int mirror_misfit() {
+    for (int k = 0; k < JOINT_COUNT; ++k)
+        if (joint_mirrors[k].sign < 0 && !counter_holds(0, -int(*joint_list[k].counter))) return k;
+    return -1;
+}
+
+bool mirror_acting_pose() {
+    if (mirror_misfit() >= 0) return false;
     set_acting_body(mirrored(acting_body()));
     std::array<int16_t, JOINT_COUNT> before{};
     for (int k = 0; k < JOINT_COUNT; ++k) before[k] = *joint_list[k].counter;
     for (int k = 0; k < JOINT_COUNT; ++k)
         *joint_list[joint_mirrors[k].partner].counter = mirrored_degrees(before[k], joint_mirrors[k].sign);
+    return true;
 }

@@ -69,8 +69,7 @@ constexpr bool mirrors_pair_up() {
 }
 static_assert(mirrors_pair_up());
 
-// The turn of the partner that mirrors this one. The counter wraps as typed
-// ones do, so mirroring -32768 gives -32768.
+// The turn of the partner that mirrors this one.
 JointTurn mirrored_turn(const JointTurn& turn);
 
 // Whether a joint has a partner on the other side (the symmetry rule turns
@@ -79,5 +78,8 @@ constexpr bool sided(int joint) { return joint_mirrors[joint].partner != joint; 
 
 // The editor's flip: the acting body mirrored and every counter handed to its
 // partner with the mirror's sign, so the counters say how the mirrored pose is
-// turned. Twice gives the body and the counters back exactly.
-void mirror_acting_pose();
+// turned. Twice gives the body and the counters back exactly. Refused, with
+// nothing changed (false), while a joint whose mirror negates it stands at
+// -32768, which its counter cannot hold negated; mirror_misfit names it (-1: none).
+int mirror_misfit();
+bool mirror_acting_pose();

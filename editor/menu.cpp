@@ -92,30 +92,27 @@ bool scale_zoom(double factor) {
     return true;
 }
 
-void turn_joint(int joint, int32_t degrees, bool typed) {
+bool turn_joint(int joint, int32_t degrees, bool typed) {
     const JointEntry& j = joint_list[joint];
     // The export writes the counter, so a turn the counter cannot hold is not
     // made: the pose on the screen stays one the export reproduces.
     if (j.counter != nullptr && !counter_holds(*j.counter, degrees)) {
-        const std::string english = "not turned: " + std::string(j.name) + " at " + std::to_string(*j.counter) +
-                                    " degrees cannot count " + std::to_string(degrees) +
-                                    " more (its counter holds -32768 to 32767)";
-        status_add_message(
-            {"회전하지 않았습니다: 관절 각도는 -32768도에서 32767도까지입니다", english, MessageTone::refused, ""});
-        if (!platform_interactive()) std::fprintf(stderr, "pose-editor: %s\n", english.c_str());
-        return;
+        refuse_beyond_counter("not turned: " + beyond_counter_text(j.name, *j.counter, degrees));
+        return false;
     }
     const BeforeTurn before = posing_before_turn();
     // One conversion for every turn the joint makes.
     const float angle = deg_to_rad(degrees);
     if (j.perform != nullptr) j.perform(angle);
     // The counter takes the number as typed, also for joints that turn the
-    // other way; it wraps like the 16-bit counter it is.
+    // other way.
     if (j.counter != nullptr) add_to_counter(*j.counter, degrees);
+    // A partner's or a pinned leg's turn that does not fit takes this one back.
+    if (!posing_after_turn(before, joint, degrees)) return false;
     if (degrees != 0) note_turned();
     asked_entry = -1;
     note_turn(joint, degrees, typed);
-    posing_after_turn(before, joint, degrees);
+    return true;
 }
 
 // The joint texts are expanded from the joint list, one macro line.

@@ -13,6 +13,7 @@
 #include "editor/pointer.h"
 #include "editor/reach_drag.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "editor/undo.h"
 #include "geometry/projection.h"
 #include "platform/keyboard.h"
@@ -160,6 +161,12 @@ bool posing_key(int key) {
                              : "Balance and ranges no longer drawn (F4)");
             return true;
         case KEY_F7:
+            if (const int k = mirror_misfit(); k >= 0) {
+                refuse_beyond_counter("not mirrored: " + std::string(joint_list[k].name) + " at " +
+                                      std::to_string(*joint_list[k].counter) +
+                                      " degrees has a mirror its counter cannot hold (-32768 to 32767)");
+                return true;
+            }
             undo_before_command();
             mirror_acting_pose();
             undo_after_command();
@@ -183,6 +190,7 @@ bool posing_key(int key) {
 
 BeforeTurn posing_before_turn() {
     BeforeTurn before;
+    if (posing.symmetry || posing.pins != Pins::none) before.pose = keep_pose(), before.kept = true;
     if (posing.pins == Pins::none) return before;
     const BodyPositions pose = acting_body();
     for (int foot = 0; foot < 2; ++foot) {
@@ -200,20 +208,35 @@ BeforeTurn posing_before_turn() {
     return before;
 }
 
-void posing_after_turn(const BeforeTurn& before, int joint, int degrees) {
+// A tool's turn its counter cannot hold: the turn that began the step, and
+// what the tool did of it, taken back.
+static bool refuse_step(const BeforeTurn& before, const char* tool, const std::vector<JointTurn>& turns, int bad) {
+    if (before.kept) put_back(before.pose);
+    for (int foot = 0; foot < 2; ++foot)
+        if (before.pinned[foot]) posing.planted[foot] = before.feet[foot];
+    const JointTurn& t = turns[bad];
+    refuse_beyond_counter(std::string("not turned: for ") + tool + ", " +
+                          beyond_counter_text(joint_list[t.joint].name, counter_before(turns, bad), t.degrees));
+    return false;
+}
+
+bool posing_after_turn(const BeforeTurn& before, int joint, int degrees) {
     int partner = -1;
     if (posing.symmetry && sided(joint) && degrees != 0) {
-        const JointTurn mirrored = mirrored_turn({joint, degrees});
-        type_turn(mirrored);
-        partner = mirrored.joint;
+        const std::vector<JointTurn> mirrored{mirrored_turn({joint, degrees})};
+        if (!type_turns(mirrored)) return refuse_step(before, "symmetry", mirrored, 0);
+        partner = mirrored[0].joint;
     }
     for (int foot = 0; foot < 2; ++foot) {
         if (!before.pinned[foot]) continue;
-        if (moves_foot(joint, foot) || (partner >= 0 && moves_foot(partner, foot)))
+        if (moves_foot(joint, foot) || (partner >= 0 && moves_foot(partner, foot))) {
             posing.planted[foot] = pin_foot(FEET[foot]);
-        else
-            type_turns(hold_pin(before.feet[foot]).turns);
+            continue;
+        }
+        const std::vector<JointTurn> hold = hold_pin(before.feet[foot]).turns;
+        if (!type_turns(hold)) return refuse_step(before, "the pinned foot", hold, first_misfit(hold));
     }
+    return true;
 }
 
 void publish_posing_status(StatusRecord& status) {

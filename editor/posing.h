@@ -12,6 +12,7 @@
 #include <array>
 
 #include "body/foot_pins.h"
+#include "body/joint_turns.h"
 #include "platform/status_record.h"
 
 // True when the key was one of them and acted.
@@ -19,15 +20,20 @@ bool posing_key(int key);
 
 bool reach_mode();
 
-// What a turn must know from before it: where the pinned feet stand.
+// What a turn must know from before it: where the pinned feet stand, and
+// (with symmetry or pins on) the pose, for a step the counters refuse.
 struct BeforeTurn {
     std::array<FootPin, 2> feet{};
     std::array<bool, 2> pinned{};
+    bool kept = false;
+    KeptPose pose{};
 };
 BeforeTurn posing_before_turn();
 // After a typed turn: the partner's mirrored turn under symmetry, then the
-// pinned legs' turns that put their feet back.
-void posing_after_turn(const BeforeTurn& before, int joint, int degrees);
+// pinned legs' turns that put their feet back. False when a counter cannot
+// hold one of them: the pose is put back as it was before the turn and the
+// panel says why.
+bool posing_after_turn(const BeforeTurn& before, int joint, int degrees);
 
 // The highlighted joint's range, the balance, the pins and the joints past
 // their range, in the panel and as marks over the frame.

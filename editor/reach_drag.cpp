@@ -7,6 +7,7 @@
 #include "body/reach.h"
 #include "body/skeleton.h"
 #include "editor/menu.h"
+#include "editor/status.h"
 #include "editor/undo.h"
 #include "geometry/arith.h"
 #include "geometry/projection.h"
@@ -89,8 +90,21 @@ void reach_drag_show() {
 void reach_drag_end() {
     const std::vector<JointTurn> turns = reach_drag_take();
     if (turns.empty()) return;
+    // All of the reach or none of it: a counter that cannot hold one of its
+    // turns (or a turn symmetry or a pin adds) leaves the pose as it was.
+    if (const int bad = first_misfit(turns); bad >= 0) {
+        const JointTurn& t = turns[bad];
+        refuse_beyond_counter("not reached: " +
+                              beyond_counter_text(joint_list[t.joint].name, counter_before(turns, bad), t.degrees));
+        return;
+    }
+    const KeptPose kept = keep_pose();
     undo_before_command();
-    for (const JointTurn& t : turns) turn_joint(t.joint, t.degrees, false);
+    for (const JointTurn& t : turns)
+        if (!turn_joint(t.joint, t.degrees, false)) {
+            put_back(kept);
+            break;
+        }
     undo_after_command();
 }
 

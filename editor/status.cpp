@@ -16,6 +16,7 @@
 #include "editor/posing.h"
 #include "editor/state.h"
 #include "geometry/store.h"
+#include "platform/platform.h"
 #include "platform/status_record.h"
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
@@ -134,6 +135,17 @@ void publish_mode() {
 bool unsaved_turns() {
     take_loads();
     return unsaved;
+}
+
+void refuse_beyond_counter(const std::string& english) {
+    status_add_message(
+        {"회전하지 않았습니다: 관절 각도는 -32768도에서 32767도까지입니다", english, MessageTone::refused, ""});
+    if (!platform_interactive()) std::fprintf(stderr, "pose-editor: %s\n", english.c_str());
+}
+
+std::string beyond_counter_text(const char* joint, int counter, int degrees) {
+    return std::string(joint) + " at " + std::to_string(counter) + " degrees cannot count " + std::to_string(degrees) +
+           " more (its counter holds -32768 to 32767)";
 }
 
 void note_turned() {

@@ -25,6 +25,13 @@ LibraryCount library_count();
 // one line. `typed`: in the place of its prompt's question and answer.
 void note_turn(int joint, int degrees, bool typed);
 
+// A turn, or a tool's step, not made because a joint counter cannot hold it
+// (counter_holds): said in the panel and, in a plain headless run, on standard
+// error. `english` begins with what was not done ("not turned: ").
+void refuse_beyond_counter(const std::string& english);
+// "r_elbow at 32760 degrees cannot count 10 more (its counter holds -32768 to 32767)"
+std::string beyond_counter_text(const char* joint, int counter, int degrees);
+
 // The pose save that gave `record` went through.
 void note_saved_record(int record);
 

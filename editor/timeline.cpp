@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "body/joint_turns.h"
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
@@ -215,6 +216,9 @@ bool ask_line(const char* prompt, int16_t field, char* line, size_t size, bool n
 
 void turn_joint(int degrees) {
     const int j = tl.at.joint, k = tl.at.key;
+    // The game source writes the key's counter: one that cannot hold the turn keeps the key as it is.
+    if (const int16_t counter = tl.motion.keys[k].turns[j]; !counter_holds(counter, degrees))
+        return refuse_beyond_counter("not turned: " + beyond_counter_text(joint_list[j].name, counter, degrees));
     edit([&](Motion& m) { add_to_counter(m.keys[k].turns[j], degrees); });
 }
 
@@ -481,7 +485,12 @@ void reach_released() {
     press.reaching = false;
     press.reach_limb = -1;
     const int k = tl.at.key;
-    if (!turns.empty())
+    // All of the reach or none of it: the key's counters must hold every turn.
+    if (const int bad = first_misfit(turns, tl.motion.keys[k].turns); bad >= 0)
+        refuse_beyond_counter("not reached: " + beyond_counter_text(joint_list[turns[bad].joint].name,
+                                                                    counter_before(turns, bad, tl.motion.keys[k].turns),
+                                                                    turns[bad].degrees));
+    else if (!turns.empty())
         edit([&](Motion& m) {
             for (const JointTurn& t : turns) add_to_counter(m.keys[k].turns[t.joint], t.degrees);
         });

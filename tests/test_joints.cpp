@@ -85,16 +85,22 @@ TEST(JointList, NamesAreInMenuOrderWithTheirOwnCounters) {
     }
 }
 
-TEST(JointCounters, AdditionWrapsAtSixteenBits) {
+// The design wraps the counter modulo 65536; here the addition that would wrap
+// is refused and the counter stays.
+TEST(JointCounters, AdditionStopsAtSixteenBits) {
     struct Case {
         int16_t from;
         int add;
+        bool fits;
         int16_t to;
     };
-    const Case cases[] = {{32767, 1, -32768}, {-32768, -1, 32767}, {30, -30, 0}, {-45, 0, -45}, {20000, 20000, -25536}};
+    const Case cases[] = {{32767, 1, false, 32767},  {-32768, -1, false, -32768},   {30, -30, true, 0},
+                          {-45, 0, true, -45},       {20000, 20000, false, 20000},  {-32768, 65535, true, 32767},
+                          {0, 2000000000, false, 0}, {32767, -65535, true, -32768}, {1, INT32_MAX, false, 1}};
     for (const Case& c : cases) {
         int16_t counter = c.from;
-        add_to_counter(counter, c.add);
+        EXPECT_EQ(counter_holds(c.from, c.add), c.fits) << c.from << " + " << c.add;
+        EXPECT_EQ(add_to_counter(counter, c.add), c.fits) << c.from << " + " << c.add;
         EXPECT_EQ(counter, c.to) << c.from << " + " << c.add;
     }
 }

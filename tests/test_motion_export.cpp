@@ -86,8 +86,7 @@ TEST_F(MotionExport, ANameThatCannotNameTheFunctionWritesNothing) {
 
 TEST_F(MotionExport, MovedJointsAreWrittenInTableOrderWithSignedValues) {
     pose_num = 12;
-    v_left_finger5 = 32767;
-    add_to_counter(v_left_finger5, 1);  // wraps to -32768
+    v_left_finger5 = -32768;
     v_r_elbow = -45;
     v_yaw_head = 10;
     v_move_side_player = 90;

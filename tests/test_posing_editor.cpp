@@ -7,6 +7,7 @@
 #include "body/mirror.h"
 #include "body/reach.h"
 #include "body/skeleton.h"
+#include "editor/gestures.h"
 #include "editor/pointer.h"
 #include "editor/posing.h"
 #include "editor/state.h"
@@ -27,10 +28,11 @@ const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("posin
 // Pose 0 in the start view, nothing on, then `script` and the exit entry,
 // interactive unless asked otherwise.
 void run(const std::string& script, const std::vector<PointerEvent>& pointer = {}, bool interactive = true,
-         bool reach = false) {
+         bool reach = false, const std::vector<std::pair<int, int16_t>>& counters = {}) {
     c_menu = t_menu = view_angle = 0;
     platform_init_headless_script(downs(4) + " Enter \"0\" Enter F5 End Enter");
     make_pose();
+    for (auto [joint, value] : counters) *joint_list[joint].counter = value;
     editor_running = 1;
     undo_forget();
     pointer_forget();
@@ -258,6 +260,100 @@ TEST(PosingEditor, ThePanelGivesTheRangeAndSaysWhatIsPastItOrFalling) {
     run(turn(J_r_elbow, 40), {}, false);
     EXPECT_TRUE(s.joint_range.empty());
     EXPECT_TRUE(s.marks.empty());
+}
+
+// Every path that adds to a counter, driven to what the counter holds: the
+// body and every counter stay as they were, and the panel says why. The
+// tools' own turns are learnt first on an unlimited counter, so each case
+// meets the limit in the direction its tool turns.
+TEST(PosingEditor, NoPathTurnsACounterBeyondWhatItHolds) {
+    const auto limit_for = [](int joint) -> std::pair<int, int16_t> {
+        return {joint, counter(joint) > 0 ? int16_t{32767} : int16_t{-32768}};
+    };
+    const auto first_turned = [](std::initializer_list<JointId> joints) {
+        for (JointId j : joints)
+            if (counter(j) != 0) return j;
+        return J_yaw_head;
+    };
+    run(" F9" + turn(J_pitch_player, 10));
+    const JointId pinned = first_turned({J_pitch_r_leg, J_roll_r_leg, J_r_lap, J_pitch_r_foot, J_roll_r_foot,
+                                         J_pitch_l_leg, J_roll_l_leg, J_l_lap, J_pitch_l_foot, J_roll_l_foot});
+    ASSERT_NE(counter(pinned), 0);
+    const std::pair<int, int16_t> pin_limit = limit_for(pinned);
+
+    run("");
+    set_zoom();
+    int hx = -1, hy = -1;
+    for (int y = 0; y < 200 && hx < 0; ++y)
+        for (int x = 0; x < 176 && hx < 0; ++x)
+            if (part_at(x, y) >= 0 && std::string(body_parts[part_at(x, y)].name) == "r_hand") hx = x, hy = y;
+    ASSERT_GE(hx, 0);
+    std::vector<PointerEvent> drag{at(PointerEvent::MOVE, hx, hy), at(PointerEvent::DOWN, hx, hy)};
+    for (int k = 1; k <= 4; ++k) drag.push_back(at(PointerEvent::MOVE, hx + 3 * k, hy - 2 * k));
+    drag.push_back(at(PointerEvent::UP, hx + 12, hy - 8));
+    run("", drag, true, true);
+    const JointId reached = first_turned({J_pitch_r_arm, J_roll_r_arm, J_r_elbow, J_r_hand});
+    ASSERT_NE(counter(reached), 0);
+    const std::pair<int, int16_t> reach_limit = limit_for(reached);
+    const auto said = [](int joint, int16_t at, int degrees) {
+        return std::string(joint_list[joint].name) + " at " + std::to_string(at) + " degrees cannot count " +
+               std::to_string(degrees) + " more";
+    };
+
+    const struct {
+        const char* path;
+        std::string keys;
+        bool drags = false, reach = false;
+        std::vector<std::pair<int, int16_t>> counters;
+        std::string says;
+    } cases[] = {
+        {"typed", turn(J_r_elbow, 10), false, false, {{J_r_elbow, 32760}}, "not turned: " + said(J_r_elbow, 32760, 10)},
+        {"typed down",
+         turn(J_yaw_head, -10),
+         false,
+         false,
+         {{J_yaw_head, -32760}},
+         "not turned: " + said(J_yaw_head, -32760, -10)},
+        {"dragged", "", true, false, {{J_r_elbow, 32760}}, "not turned: " + said(J_r_elbow, 32760, 10)},
+        {"symmetry",
+         " F8" + turn(J_r_elbow, 10),
+         false,
+         false,
+         {{J_l_elbow, 32760}},
+         "not turned: for symmetry, " + said(J_l_elbow, 32760, 10)},
+        {"pins",
+         " F9" + turn(J_pitch_player, 10),
+         false,
+         false,
+         {pin_limit},
+         "not turned: for the pinned foot, " + std::string(joint_list[pinned].name) + " at " +
+             std::to_string(pin_limit.second)},
+        {"mirror", " F7", false, false, {{J_yaw_head, -32768}}, "not mirrored: yaw_head at -32768 degrees"},
+        {"reach",
+         "",
+         false,
+         true,
+         {reach_limit},
+         "not reached: " + std::string(joint_list[reached].name) + " at " + std::to_string(reach_limit.second)},
+    };
+    run("");
+    const BodyPositions stance = acting_body();
+    for (const auto& c : cases) {
+        status_record().messages.clear();
+        run(c.keys, c.reach ? drag : std::vector<PointerEvent>{}, true, c.reach, c.counters);
+        if (c.drags) {
+            joint_drag_begin(J_r_elbow);
+            joint_drag_end(10);
+        }
+        std::array<int16_t, JOINT_COUNT> want{};
+        for (auto [joint, value] : c.counters) want[joint] = value;
+        for (int k = 0; k < JOINT_COUNT; ++k) EXPECT_EQ(counter(k), want[k]) << c.path << " " << joint_list[k].name;
+        const BodyPositions after = acting_body();
+        EXPECT_EQ(std::memcmp(&after, &stance, sizeof after), 0) << c.path;
+        bool found = false;
+        for (const StatusMessage& m : status_record().messages) found = found || m.english.rfind(c.says, 0) == 0;
+        EXPECT_TRUE(found) << c.path << ": " << c.says;
+    }
 }
 
 }  // namespace

@@ -280,16 +280,57 @@ TEST(Mirror, EachJointsPartnerTurnIsTheMirrorOfItsTurn) {
     }
 }
 
+// The tools hand over their turns through type_turns: a list its counters
+// cannot hold, counting each joint's earlier turns in it, is made not at all.
+TEST(TypedTurns, AListACounterCannotHoldIsNotMade) {
+    const struct {
+        const char* what;
+        int16_t elbow;
+        std::vector<JointTurn> turns;
+        int misfit;
+    } cases[] = {
+        {"one over", 32760, {{J_r_elbow, 10}}, 0},
+        {"two that add up over", 0, {{J_pitch_r_arm, 5}, {J_r_elbow, 32000}, {J_r_elbow, 800}}, 2},
+        {"under", -32760, {{J_r_elbow, -9}}, 0},
+        {"back within", 32760, {{J_r_elbow, -10}, {J_r_elbow, 17}}, -1},
+    };
+    for (const auto& c : cases) {
+        start_body();
+        *joint_list[J_r_elbow].counter = c.elbow;
+        const BodyPositions before = acting_body();
+        const auto held = counters();
+        EXPECT_EQ(first_misfit(c.turns), c.misfit) << c.what;
+        EXPECT_EQ(type_turns(c.turns), c.misfit < 0) << c.what;
+        if (c.misfit >= 0) {
+            if (c.turns.size() == 1) {
+                EXPECT_FALSE(type_turn(c.turns[0])) << c.what;
+            }
+            const BodyPositions after = acting_body();
+            EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << c.what;
+            EXPECT_EQ(counters(), held) << c.what;
+        } else {
+            EXPECT_EQ(*joint_list[J_r_elbow].counter, 32767) << c.what;
+        }
+    }
+    // The mirror of -32768 is no counter: F7's flip is refused with the pose as it was.
+    start_body();
+    *joint_list[J_roll_r_foot].counter = -32768;
+    const auto held = counters();
+    EXPECT_EQ(mirror_misfit(), J_roll_r_foot);
+    EXPECT_FALSE(mirror_acting_pose());
+    EXPECT_EQ(counters(), held);
+}
+
 TEST(Mirror, TwiceGivesTheBodyAndTheCountersBack) {
     start_body();
-    type_turns({{J_pitch_r_arm, 40}, {J_r_elbow, -90}, {J_yaw_body, 60}, {J_roll_r_foot, -32768}, {J_yaw_head, -5}});
+    type_turns({{J_pitch_r_arm, 40}, {J_r_elbow, -90}, {J_yaw_body, 60}, {J_roll_r_foot, -32767}, {J_yaw_head, -5}});
     const BodyPositions pose = acting_body();
     const auto before = counters();
     mirror_acting_pose();
     EXPECT_EQ(*joint_list[J_pitch_l_arm].counter, 40);
     EXPECT_EQ(*joint_list[J_l_elbow].counter, -90);
     EXPECT_EQ(*joint_list[J_yaw_body].counter, -60);
-    EXPECT_EQ(*joint_list[J_roll_l_foot].counter, -32768);
+    EXPECT_EQ(*joint_list[J_roll_l_foot].counter, 32767);
     EXPECT_EQ(*joint_list[J_pitch_r_arm].counter, 0);
     mirror_acting_pose();
     EXPECT_EQ(counters(), before);

@@ -164,6 +164,24 @@ TEST_F(TimelineRun, UndoRedoAndARefusedOpen) {
     EXPECT_EQ(far.motion.opponent, static_cast<int>(fs::file_size(dir_ / "POSE_NEW.DAT") / POSE_RECORD_SIZE) - 1);
 }
 
+// A key's counter holds -32768 to 32767: a nudge or typed degrees beyond it
+// leave the key as it was (the game source writes the counter), those within
+// it still count.
+TEST_F(TimelineRun, AKeysCounterIsNeverTurnedBeyondWhatItHolds) {
+    const std::string script = downs(15) + " Enter" + quoted("32765") + "Enter F6 " + repeat("Down", 4) +
+                               " \"]\" Enter" + quoted("10") + "Enter \"}\" \"}\" \"}\" \"s\"" + quoted("top.motion") +
+                               "Enter" + " Enter" + quoted("-32767") + "Enter Enter" + quoted("-32766") +
+                               "Enter \"[\" \"s\"" + quoted("bottom.motion") + "Enter F6 End Enter Enter";
+    const Outcome r = run(script);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const int elbow = joint_by_name("r_elbow");
+    for (const auto& [file, want] : {std::pair{"top.motion", 32767}, std::pair{"bottom.motion", -32766}}) {
+        const MotionParse m = read_motion_file((dir_ / file).c_str());
+        ASSERT_TRUE(m.ok) << file << ": " << m.reason;
+        EXPECT_EQ(m.motion.keys[0].turns[elbow], want) << file;
+    }
+}
+
 // Each gesture is the keys it stands for: the wheel and a sideways drag step
 // frames, a drag from the fighter turns the joint, a right click goes to the
 // next key.
