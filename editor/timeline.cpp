@@ -567,11 +567,11 @@ void timeline_mode() {
     for (;;) {
         draw_timeline_frame();
         const int key = platform_bioskey();
-        // Any other key read during a reach puts the fighter back first.
+        // Any other key read during a reach puts the fighter back first; its
+        // release then does nothing.
         if (key != GESTURE_FRAME_KEY && press.reaching) {
             reach_drag_cancel();
-            press.reaching = false;
-            press.reach_limb = -1;
+            press = Press{};
         }
         if (!timeline_key(key) || !editor_running) break;
     }
