@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "platform/read_file.h"
 #include "poses/file_format.h"
+#include "text/file_failure.h"
 #include "text/hangul.h"
 
 namespace {
@@ -51,38 +53,52 @@ bool is_sequence_name(const std::string& name) {
 // are no pose almost never land this close.
 constexpr double BODY_REACH = 1000;
 
-std::string record_problem(const PoseRecord& record) {
+FileFailureWords record_problem(const PoseRecord& record) {
     const PosePosition pelvis = record_position(record, PELVIS_APEX);
     for (int i = 0; i < POSE_POSITIONS; ++i) {
         const PosePosition p = record_position(record, i);
+        const std::string point = std::to_string(i);
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return "point " + std::to_string(i) + " is no number";
+            return {"점 " + point + "이(가) 숫자가 아닙니다", "point " + point + " is no number"};
         const double away = std::hypot(double(p.x) - pelvis.x, double(p.y) - pelvis.y, double(p.z) - pelvis.z);
         if (!(away <= BODY_REACH)) {
-            char text[96];
-            std::snprintf(text, sizeof text, "point %d lies %.4g from the pelvis (a body reaches %g)", i, away,
+            char korean[128], english[96];
+            std::snprintf(korean, sizeof korean, "점 %d이(가) 골반에서 %.4g 떨어져 있습니다 (몸이 닿는 거리는 %g)", i,
+                          away, BODY_REACH);
+            std::snprintf(english, sizeof english, "point %d lies %.4g from the pelvis (a body reaches %g)", i, away,
                           BODY_REACH);
-            return text;
+            return {korean, english};
         }
     }
     return {};
 }
 
-std::string library_problem(const std::string& path, long size) {
+FileFailureWords unreadable(const std::string& name) {
+    return {name + ": 읽을 수 없습니다.", name + " could not be read."};
+}
+
+FileFailureWords library_problem(const std::string& path, long size) {
+    const std::string record = std::to_string(POSE_RECORD_SIZE), has = std::to_string(size);
     if (size < POSE_RECORD_SIZE)
-        return "POSE_NEW.DAT holds no whole pose record (each is " + std::to_string(POSE_RECORD_SIZE) +
-               " bytes; this file has " + std::to_string(size) + ").";
-    if (size % POSE_RECORD_SIZE != 0)
-        return "POSE_NEW.DAT is " + std::to_string(size / POSE_RECORD_SIZE) + " records and " +
-               std::to_string(size % POSE_RECORD_SIZE) + " bytes: a library is whole records of " +
-               std::to_string(POSE_RECORD_SIZE) + " bytes.";
+        return {"POSE_NEW.DAT에 온전한 포즈 기록이 없습니다 (기록 하나는 " + record + "바이트, 이 파일은 " + has +
+                    "바이트).",
+                "POSE_NEW.DAT holds no whole pose record (each is " + record + " bytes; this file has " + has + ")."};
+    if (size % POSE_RECORD_SIZE != 0) {
+        const std::string whole = std::to_string(size / POSE_RECORD_SIZE),
+                          rest = std::to_string(size % POSE_RECORD_SIZE);
+        return {"POSE_NEW.DAT은(는) 기록 " + whole + "개와 " + rest + "바이트입니다: 포즈 파일은 " + record +
+                    "바이트짜리 온전한 기록들입니다.",
+                "POSE_NEW.DAT is " + whole + " records and " + rest + " bytes: a library is whole records of " +
+                    record + " bytes."};
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(open_for_reading(path.c_str()), std::fclose);
-    if (!f) return "POSE_NEW.DAT could not be read.";
-    PoseRecord record;
+    if (!f) return unreadable("POSE_NEW.DAT");
+    PoseRecord pose;
     for (long n = 0; n < size / POSE_RECORD_SIZE; ++n) {
-        if (!read_record(f.get(), n, record)) return "POSE_NEW.DAT could not be read.";
-        if (std::string why = record_problem(record); !why.empty())
-            return "POSE_NEW.DAT holds no pose in record " + std::to_string(n) + ": " + why + ".";
+        if (!read_record(f.get(), n, pose)) return unreadable("POSE_NEW.DAT");
+        if (FileFailureWords why = record_problem(pose); !why.english.empty())
+            return {"POSE_NEW.DAT의 기록 " + std::to_string(n) + "은(는) 포즈가 아닙니다: " + why.korean + ".",
+                    "POSE_NEW.DAT holds no pose in record " + std::to_string(n) + ": " + why.english + "."};
     }
     return {};
 }
@@ -95,20 +111,23 @@ std::string user_file_name(const std::string& name) {
     return is_sequence_name(name) ? name : std::string();
 }
 
-std::string check_user_file(const std::string& name, const std::string& path) {
+FileFailureWords check_user_file(const std::string& name, const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return name + " could not be read.";
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return unreadable(name);
     const long size = long(st.st_size);
-    if (size == 0) return name + " is empty.";
+    if (size == 0) return {name + ": 빈 파일입니다.", name + " is empty."};
     for (const OwnFile& f : OWN_FILES) {
         if (name != f.name) continue;
-        if (f.size != 0 && size != f.size)
-            return name + " is " + std::to_string(size) + " bytes; the editor's " + name + " has " +
-                   std::to_string(f.size) + ".";
+        if (f.size != 0 && size != f.size) {
+            const std::string has = std::to_string(size), wants = std::to_string(f.size);
+            return {name + ": " + has + "바이트입니다. 편집기의 " + name + "은(는) " + wants + "바이트입니다.",
+                    name + " is " + has + " bytes; the editor's " + name + " has " + wants + "."};
+        }
         if (name == "POSE_NEW.DAT") return library_problem(path, size);
         return {};
     }
-    if (!is_sequence_name(name)) return name + " is not a file the editor reads.";
+    if (!is_sequence_name(name))
+        return {name + ": 편집기가 읽는 파일이 아닙니다.", name + " is not a file the editor reads."};
     return {};
 }
 
@@ -120,15 +139,29 @@ std::string g_answer;
 }
 
 // For the page's upload: the name to store the file under (empty: not one of
-// ours), then the check of the bytes stored at path. The text stays valid
-// until the next call.
+// ours), then the check of the bytes stored at path, and a failed file
+// operation's errno in words: Korean, a newline, English (empty: good). The
+// text stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* page_user_file_name(const char* name) {
     g_answer = user_file_name(name);
     return g_answer.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* page_check_user_file(const char* name, const char* path) {
-    g_answer = check_user_file(name, path);
+    const FileFailureWords problem = check_user_file(name, path);
+    g_answer = problem.english.empty() ? "" : problem.korean + "\n" + problem.english;
     return g_answer.c_str();
+}
+
+// The page's own failures in the editor's words: an Emscripten file system
+// error's errno, and an upload over the page's limit (EFBIG's words).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_file_failure(const char* name, int error) {
+    const FileFailureWords words = file_failure_words(name, error);
+    g_answer = words.korean + "\n" + words.english;
+    return g_answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_file_too_large(const char* name) {
+    return page_file_failure(name, EFBIG);
 }
 #endif

@@ -56,14 +56,20 @@ TEST(UserFiles, BytesAreCheckedLikeAtStartUpAndForTheirKind) {
     for (const Case& c : cases) {
         fs::path file = dir / "upload";
         write_bytes(file, std::vector<uint8_t>(size_t(c.size), 1));
-        std::string answer = check_user_file(c.name, file.string());
+        const FileFailureWords words = check_user_file(c.name, file.string());
+        const std::string& answer = words.english;
+        // Every refusal names the file in Korean too.
+        EXPECT_EQ(words.korean.empty(), answer.empty()) << c.name << " of " << c.size;
+        if (!answer.empty()) {
+            EXPECT_EQ(words.korean.rfind(c.name, 0), 0u) << words.korean;
+        }
         if (*c.problem == 0)
             EXPECT_EQ(answer, "") << c.name << " of " << c.size;
         else
             EXPECT_NE(answer.find(c.problem), std::string::npos) << c.name << " of " << c.size << ": " << answer;
     }
     fs::create_directory(dir / "folder");
-    EXPECT_EQ(check_user_file("POSE_NEW.DAT", (dir / "folder").string()), "POSE_NEW.DAT could not be read.");
+    EXPECT_EQ(check_user_file("POSE_NEW.DAT", (dir / "folder").string()).english, "POSE_NEW.DAT could not be read.");
 }
 
 // Bytes of the right length that hold no body: what a wrong file under the
@@ -95,7 +101,7 @@ TEST(UserFiles, ALibraryMustHoldABodyInEveryRecord) {
     };
     for (const auto& c : cases) {
         write_bytes(dir / "upload", c.bytes);
-        const std::string answer = check_user_file("POSE_NEW.DAT", (dir / "upload").string());
+        const std::string answer = check_user_file("POSE_NEW.DAT", (dir / "upload").string()).english;
         if (*c.problem == 0)
             EXPECT_EQ(answer, "") << c.what;
         else

@@ -140,15 +140,24 @@ finish(async () => {
     const before = await workFile(page, 'POSE_NEW.DAT');
     let noise = Buffer.alloc(2 * RECORD), seed = 7;
     for (let i = 0; i < noise.length; ++i) noise[i] = (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24;
+    // The status line says it in Korean (marked so) and in English, each naming the file.
     const refusals = [
-      ['a library without a whole record', sampleLibrary.subarray(0, 100), 'no whole pose record'],
-      ['random bytes the size of two records', noise, 'holds no pose in record 0'],
-      ['two records and five bytes', sampleLibrary.subarray(0, 2 * RECORD + 5), 'is 2 records and 5 bytes'],
+      ['a library without a whole record', sampleLibrary.subarray(0, 100), 'no whole pose record', '온전한 포즈 기록이 없습니다'],
+      ['random bytes the size of two records', noise, 'holds no pose in record 0', '기록 0은(는) 포즈가 아닙니다'],
+      ['two records and five bytes', sampleLibrary.subarray(0, 2 * RECORD + 5), 'is 2 records and 5 bytes', '기록 2개와 5바이트'],
     ];
-    for (const [what, bytes, reason] of refusals) {
+    for (const [what, bytes, reason, korean] of refusals) {
       const said = await upload(page, scratchFile(what.replace(/ /g, '-'), 'pose_new.dat', bytes));
-      check(said.includes(reason) && said.includes('Nothing was changed'), what + ' is refused: ' + said);
+      const [first, second] = said.split('\n');
+      const marked = await page.$eval('#upload-result', e => Array.from(e.querySelectorAll('[lang=ko]'), k => k.textContent).join(' '));
+      check(first.startsWith('pose_new.dat: ') && first.includes(korean) && first.includes('바뀐 것이 없습니다') &&
+            marked.includes('바뀐 것이 없습니다') && second.startsWith('pose_new.dat: ') && second.includes(reason) &&
+            second.includes('Nothing was changed'), what + ' is refused in Korean and English: ' + said);
     }
+    // Over the page's limit: the editor's own words for a file too large.
+    const huge = await upload(page, scratchFile('huge', 'MOTION.DAT', Buffer.alloc(16 * 1024 * 1024 + 1)));
+    check(huge === 'MOTION.DAT: 파일이 너무 큽니다 (최대 16 MB).\nMOTION.DAT: file too large (at most 16 MB).',
+          'a file over the limit is refused in both languages: ' + huge);
     check(JSON.stringify(await workFile(page, 'POSE_NEW.DAT')) === JSON.stringify(before), 'and changes nothing');
 
     // A good library in place of yours asks first: no keeps yours, yes

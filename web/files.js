@@ -58,6 +58,16 @@ const stamp = t => {
          two(t.getMinutes()) + two(t.getSeconds());
 };
 const bytesText = n => n.toLocaleString('en') + (n === 1 ? ' byte' : ' bytes');
+// A refusal or failure: the Korean line, then the English. The editor's
+// answers already come as the two lines; the page's own causes are worded here.
+const inBoth = (korean, english) => korean + '\n' + english;
+const NOTHING_CHANGED = [' 바뀐 것이 없습니다.', ' Nothing was changed.'];
+const withEach = (words, [koreanTail, englishTail]) => {
+  const [korean, english] = words.split('\n');
+  return inBoth(korean + koreanTail, english + englishTail);
+};
+const fileFailure = (name, e) => e && typeof e.errno === 'number' ? callEditor('page_file_failure', [name, e.errno], true)
+                                                                   : null;
 const timeText = t => t.toLocaleString(undefined, { year: 'numeric', month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' });
 
 const Files = {
@@ -96,14 +106,17 @@ const Files = {
 
   report(lines) {
     const out = $('upload-result');
-    out.textContent = lines.join('\n');
+    setText(out, lines.join('\n'));
     out.dataset.done = String((Number(out.dataset.done) || 0) + 1);
   },
 
   async upload(files) {
     if (!Page.filesReady) {
-      this.report([Start.failed ? 'The editor did not load, so uploads cannot be checked: reload the page first.'
-                                : 'The editor is still loading: upload again once it shows its picture.']);
+      this.report([Start.failed
+        ? inBoth('편집기를 불러오지 못해 올린 파일을 검사할 수 없습니다: 먼저 페이지를 다시 불러오세요.',
+                 'The editor did not load, so uploads cannot be checked: reload the page first.')
+        : inBoth('편집기를 불러오는 중입니다: 그림이 보이면 다시 올리세요.',
+                 'The editor is still loading: upload again once it shows its picture.')]);
       return;
     }
     const lines = [];
@@ -111,14 +124,20 @@ const Files = {
     for (const file of files) {
       const name = callEditor('page_user_file_name', [file.name], true);
       if (!name) {
-        lines.push(file.name + ': not a file the editor reads (POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT, ' +
-                   'ENGLISH.FNT, MOTION.DAT or a NAME.SEQ of at most 11 characters).');
+        const ours = 'POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT, ENGLISH.FNT, MOTION.DAT';
+        lines.push(inBoth(file.name + ': 편집기가 읽는 파일이 아닙니다 (' + ours + ' 또는 11자 이하의 NAME.SEQ).',
+                          file.name + ': not a file the editor reads (' + ours + ' or a NAME.SEQ of at most 11 characters).'));
         continue;
       }
-      if (file.size > LARGEST_UPLOAD) { lines.push(file.name + ': too large.'); continue; }
+      if (file.size > LARGEST_UPLOAD) {
+        const most = LARGEST_UPLOAD / (1024 * 1024) + ' MB';
+        lines.push(withEach(callEditor('page_file_too_large', [file.name], true), [' (최대 ' + most + ').', ' (at most ' + most + ').']));
+        continue;
+      }
       let bytes;
       try { bytes = new Uint8Array(await file.arrayBuffer()); } catch (e) {
-        lines.push(file.name + ': could not be read (' + e.message + ').');
+        lines.push(inBoth(file.name + ': 브라우저가 파일을 읽지 못했습니다 (' + e.message + ').',
+                          file.name + ': could not be read (' + e.message + ').'));
         continue;
       }
       const outcome = this.take(name, bytes, file.name);
@@ -127,9 +146,18 @@ const Files = {
     }
     if (restartNeeded) lines.push('The palette and the fonts are read at start-up: start the editor again to use them.');
     if (!Store.writable && lines.some(l => l.endsWith('stored.')))
-      lines.push('This tab does not store your files: what it took stays in this tab only.');
+      lines.push(inBoth('이 탭은 파일을 저장하지 않습니다: 받은 파일은 이 탭에만 남습니다.',
+                        'This tab does not store your files: what it took stays in this tab only.'));
     this.report(lines);
+    const storing = Store.writable;
     await Store.store();
+    // The browser's storage can still say no after the editor said yes.
+    const stored = lines.filter(l => l.endsWith('stored.')).map(l => l.slice(0, l.indexOf(':')));
+    if (storing && !Store.writable && stored.length) {
+      const why = storageRefusal(Page.storageError);
+      this.report(lines.concat(stored.map(n => inBoth(n + ': ' + why.korean + '. 이 탭에만 남습니다.',
+                                                        n + ': ' + why.english + '. It stays in this tab only.'))));
+    }
     if (restartNeeded && Page.running &&
         confirm('Start the editor again now to use the new palette or fonts?' +
                 (Page.isUnsaved ? '\nJoints turned since the last load or save are lost.' : '')))
@@ -137,16 +165,26 @@ const Files = {
   },
 
   uploadSafely(files) {
-    return this.upload(files).catch(e => this.report(['The upload failed: ' + (e && e.message || e) + '.']));
+    return this.upload(files).catch(e => {
+      const why = String(e && e.message || e);
+      this.report([inBoth('올리지 못했습니다: ' + why + '.', 'The upload failed: ' + why + '.')]);
+    });
   },
 
   // Checks the bytes as the editor's file `name` and stores them; a file
   // they would replace is kept (downloaded, and in the undo step) once the user agrees.
   take(name, bytes, given) {
     const temp = WORK + '/.upload-' + name;
-    FS.writeFile(temp, bytes);
+    try { FS.writeFile(temp, bytes); } catch (e) {
+      const words = fileFailure(given, e);
+      if (!words) throw e;
+      return withEach(words, NOTHING_CHANGED);
+    }
     const problem = callEditor('page_check_user_file', [name, temp], true);
-    if (problem) { FS.unlink(temp); return given + ': ' + problem + ' Nothing was changed.'; }
+    if (problem) {
+      FS.unlink(temp);
+      return withEach(problem.split('\n').map(p => given + ': ' + p).join('\n'), NOTHING_CHANGED);
+    }
     const to = WORK + '/' + name, there = FS.analyzePath(to);
     const old = there.exists && FS.isFile(there.object.mode) ? FS.readFile(to) : null;
     if (old && old.length === bytes.length && old.every((b, i) => b === bytes[i])) {
@@ -169,7 +207,8 @@ const Files = {
       FS.rename(temp, to);
     } catch (e) {
       FS.unlink(temp);
-      return given + ': could not be stored in place of the folder ' + name + '.';
+      return inBoth(given + ': ' + name + ' 폴더가 있는 자리에 저장할 수 없습니다.',
+                    given + ': could not be stored in place of the folder ' + name + '.');
     }
     return name + (old ? ': replaced yours, which was downloaded; stored.' : ': stored.');
   },
@@ -207,7 +246,8 @@ function restart() {
 window.addEventListener('DOMContentLoaded', () => {
   $('upload').addEventListener('change', e => { Files.uploadSafely(Array.from(e.target.files)); e.target.value = ''; });
   $('upload-button').addEventListener('click', () => $('upload').click());
-  $('put-back').addEventListener('click', () => Files.putBack().catch(e => Files.report(['Could not put it back: ' + e.message])));
+  $('put-back').addEventListener('click', () => Files.putBack().catch(e =>
+    Files.report([inBoth('되돌리지 못했습니다: ' + e.message, 'Could not put it back: ' + e.message)])));
   $('reset').addEventListener('click', resetToSample);
   // Files dropped anywhere on the page are uploads.
   let over = 0;

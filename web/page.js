@@ -234,7 +234,7 @@ const Page = {
   banner(text, button) {
     const note = $('owner-note');
     note.hidden = false;
-    $('owner-text').textContent = text;
+    setText($('owner-text'), text);
     const b = $('owner-button');
     b.hidden = !button;
     if (button) { b.textContent = button.label; b.onclick = button.action; }
@@ -247,10 +247,22 @@ const Page = {
   },
   storageFailed(e) {
     console.error('pose-editor: could not store the work folder', e);
-    this.banner('Your files could not be stored in this browser (' + (e && e.message || e) + '), so this tab ' +
+    this.storageError = e;
+    const why = storageRefusal(e);
+    this.banner('이 브라우저에 파일을 저장하지 못했습니다 (' + why.korean + '). 이제부터 이 탭은 아무것도 저장하지 ' +
+                '않습니다: 남길 것을 내려받은 뒤 페이지를 다시 불러오세요.\n' +
+                'Your files could not be stored in this browser (' + why.english + '), so this tab ' +
                 'stores nothing from now on: download what you want to keep, then reload the page.');
   },
 };
+
+// Why the browser would not store the folder, in both languages; its own message stays in the English.
+function storageRefusal(e) {
+  const message = String(e && e.message || e);
+  const full = e && e.name === 'QuotaExceededError';
+  return { korean: full ? '브라우저의 저장 공간이 모자랍니다' : '브라우저가 저장을 거부했습니다',
+           english: full ? 'the browser\'s storage is full: ' + message : 'the browser refused: ' + message };
+}
 
 function savePicture() {
   if (!Page.frame) return;
