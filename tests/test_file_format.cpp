@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -360,15 +361,22 @@ TEST_F(FileFormat, ALockHeldByAnotherProgramNamesIt) {
 // it (a move or copy in a shell, which takes no lock) does not lose that file:
 // the save finds it before its rename and appends to it instead.
 TEST_F(FileFormat, AFileReplacedDuringTheSaveIsKeptAndSavedInto) {
-    // Big enough that the copy is still running when the other file arrives.
+    // Big enough that the copy is usually still running when the other file
+    // arrives. On a busy machine the save may finish first; the other file is
+    // then simply put over the saved one, which is the mover's own doing. What
+    // may never happen is the other file vanishing under the save's rename.
     const Bytes old(16u << 20, 0x11), other(100, 0x22);
-    for (int round = 0; round < 3; ++round) {
+    Bytes saved_into = other;
+    saved_into.insert(saved_into.end(), NEW.begin(), NEW.end());
+    int caught_in_time = 0;
+    for (int round = 0; round < 20 && (round < 3 || caught_in_time == 0); ++round) {
         SCOPED_TRACE(round);
         write_bytes("A.DAT", old);
         write_bytes("other", other);
-        std::thread mover([] {
+        std::atomic<bool> save_over{false};
+        std::thread mover([&save_over] {
             // As soon as the save's new version appears, before its rename.
-            for (int i = 0; i < 2000000; ++i) {
+            while (!save_over) {
                 bool seen = false;
                 for (const auto& e : fs::directory_iterator("."))
                     if (e.path().filename().string().rfind("A.DAT.partial-", 0) == 0) seen = true;
@@ -377,11 +385,13 @@ TEST_F(FileFormat, AFileReplacedDuringTheSaveIsKeptAndSavedInto) {
             rename("other", "A.DAT");
         });
         EXPECT_EQ(append_whole("A.DAT", NEW.data(), NEW.size()), SaveResult::saved);
+        save_over = true;
         mover.join();
-        Bytes want = other;
-        want.insert(want.end(), NEW.begin(), NEW.end());
-        EXPECT_EQ(read_bytes("A.DAT"), want);
+        const Bytes now = read_bytes("A.DAT");
+        if (now == saved_into) ++caught_in_time;
+        else EXPECT_EQ(now, other) << "the file put in the save's place was lost";
     }
+    EXPECT_GT(caught_in_time, 0) << "the other file never arrived during a save";
     // A rewrite made from the file as read (pose-tool's library maintenance)
     // is not put over another file; it fails, saying so, and keeps that one.
     write_bytes("A.DAT", Bytes(7, 0x33));
