@@ -962,11 +962,8 @@ TEST_F(Rig, AMotionThroughBlenderComesBackOrIsRefusedForItsLostExtras) {
     if (!clip.contains("extras") || !clip["extras"].contains("counters")) {
         expect_refused({"import again.glb --motion-out x.motion", 1, "no clip carries the joint counters"});
         EXPECT_FALSE(fs::exists(dir_ / "x.motion"));
-        const size_t kept = said.find("kept ");
-        GTEST_SKIP() << "this Blender drops a clip's extras ("
-                     << (kept == std::string::npos ? said.substr(0, 0)
-                                                   : said.substr(kept, said.find('\n', kept) - kept))
-                     << " custom properties): no counters come back through it";
+        // The refusal is what this Blender allows: the test has done its work.
+        return;
     }
     ASSERT_EQ(tool("import again.glb --motion-out x.motion"), 0) << err_;
     expect_same_frames(read_motion_file((dir_ / "x.motion").c_str()).motion,
