@@ -17,6 +17,7 @@
 
 #include "platform/read_file.h"
 #include "poses/file_format.h"
+#include "poses/motion_file.h"
 #include "text/file_failure.h"
 #include "text/hangul.h"
 
@@ -45,6 +46,17 @@ bool is_sequence_name(const std::string& name) {
     // The editor's line for a file name holds 11 characters.
     constexpr size_t LONGEST = 11;
     if (name.size() <= 4 || name.size() > LONGEST || upper(name.substr(name.size() - 4)) != ".SEQ") return false;
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return c > 32 && c < 127 && c != '/'; });
+}
+
+// A motion of ours is named freely (the timeline opens any name), but it is
+// stored in the page's one folder, so no path and no hidden or odd bytes.
+bool is_motion_file_name(const std::string& name) {
+    constexpr size_t LONGEST = 64;
+    const std::string ending = ".motion";
+    if (name.size() <= ending.size() || name.size() > LONGEST || name[0] == '.' ||
+        name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+        return false;
     return std::all_of(name.begin(), name.end(), [](unsigned char c) { return c > 32 && c < 127 && c != '/'; });
 }
 
@@ -108,7 +120,7 @@ FileFailureWords library_problem(const std::string& path, long size) {
 std::string user_file_name(const std::string& name) {
     for (const OwnFile& f : OWN_FILES)
         if (upper(name) == f.name) return f.name;
-    return is_sequence_name(name) ? name : std::string();
+    return is_sequence_name(name) || is_motion_file_name(name) ? name : std::string();
 }
 
 FileFailureWords check_user_file(const std::string& name, const std::string& path) {
@@ -125,6 +137,14 @@ FileFailureWords check_user_file(const std::string& name, const std::string& pat
         }
         if (name == "POSE_NEW.DAT") return library_problem(path, size);
         return {};
+    }
+    if (is_motion_file_name(name)) {
+        // The parser's reasons are the timeline's, in English; the Korean
+        // line says where.
+        const MotionParse motion = read_motion_file(path.c_str());
+        if (motion.ok) return {};
+        const std::string where = motion.line > 0 ? " (" + std::to_string(motion.line) + "번째 줄)" : "";
+        return {name + ": 동작 파일로 읽을 수 없습니다" + where + ".", motion_refusal_text(name.c_str(), motion) + "."};
     }
     if (!is_sequence_name(name))
         return {name + ": 편집기가 읽는 파일이 아닙니다.", name + " is not a file the editor reads."};

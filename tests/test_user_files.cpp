@@ -27,6 +27,10 @@ TEST(UserFiles, NamesTheEditorReads) {
         {".SEQ", ""},
         {"notes.txt", ""},
         {"POSE_NEW.DAT.bak", ""},
+        {"jab.motion", "jab.motion"},
+        {".motion", ""},
+        {"../jab.motion", ""},
+        {"jab.MOTION", ""},
         {"", ""},
     };
     for (auto [name, stored] : cases) EXPECT_EQ(user_file_name(name), stored) << name;
@@ -110,3 +114,15 @@ TEST(UserFiles, ALibraryMustHoldABodyInEveryRecord) {
 }
 
 }  // namespace
+
+// A motion of ours is taken when it reads as one, and refused with the line
+// and the reason the timeline would give.
+TEST(UserFiles, AMotionMustReadAsOne) {
+    ScratchFolder dir("user-motion", ScratchFolder::sample_data);
+    EXPECT_EQ(check_user_file("jab.motion", (dir / "jab.motion").string()).english, "");
+    write_bytes(dir / "upload", std::vector<uint8_t>{'m', 'o', 't', 'i', 'o', 'n', ' ', 'j', '\n', 'k', 'e', 'y',
+                                                     ' ', 'h', 'o', 'l', 'd', ' ', 'x', '\n'});
+    const FileFailureWords answer = check_user_file("bad.motion", (dir / "upload").string());
+    EXPECT_EQ(answer.english.rfind("bad.motion:2: ", 0), 0u) << answer.english;
+    EXPECT_EQ(answer.korean.rfind("bad.motion: ", 0), 0u) << answer.korean;
+}

@@ -125,8 +125,8 @@ const Files = {
       const name = callEditor('page_user_file_name', [file.name], true);
       if (!name) {
         const ours = 'POSE_NEW.DAT, PALETTE.DAT, HANGUL.FNT, ENGLISH.FNT, MOTION.DAT';
-        lines.push(inBoth(file.name + ': 편집기가 읽는 파일이 아닙니다 (' + ours + ' 또는 11자 이하의 NAME.SEQ).',
-                          file.name + ': not a file the editor reads (' + ours + ' or a NAME.SEQ of at most 11 characters).'));
+        lines.push(inBoth(file.name + ': 편집기가 읽는 파일이 아닙니다 (' + ours + ', 11자 이하의 NAME.SEQ 또는 NAME.motion).',
+                          file.name + ': not a file the editor reads (' + ours + ', a NAME.SEQ of at most 11 characters or a NAME.motion).'));
         continue;
       }
       if (file.size > LARGEST_UPLOAD) {
