@@ -4,37 +4,19 @@
 #include <algorithm>
 #include <cstring>
 
-uint16_t get_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 void put_le16(uint8_t* p, uint16_t value) {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
-}
-
-uint32_t get_le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 void put_le32(uint8_t* p, uint32_t value) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-float get_le_float(const uint8_t* p) {
-    const uint32_t bits = get_le32(p);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 void put_le_float(uint8_t* p, float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     put_le32(p, bits);
-}
-
-PosePosition record_position(const PoseRecord& record, int i) {
-    const uint8_t* p = record.data() + POSE_NAME_SIZE + POSE_POSITION_BYTES * i;
-    return {get_le_float(p), get_le_float(p + 4), get_le_float(p + 8)};
 }
 
 void set_record_position(PoseRecord& record, int i, PosePosition position) {

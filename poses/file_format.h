@@ -2,9 +2,11 @@
 // pose library's records and the 40-byte sequence file. The ways a save lands whole are platform/write_file.h.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,12 +14,28 @@
 #include "geometry/body_layout.h"
 #include "platform/write_file.h"
 
-uint16_t get_le16(const uint8_t* p);
+// The readers are inline: a library's positions are read by the million, and
+// each becomes a plain load where the call would cost more than the read.
+inline uint16_t get_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 void put_le16(uint8_t* p, uint16_t value);
-uint32_t get_le32(const uint8_t* p);
+inline uint32_t get_le32(const uint8_t* p) {
+    // On a little-endian machine the bytes are the value: one load, which
+    // the compiler can also take four at a time.
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t value;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
 void put_le32(uint8_t* p, uint32_t value);
 // IEEE single precision, bit for bit.
-float get_le_float(const uint8_t* p);
+inline float get_le_float(const uint8_t* p) {
+    const uint32_t bits = get_le32(p);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 void put_le_float(uint8_t* p, float value);
 
 // A record of the pose library POSE_NEW.DAT: the name field, then the body's
@@ -37,7 +55,10 @@ struct PosePosition {
     float x, y, z;
 };
 // Position i, 0 <= i < POSE_POSITIONS.
-PosePosition record_position(const PoseRecord& record, int i);
+inline PosePosition record_position(const PoseRecord& record, int i) {
+    const uint8_t* p = record.data() + POSE_NAME_SIZE + POSE_POSITION_BYTES * i;
+    return {get_le_float(p), get_le_float(p + 4), get_le_float(p + 8)};
+}
 void set_record_position(PoseRecord& record, int i, PosePosition position);
 // The name field up to its first zero (at most 10 bytes).
 std::string record_name(const PoseRecord& record);

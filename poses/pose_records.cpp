@@ -1,5 +1,6 @@
 #include "poses/pose_records.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -39,6 +40,42 @@ LoadResult load_library(const std::string& path, PoseLibrary& library) {
         library.partial.resize(tail);
     }
     return LoadResult::loaded;
+}
+
+LoadResult LibraryStream::open(const std::string& path) {
+    *this = {};
+    file_.reset(open_for_reading(path.c_str()));
+    if (!file_) return LoadResult::missing;
+    const long size = std::fseek(file_.get(), 0, SEEK_END) == 0 ? std::ftell(file_.get()) : -1;
+    const LoadResult result = size < 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0 ? LoadResult::unreadable
+                              : size > MAX_LIBRARY_BYTES                              ? LoadResult::too_large
+                                                                                      : LoadResult::loaded;
+    if (result != LoadResult::loaded) {
+        file_.reset();
+        return result;
+    }
+    left_ = size;
+    // Unbuffered: each read goes straight into the batch, not through stdio's
+    // buffer too.
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+    batch_.resize(BATCH_RECORDS);
+    return LoadResult::loaded;
+}
+
+std::span<const PoseRecord> LibraryStream::next() {
+    if (!file_ || left_ == 0) return {};
+    static_assert(sizeof(PoseRecord) == POSE_RECORD_SIZE, "records lie back to back in memory as in the file");
+    // A whole batch, or what is left of the size: the last read takes the
+    // partial record with the last whole ones.
+    const size_t wanted = std::min(static_cast<size_t>(left_), batch_.size() * POSE_RECORD_SIZE);
+    auto* bytes = reinterpret_cast<uint8_t*>(batch_.data());
+    const size_t got = std::fread(bytes, 1, wanted, file_.get());
+    failed_ = std::ferror(file_.get()) != 0;
+    left_ = got < wanted || failed_ ? 0 : left_ - static_cast<long>(got);
+    const size_t whole = failed_ ? 0 : got / POSE_RECORD_SIZE;
+    if (left_ == 0 && !failed_) partial_.assign(bytes + whole * POSE_RECORD_SIZE, bytes + got);
+    if (left_ == 0) file_.reset();
+    return {batch_.data(), whole};
 }
 
 LoadResult library_shape(const std::string& path, LibraryShape& shape) {

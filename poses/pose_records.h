@@ -4,6 +4,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +30,36 @@ enum class LoadResult { loaded, missing, unreadable, too_large };
 
 // The whole library, read at once into records sized from the file's size.
 LoadResult load_library(const std::string& path, PoseLibrary& library);
+
+// A library read in order through one buffer of whole records, for commands
+// that look at every record once (list, check): what they hold stays one
+// buffer, whatever the library's size. Sized once, as load_library is: a
+// file growing while it is read is taken as it was, one shrinking as it is.
+class LibraryStream {
+public:
+    // 264 records, 1 MiB: large enough that each read is one system call's
+    // worth, small enough to stay in the processor's cache while it is looked at.
+    static constexpr size_t BATCH_RECORDS = 264;
+
+    LoadResult open(const std::string& path);
+    // The next records in order; none at the end of the file or after a
+    // read failed.
+    std::span<const PoseRecord> next();
+    // Once next() has given none: whether a read failed, and the bytes after
+    // the last whole record (fewer than one record).
+    bool failed() const { return failed_; }
+    const std::vector<uint8_t>& partial() const { return partial_; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    long left_ = 0;  // bytes of the size taken at open not read yet
+    bool failed_ = false;
+    std::vector<PoseRecord> batch_;
+    std::vector<uint8_t> partial_;
+};
 
 // For commands that need a few records of a library, however large (one
 // record is all they read, as the editor reads one): its size in whole

@@ -3,6 +3,9 @@
 // record and every failure leaves the bytes as they were.
 #include <sys/stat.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "pose_tool_fixture.h"
@@ -64,6 +67,86 @@ TEST_F(Library, ListShowsEveryRecordAndATrailingPartialOne) {
     ASSERT_EQ(tool("list ODD.DAT"), 0);
     EXPECT_NE(out_.find("  0  \"\""), std::string::npos) << out_;
     EXPECT_NE(out_.find("  1  \"\\xb5\\xbf\\x01\""), std::string::npos) << out_;
+}
+
+// The listing as printf writes it, the way list wrote it before it formatted
+// numbers itself: extents taken one position at a time, numbers by "%7.2f".
+std::string printf_listing(const Bytes& library) {
+    std::string out;
+    char line[1024];
+    const auto shown = [](float v) { return std::fabs(v) < 0.005f ? 0.0 : double(v); };
+    const size_t records = library.size() / RECORD;
+    for (size_t n = 0; n < records; ++n) {
+        const uint8_t* r = library.data() + n * RECORD;
+        float lo[3], hi[3];
+        std::memcpy(lo, r + 10, 12);
+        std::memcpy(hi, r + 10, 12);
+        for (int i = 0; i < 330; ++i)
+            for (int c = 0; c < 3; ++c) {
+                float v;
+                std::memcpy(&v, r + 10 + 12 * i + 4 * c, 4);
+                lo[c] = std::min(lo[c], v);
+                hi[c] = std::max(hi[c], v);
+            }
+        const std::string name = "\"" + std::string(reinterpret_cast<const char*>(r), strnlen((const char*)r, 10)) + "\"";
+        std::snprintf(line, sizeof line,
+                      "%3zu  %-14s whole    height %7.2f  x %7.2f..%-7.2f y %7.2f..%-7.2f z %7.2f..%.2f\n", n,
+                      name.c_str(), double(hi[2]) - lo[2], shown(lo[0]), shown(hi[0]), shown(lo[1]), shown(hi[1]),
+                      shown(lo[2]), shown(hi[2]));
+        out += line;
+    }
+    if (library.size() % RECORD != 0) {
+        std::snprintf(line, sizeof line, "%3zu  partial record: %zu of 3970 bytes\n", records, library.size() % RECORD);
+        out += line;
+    }
+    return out;
+}
+
+// Numbers that printf rounds, pads and signs in its own way, on records
+// enough to take several of the reads list makes, and a partial record after.
+TEST_F(Library, ListWritesWhatPrintfWrites) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        float low, high;  // a vertex's x, y and z take these (vertex 7 the low, vertex 200 the high)
+        float first;      // and vertex 0's, where the running extent starts
+    } cases[] = {
+        {"zeros", -0.0f, -0.0f, 0.0f},             // a mirrored middle: -0 shown as 0
+        {"crumbs", -3.6e-15f, 4.9e-3f, -0.0f},     // rounding crumbs shown as 0
+        {"edge", -0.005f, 0.005f, 0.0f},           // not below 0.005: printf's own -0.00 and 0.00
+        {"halves", -0.125f, 0.375f, 0.0f},         // exact halves round to even: -0.12, 0.38
+        {"near", -1.005f, 2.675f, 1.0f},           // a float just under or over the half
+        {"wide", -12345.678f, 98765.43f, 0.0f},    // wider than seven columns
+        {"large", -3.0e38f, FLT_MAX, 1.0e14f},     // far past the whole numbers a double holds exactly
+        {"tiny", 1.0e-40f, 1.0e8f, 1.0e-30f},      // a height no double difference holds exactly
+        {"inf", -inf, inf, 0.0f},
+        {"nan first", 1.0f, 2.0f, nan},            // a NaN where the extent starts stays
+        {"nan later", nan, -nan, 1.0f},            // any later one is passed over
+        {"abcdefghij", -98.76f, 54.3f, 0.0f},      // a full ten-byte name
+        {"", 0.1f, 0.2f, 0.15f},
+    };
+    const Bytes base = record_of(library_, 0);
+    Bytes library;
+    for (int n = 0; n < 600; ++n) {
+        const auto& c = cases[n % std::size(cases)];
+        Bytes r = base;
+        std::memset(r.data(), 0, 10);
+        std::memcpy(r.data(), c.name, std::strlen(c.name));
+        const float scale = n < int(std::size(cases)) ? 1.0f : 1.0f + float(n) / 64;
+        for (int i = 0; i < 330; ++i) {
+            const float v = i == 0 ? c.first : i == 7 ? c.low * scale : i == 200 ? c.high * scale : c.first;
+            for (int k = 0; k < 3; ++k) std::memcpy(&r[10 + 12 * i + 4 * k], &v, 4);
+        }
+        library.insert(library.end(), r.begin(), r.end());
+    }
+    library.insert(library.end(), base.begin(), base.begin() + 1234);
+    write_bytes(dir_ / "AWKWARD.DAT", library);
+    ASSERT_EQ(tool("list AWKWARD.DAT"), 0) << err_;
+    EXPECT_EQ(out_, printf_listing(library));
+    // Among them the cases that show what each is for.
+    for (const char* piece : {"height    0.00  x    0.00..0.00    y", "x   -0.00..0.00 ", "x   -0.12..0.38 ",
+                              "height     nan", "height     inf"})
+        EXPECT_NE(out_.find(piece), std::string::npos) << piece;
 }
 
 TEST_F(Library, MirrorTwiceAppendsTheOriginalRecordByteForByte) {

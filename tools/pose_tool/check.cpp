@@ -56,9 +56,16 @@ void check_size(Checker& c, const fs::path& path, long expected, std::vector<uin
                   longer ? "more than that many" : std::to_string(bytes.size()).c_str(), expected);
 }
 
+// A position that is not a number, as its problem line says it.
+struct NotANumber {
+    size_t record;
+    std::string name;
+    int vertex;
+};
+
 size_t check_library(Checker& c, const fs::path& path) {
-    PoseLibrary library;
-    switch (load_library(path.string(), library)) {
+    LibraryStream stream;
+    switch (stream.open(path.string())) {
         case LoadResult::loaded: break;
         case LoadResult::missing:
             c.problem(path, "%s: the editor cannot start",
@@ -67,23 +74,35 @@ size_t check_library(Checker& c, const fs::path& path) {
         case LoadResult::unreadable: c.problem(path, "unreadable"); return 0;
         case LoadResult::too_large: c.problem(path, "larger than %ld bytes", MAX_LIBRARY_BYTES); return 0;
     }
-    if (library.records.empty()) c.problem(path, "holds no whole record: the editor cannot start");
-    if (!library.partial.empty())
-        c.problem(path, "ends in a partial record %zu (%zu of %ld bytes); pose-tool delete %zu removes it",
-                  library.records.size(), library.partial.size(), POSE_RECORD_SIZE, library.records.size());
-    if (library.records.size() > size_t(MAX_POSE_RECORDS))
-        c.problem(path, "holds %zu records; the editor numbers only 0 to %ld (pose-tool delete mends it)",
-                  library.records.size(), MAX_POSE_RECORDS - 1);
-    for (size_t n = 0; n < library.records.size(); ++n) {
-        const BodyPositions pose = record_positions(library.records[n]);
-        const auto bad = std::find_if(pose.begin(), pose.end(), [](const BodyPoint& p) {
-            return !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z);
-        });
-        if (bad != pose.end())
-            c.problem(path, "record %zu %s: vertex %td has a position that is not a number", n,
-                      quoted(record_name(library.records[n])).c_str(), bad - pose.begin());
+    // Read record by record; the problems of the whole file come first.
+    size_t records = 0;
+    std::vector<NotANumber> bad;
+    for (auto batch = stream.next(); !batch.empty(); batch = stream.next())
+        for (const PoseRecord& record : batch) {
+            for (int i = 0; i < POSE_POSITIONS; ++i) {
+                const PosePosition p = record_position(record, i);
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                    bad.push_back({records, record_name(record), i});
+                    break;
+                }
+            }
+            ++records;
+        }
+    if (stream.failed()) {
+        c.problem(path, "unreadable");
+        return 0;
     }
-    return library.records.size();
+    if (records == 0) c.problem(path, "holds no whole record: the editor cannot start");
+    if (!stream.partial().empty())
+        c.problem(path, "ends in a partial record %zu (%zu of %ld bytes); pose-tool delete %zu removes it", records,
+                  stream.partial().size(), POSE_RECORD_SIZE, records);
+    if (records > size_t(MAX_POSE_RECORDS))
+        c.problem(path, "holds %zu records; the editor numbers only 0 to %ld (pose-tool delete mends it)", records,
+                  MAX_POSE_RECORDS - 1);
+    for (const NotANumber& b : bad)
+        c.problem(path, "record %zu %s: vertex %d has a position that is not a number", b.record,
+                  quoted(b.name).c_str(), b.vertex);
+    return records;
 }
 
 void check_sequence(Checker& c, const fs::path& path, size_t records) {

@@ -104,6 +104,11 @@ bool open_library(const char* subcommand, const std::string& path, PoseLibrary& 
     return report_load(subcommand, path, load_library(path, library));
 }
 
+bool open_library_stream(const char* subcommand, const std::string& path, LibraryStream& stream) {
+    remember_input(path);
+    return report_load(subcommand, path, stream.open(path));
+}
+
 namespace {
 
 // Why a number names no whole record of a library of `count` records and

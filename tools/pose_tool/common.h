@@ -53,6 +53,10 @@ std::string beside(const std::string& path, const char* name);
 // Loads the library or reports why not (missing, unreadable, too large).
 bool open_library(const char* subcommand, const std::string& path, PoseLibrary& library);
 
+// Opens the library to be read record by record, or reports why not, as
+// open_library does.
+bool open_library_stream(const char* subcommand, const std::string& path, LibraryStream& stream);
+
 // Checks that `text` names a whole record of the library: 0, or the exit
 // status after reporting why not.
 int pick_record(const char* subcommand, const std::string& path, const PoseLibrary& library, const std::string& text,

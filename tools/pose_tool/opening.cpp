@@ -46,6 +46,8 @@ Opening open_subcommand(int argc, char** argv, const Needs& needs, std::initiali
                 o.status = rc;
                 return o;
             }
+        } else if (needs.streamed) {
+            if (!open_library_stream(sub, o.lib, o.stream)) return o;
         } else if (!open_library(sub, o.lib, o.library)) {
             return o;
         }

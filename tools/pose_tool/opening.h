@@ -23,6 +23,7 @@ struct Needs {
     bool no_library = false;                  // draws no record (text-sheet)
     bool named_records_only = false;          // the positional arguments are record numbers: only those are read
     bool range = false;                       // --range A-B: only those records are read
+    bool streamed = false;                    // every record once, in order, through `stream`
     const char* output = "-o";                // the option naming what it writes, required
     bool output_is_file = true;               // checked with may_write up front (not a folder or a prefix)
     bool view = true;                         // --view, --zoom, --scale
@@ -36,7 +37,8 @@ struct Opening {
     Args args;
     View view;
     std::string lib;
-    PoseLibrary library;                // the whole library, unless named_records_only or a range
+    PoseLibrary library;                // the whole library, unless named_records_only, a range or streamed
+    LibraryStream stream;               // streamed: the library opened, no record read yet
     int first = 0;                      // the number of library.records[0] (a range's first)
     std::vector<int> numbers;           // named_records_only: the records named, in order
     std::map<int, PoseRecord> records;  // and those records by number
