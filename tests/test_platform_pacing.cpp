@@ -103,8 +103,10 @@ TEST_F(Pacing, ThePointerNeverEndsAPlaybackWait) {
 }
 
 TEST_F(Pacing, AMessageStaysUpUntilItsTimeOrTheNextKey) {
-    platform_message_shown();
+    // The clock starts before the message does: the hold counts from when the
+    // message went up, and a busy machine may pause us between the two.
     auto start = Clock::now();
+    platform_message_shown();
     platform_wait_retrace();
     EXPECT_GE(Clock::now() - start, milliseconds(1500));
     // A key after the message ends the hold; it is then read once, like any key.
