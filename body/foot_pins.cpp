@@ -82,6 +82,13 @@ PinHold hold_pin(const FootPin& pin) {
         const SearchResult finer = search_turns(
             joints, bounds, [&] { return offsets(pin).middle; }, whole.degrees, false);
         if (finer.cost < whole.cost) whole = finer;
+        // A large turn of the body can leave the walk stalled past the pin
+        // while a few of the leg's joints together still bring it in.
+        if (whole.cost > PIN_HELD_WITHIN) {
+            const SearchResult settled = settle_turns(
+                joints, bounds, [&] { return offsets(pin).middle; }, whole.degrees);
+            if (settled.cost < whole.cost) whole = settled;
+        }
         hold.turns = turns_of(joints, whole);
         for (const JointTurn& t : hold.turns) joint_list[t.joint].perform(deg_to_rad(t.degrees));
         o = offsets(pin);

@@ -162,6 +162,32 @@ SearchResult search_turns(std::span<const int> joints, std::span<const SearchBou
     return best;
 }
 
+SearchResult settle_turns(std::span<const int> joints, std::span<const SearchBounds> bounds,
+                          const std::function<double()>& cost, std::span<const int> start) {
+    const BodyPositions pose = acting_body();
+    const Trial trial{pose, joints, cost, guards_for(pose, joints)};
+    const size_t n = joints.size();
+    std::vector<int> d(start.begin(), start.end());
+    double best = trial(d);
+    int combos = 1;
+    for (size_t k = 0; k < n; ++k) combos *= 3;
+    for (bool moved = true; moved;) {
+        moved = false;
+        const std::vector<int> centre = d;
+        for (int c = 0; c < combos; ++c) {
+            std::vector<int> e = centre;
+            int code = c;
+            for (size_t k = 0; k < n; ++k, code /= 3)
+                e[k] = std::clamp(e[k] + code % 3 - 1, bounds[k].lowest, bounds[k].highest);
+            if (e == d) continue;
+            const double cc = trial(e);
+            if (better(cc, e, best, d)) d = e, best = cc, moved = true;
+        }
+    }
+    set_acting_body(pose);
+    return {d, best};
+}
+
 std::vector<JointTurn> turns_of(std::span<const int> joints, const SearchResult& result) {
     std::vector<JointTurn> turns;
     for (size_t k = 0; k < joints.size(); ++k)

@@ -37,5 +37,12 @@ struct SearchResult {
 SearchResult search_turns(std::span<const int> joints, std::span<const SearchBounds> bounds,
                           const std::function<double()>& cost, std::span<const int> start = {}, bool sweep = true);
 
+// From `start` (one per joint), every point one degree away in any of the
+// joints together, again from wherever it is lower, under the same ranges:
+// for more joints than the box of the search above takes, where the walk one
+// joint at a time stalls while a few together still gain.
+SearchResult settle_turns(std::span<const int> joints, std::span<const SearchBounds> bounds,
+                          const std::function<double()>& cost, std::span<const int> start);
+
 // The non-zero turns of a result, as typed.
 std::vector<JointTurn> turns_of(std::span<const int> joints, const SearchResult& result);

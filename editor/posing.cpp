@@ -220,6 +220,25 @@ static bool refuse_step(const BeforeTurn& before, const char* tool, const std::v
     return false;
 }
 
+// A turn the pinned leg cannot follow: the foot would leave its pin, which a
+// pin promises it never does, so nothing of the turn is kept.
+static bool refuse_slide(const BeforeTurn& before, int foot, double off) {
+    if (before.kept) put_back(before.pose);
+    for (int f = 0; f < 2; ++f)
+        if (before.pinned[f]) posing.planted[f] = before.feet[f];
+    // Hundredths: a slide just past the pin's 0.5 would read as 0.5 in tenths.
+    char by[32];
+    std::snprintf(by, sizeof by, "%.2f", off);
+    const std::string english = std::string("not turned: the ") + (foot == 0 ? "right" : "left") +
+                                " foot would slide " + by + " from its pin (its leg cannot follow); F9 frees it";
+    const std::string korean = std::string("회전하지 않았습니다: ") + (foot == 0 ? "오른발" : "왼발") +
+                               "이 고정된 자리에서 " + by +
+                               " 미끄러집니다 (다리가 따라가지 못합니다); F9로 풀 수 있습니다";
+    status_add_message({korean, english, MessageTone::refused, ""});
+    if (!platform_interactive()) std::fprintf(stderr, "pose-editor: %s\n", english.c_str());
+    return false;
+}
+
 bool posing_after_turn(const BeforeTurn& before, int joint, int degrees) {
     int partner = -1;
     if (posing.symmetry && sided(joint) && degrees != 0) {
@@ -233,8 +252,10 @@ bool posing_after_turn(const BeforeTurn& before, int joint, int degrees) {
             posing.planted[foot] = pin_foot(FEET[foot]);
             continue;
         }
-        const std::vector<JointTurn> hold = hold_pin(before.feet[foot]).turns;
-        if (!type_turns(hold)) return refuse_step(before, "the pinned foot", hold, first_misfit(hold));
+        const PinHold hold = hold_pin(before.feet[foot]);
+        if (hold.middle_off > PIN_HELD_WITHIN) return refuse_slide(before, foot, hold.middle_off);
+        if (!type_turns(hold.turns))
+            return refuse_step(before, "the pinned foot", hold.turns, first_misfit(hold.turns));
     }
     return true;
 }

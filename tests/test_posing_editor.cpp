@@ -167,6 +167,60 @@ TEST(PosingEditor, F9PinsBothFeetThenTheLeftThenTheRightThenNeither) {
     EXPECT_LE(apart(limb_point(acting_body(), LIMB_L_FOOT), limb_point(stance, LIMB_L_FOOT)), 0.5);
 }
 
+// A turn too large for a pinned leg to follow, of the whole body about the
+// vertical or rolled sideways, either holds the foot within 0.5 of its pin or
+// is refused whole: the pose and every counter as they were before it, and
+// the panel naming the foot that would slide.
+TEST(PosingEditor, ATurnAPinnedLegCannotFollowIsHeldOrRefusedWhole) {
+    run("");
+    const BodyPositions stance = acting_body();
+    struct Case {
+        const char* pins;
+        std::string before, big;
+    };
+    const Case cases[] = {
+        {" F9", "", turn(J_rz_player, 40)},
+        {" F9", "", turn(J_roll_player, 20)},
+        {" F9", "", turn(J_roll_player, 25)},
+        {" F9 F9", turn(J_pitch_player, 5), turn(J_roll_player, -30)},
+        {" F9 F9 F9", turn(J_pitch_player, 5), turn(J_roll_player, 30)},
+        {" F9 F9", turn(J_rz_player, 10), turn(J_rz_player, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pins + c.before + c.big);
+        run(c.pins + c.before);
+        const BodyPositions before = acting_body();
+        const Counters counters = joint_counters();
+        run(c.pins + c.before + c.big);
+        const BodyPositions after = acting_body();
+        bool held = true;
+        for (int foot : {LIMB_R_FOOT, LIMB_L_FOOT}) {
+            const std::string pins = c.pins;
+            const bool pinned = pins == " F9" || pins == (foot == LIMB_L_FOOT ? " F9 F9" : " F9 F9 F9");
+            if (pinned && apart(limb_point(after, foot), limb_point(stance, foot)) > 0.5) held = false;
+        }
+        const StatusMessage* refusal = nullptr;
+        for (const StatusMessage& m : status_record().messages)
+            if (m.english.find("foot would slide") != std::string::npos) refusal = &m;
+        if (refusal == nullptr) {
+            EXPECT_TRUE(held);
+            continue;
+        }
+        EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+        EXPECT_EQ(joint_counters(), counters);
+        EXPECT_EQ(refusal->tone, MessageTone::refused);
+        EXPECT_NE(refusal->english.find("(its leg cannot follow); F9 frees it"), std::string::npos);
+        EXPECT_NE(refusal->korean.find("F9"), std::string::npos);
+        // With one foot pinned, the message names that one.
+        if (std::string(c.pins) == " F9 F9") {
+            EXPECT_NE(refusal->english.find("the left foot"), std::string::npos);
+        }
+        if (std::string(c.pins) == " F9 F9 F9") {
+            EXPECT_NE(refusal->english.find("the right foot"), std::string::npos);
+        }
+    }
+}
+
 PointerEvent at(PointerEvent::Kind kind, int x, int y) {
     PointerEvent e;
     e.kind = kind;
