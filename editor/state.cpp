@@ -11,6 +11,7 @@
 #include "display/320x200.h"
 #include "editor/gestures.h"
 #include "editor/menu.h"
+#include "editor/nudge.h"
 #include "editor/pointer.h"
 #include "editor/posing.h"
 #include "editor/status.h"
@@ -164,7 +165,7 @@ void make_pose() {
     Clear(8);
     do {
         draw_frame();
-        int key = bioskey(0);
+        int key = read_menu_key();
         if (key == GESTURE_FRAME_KEY) continue;  // a gesture acted: its frame is all it asks
         // A key read during a drag ends it where it began.
         pointer_drop_gesture();

@@ -30,6 +30,8 @@ bool EventQueue::key_waiting() {
     return false;
 }
 
+void EventQueue::unread_keys(const std::vector<int>& keys) { events_.insert(events_.begin(), keys.begin(), keys.end()); }
+
 int EventQueue::take_key() {
     int code = std::get<int>(events_.front());
     events_.pop_front();

@@ -50,6 +50,8 @@ class EventQueue {
 public:
     void post_key(int code);
     void post_pointer(const PointerEvent& event);
+    // Ahead of everything waiting; not counted as posted, since no one typed them.
+    void unread_keys(const std::vector<int>& keys);
 
     // Hands the pointer events ahead of the first key to the listener (or
     // drops them without one), then tells whether a key waits.

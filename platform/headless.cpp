@@ -1,14 +1,13 @@
 // The headless back end: no display, keys from a script (after any posted
 // into the event queue), screenshots and page flips saved as PNG files.
 // Interactive (--interactive) it behaves as the window does: Left and Right
-// are nudges, a close asks first, saves can be taken back.
+// come with their modifiers, a close asks first, saves can be taken back.
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/backend.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
-#include "platform/nudge.h"
 #include "platform/platform.h"
 #include "platform/status_record.h"
 
@@ -20,7 +19,6 @@ struct Headless final : Backend {
     long flips = 0;
     bool failed = false;  // a shot, a frame or a save could not be written
     bool as_window = false;
-    NudgingKeys nudging;
 
     bool output_failed() const override { return failed; }
     void save_failed(const std::string& file, const std::string& cause) override {
@@ -50,8 +48,8 @@ struct Headless final : Backend {
         }
     }
 
-    bool key_waiting() { return as_window ? nudging.ready() : platform_events().key_waiting(); }
-    int take_key() { return as_window ? nudging.next() : platform_events().take_key(); }
+    bool key_waiting() { return platform_events().key_waiting(); }
+    int take_key() { return platform_events().take_key(); }
 
     // A gesture's events go to the queue here, where the script has come to.
     void gesture(const std::vector<PointerEvent>& events) {
@@ -65,13 +63,13 @@ struct Headless final : Backend {
     }
 
     static int as_window_key(int code) {
-        return code == KEY_LEFT || code == KEY_RIGHT ? nudge_code(code == KEY_RIGHT, 0) : code;
+        return code == KEY_LEFT || code == KEY_RIGHT ? arrow_code(code == KEY_RIGHT, 0) : code;
     }
 
     // Keys posted from outside (a test, or a pointer listener answering a
     // posted pointer event) come before the script's next one. As the window,
-    // Left and Right wait as nudges, whose keys follow from the state they
-    // are read in.
+    // Left and Right wait with their modifiers, whose meaning the editor
+    // decides when it reads them.
     int bioskey() override {
         for (;;) {
             if (key_waiting()) return take_key();

@@ -1,7 +1,11 @@
 // The runtime's keyboard operations, as the editor calls them.
 #pragma once
 
-int bioskey(int cmd);  // cmd 0: blocking read of the next key
+#include <vector>
+
+#include "platform/events.h"
+
+int bioskey(int cmd);  // cmd 0: blocking read of the next key; Left and Right as plain arrows
 int kbhit();           // non-zero when a key waits; the key stays queued
 
 // Key codes the editor compares.
@@ -25,3 +29,25 @@ constexpr int KEY_F4 = 0x3E00, KEY_F7 = 0x4100, KEY_F8 = 0x4200, KEY_F9 = 0x4300
 // Character codes (the low byte) of the control keys the editor reads; their
 // scan code is the letter's key, which depends on the layout.
 constexpr int CTRL_Y = 0x19, CTRL_Z = 0x1A;
+
+// Left and Right, as the window and the page report them, wait in the queue
+// as these codes, which no keyboard gives, with the modifiers held
+// (MOD_SHIFT, MOD_CTRL) in the low bits: what they mean is the editor's to
+// decide when it reads them (bioskey_with_mods). bioskey gives them as the
+// plain arrows, which is all the design's readers know.
+constexpr int ARROW_CODE = 0xE000, ARROW_RIGHT = 0x100;
+constexpr bool is_arrow_code(int code) { return (code & 0xFE00) == ARROW_CODE; }
+constexpr int arrow_code(bool right, unsigned mods) {
+    return ARROW_CODE | (right ? ARROW_RIGHT : 0) | static_cast<int>(mods & (MOD_SHIFT | MOD_CTRL));
+}
+constexpr bool arrow_code_right(int code) { return (code & ARROW_RIGHT) != 0; }
+constexpr unsigned arrow_code_mods(int code) { return static_cast<unsigned>(code) & (MOD_SHIFT | MOD_CTRL); }
+constexpr int plain_key(int code) {
+    return is_arrow_code(code) ? (arrow_code_right(code) ? KEY_RIGHT : KEY_LEFT) : code;
+}
+
+// The next key as the back end gave it, an arrow code with its modifiers.
+int bioskey_with_mods();
+// Keys to be read before any waiting event, in this order: the keys one key
+// read stands for, after the first.
+void unread_keys(const std::vector<int>& keys);

@@ -3,6 +3,8 @@
 // with no keys stands in.
 #include "platform/platform.h"
 
+#include "platform/keyboard.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -141,7 +143,9 @@ void platform_wait_retrace() { backend().wait_retrace(); }
 
 void platform_frame_shown() { backend().frame_shown(); }
 
-int platform_bioskey() { return backend().bioskey(); }
+int platform_bioskey() { return plain_key(backend().bioskey()); }
+
+int platform_bioskey_with_mods() { return backend().bioskey(); }
 
 int platform_kbhit() { return backend().kbhit(); }
 

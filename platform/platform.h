@@ -16,7 +16,7 @@ struct PlatformOptions {
     bool headless = false;
     std::string keys_path;     // headless: key script file, "-" for standard input
     std::string frames_dir;    // headless: save every page flip here when not empty
-    bool interactive = false;  // headless: behave as the window does (nudges, the close question, undo of saves)
+    bool interactive = false;  // headless: behave as the window does (arrows with their modifiers, the close question, undo of saves)
     ScaleOptions scale;        // window: how the frame fills it
     int playback_fps = 0;      // window: poses a second of sequence playback, 0 = the window's default
 };
@@ -49,7 +49,8 @@ void platform_frame_shown();
 
 // BIOS keyboard service: blocking read that removes the key, and a test that leaves it.
 // Codes: scan code in the high byte, character code in the low byte.
-int platform_bioskey();
+int platform_bioskey();             // Left and Right as plain arrows
+int platform_bioskey_with_mods();  // Left and Right as arrow codes (keyboard.h)
 int platform_kbhit();
 // The frames a second a back end holds each frame of a playback for between
 // key tests (kbhit); 0 goes back to --playback-fps. The timeline plays a

@@ -17,7 +17,6 @@
 #include "platform/events.h"
 #include "platform/frame_size.h"
 #include "platform/keyboard.h"
-#include "platform/nudge.h"
 #include "platform/pacing.h"
 #include "platform/panel_lines.h"
 #include "platform/platform.h"
@@ -52,7 +51,6 @@ struct Page final : Backend {
     bool open = false;
     std::string error;
     ScalePlan plan;  // how the picture was laid out last, for the pointer
-    NudgingKeys keys;
     bool redraw = false;
     std::array<uint8_t, FRAME_BYTES> shown{};
     std::array<uint8_t, 768> shown_palette{};
@@ -154,7 +152,7 @@ struct Page final : Backend {
         // so whatever that wrote is whole: the page may store it now.
         page_files_may_have_changed();
         for (;;) {
-            if (keys.ready()) return keys.next();
+            if (platform_events().key_waiting()) return platform_events().take_key();
             present_if_changed();
             page_wait(250);
         }
@@ -167,10 +165,10 @@ struct Page final : Backend {
         // Only playback tests for keys between frames: the new frame is shown
         // now and kept up for its share of the second, as in the window.
         present_if_changed();
-        if (!keys.ready())
+        if (!platform_events().key_waiting())
             wait_until(pacing.playback_due(playback_fps(options.playback_fps)), platform_events().keys_posted());
         pacing.last_playback_frame = page_now();
-        return keys.ready() ? 1 : 0;
+        return platform_events().key_waiting() ? 1 : 0;
     }
 };
 
@@ -190,10 +188,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_key(const char* code, const char* key, 
     if (!g_page || !g_page->open) return 0;
     int bios = dom_key_code({code, key, ctrl != 0, shift != 0, alt != 0});
     if (bios == 0) return 0;
-    // Left and Right wait as nudges, as in the window: on a joint entry they
-    // turn it when the editor reads them.
+    // Left and Right wait with their modifiers, as in the window: what they
+    // mean is the editor's to decide when it reads them.
     if ((bios == KEY_LEFT || bios == KEY_RIGHT) && !alt)
-        bios = nudge_code(bios == KEY_RIGHT, (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0));
+        bios = arrow_code(bios == KEY_RIGHT, (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0));
     platform_post_key(bios);
     return 1;
 }

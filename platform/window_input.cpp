@@ -1,6 +1,5 @@
 #include "platform/window_input.h"
 
-#include "platform/nudge.h"
 
 #include "platform/keyboard.h"
 #include "platform/us_layout.h"
@@ -65,7 +64,7 @@ WindowCommand WindowInput::key_down(const SDL_KeyboardEvent& k) {
                        (!(mod & KMOD_NUM) && (s == SDL_SCANCODE_KP_4 || s == SDL_SCANCODE_KP_6));
     if (arrow && !alt) {
         const bool right = s == SDL_SCANCODE_RIGHT || s == SDL_SCANCODE_KP_6;
-        platform_post_key(nudge_code(right, (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0)));
+        platform_post_key(arrow_code(right, (shift ? MOD_SHIFT : 0) | (ctrl ? MOD_CTRL : 0)));
         return WindowCommand::NONE;
     }
     if (int code = special_code(s, mod)) {

@@ -13,7 +13,6 @@
 
 #include "platform/backend.h"
 #include "platform/events.h"
-#include "platform/nudge.h"
 #include "platform/pacing.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
@@ -37,7 +36,6 @@ struct Window final : Backend {
     Pacing pacing;
     std::string status = PLAIN_TITLE;
     WindowPlace place;  // the window as last seen outside full screen
-    NudgingKeys keys;
 
     explicit Window(const PlatformOptions& o) : options(o), presenter(o.scale) {}
 
@@ -180,9 +178,8 @@ struct Window final : Backend {
 
     void status_changed() override { presenter.status_changed(); }
 
-    // A nudge becomes its keys when the editor reads it, by the state it is in then.
-    int next_key() { return keys.next(); }
-    bool key_ready() { return keys.ready(); }
+    int next_key() { return platform_events().take_key(); }
+    bool key_ready() { return platform_events().key_waiting(); }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {

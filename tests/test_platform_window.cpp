@@ -14,6 +14,7 @@
 #include <iterator>
 #include <vector>
 
+#include "editor/nudge.h"
 #include "platform/frame_size.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
@@ -64,6 +65,12 @@ protected:
         }
     }
 
+    // As the editor's menu reads them, nudges and all.
+    static std::vector<int> drain_menu() {
+        std::vector<int> codes;
+        while (kbhit()) codes.push_back(read_menu_key());
+        return codes;
+    }
     static std::vector<int> drain() {
         std::vector<int> codes;
         while (kbhit()) codes.push_back(bioskey(0));
@@ -172,13 +179,13 @@ TEST_F(WindowKeys, NudgesOnAJointEntryAreTheTypedTurn) {
         status_record().mode = c.mode;
         status_record().entry_is_joint = c.joint;
         key(c.scancode, SDL_GetKeyFromScancode(c.scancode), c.mod);
-        EXPECT_EQ(drain(), c.keys) << c.what;
+        EXPECT_EQ(drain_menu(), c.keys) << c.what;
     }
     // Read in order: a key typed behind a nudge comes after all of its keys.
     status_record().mode = InputMode::menu;
     key(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
     key(SDL_SCANCODE_UP, SDLK_UP);
-    EXPECT_EQ(drain(), (std::vector<int>{enter, five, enter, KEY_UP}));
+    EXPECT_EQ(drain_menu(), (std::vector<int>{enter, five, enter, KEY_UP}));
     status_record() = StatusRecord{};
 }
 

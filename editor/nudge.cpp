@@ -1,4 +1,4 @@
-#include "platform/nudge.h"
+#include "editor/nudge.h"
 
 #include "platform/events.h"
 #include "platform/keyboard.h"
@@ -23,21 +23,16 @@ std::vector<int> nudge_keys(const StatusRecord& status, bool right, unsigned mod
     return keys;
 }
 
-bool NudgingKeys::ready() { return !rest_.empty() || platform_events().key_waiting(); }
-
-int NudgingKeys::next() {
-    if (!rest_.empty()) {
-        int code = rest_.front();
-        rest_.pop_front();
-        return code;
-    }
-    int code = platform_events().take_key();
-    if (!is_nudge_code(code)) return code;
-    std::vector<int> keys = keys_of_nudge_code(status_record(), code);
-    rest_.assign(keys.begin() + 1, keys.end());
-    return keys.front();
+std::vector<int> keys_of_arrow_code(const StatusRecord& status, int code) {
+    if (!is_arrow_code(code)) return {code};
+    return nudge_keys(status, arrow_code_right(code), arrow_code_mods(code));
 }
 
-std::vector<int> keys_of_nudge_code(const StatusRecord& status, int code) {
-    return nudge_keys(status, (code & NUDGE_RIGHT) != 0, static_cast<unsigned>(code) & (MOD_SHIFT | MOD_CTRL));
+int read_menu_key() {
+    const int code = bioskey_with_mods();
+    if (!is_arrow_code(code)) return code;
+    std::vector<int> keys = keys_of_arrow_code(status_record(), code);
+    // The rest go back under the keyboard service, so the prompt the first opens reads them.
+    unread_keys({keys.begin() + 1, keys.end()});
+    return keys.front();
 }
