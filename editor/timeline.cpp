@@ -137,16 +137,6 @@ void undo_step(std::vector<Motion>& from, std::vector<Motion>& to, const char* w
     say(std::string(what) + " done in the timeline");
 }
 
-// The two fighters seen from the side, the line between them across the
-// frame, so that a strike and what it meets show.
-void side_camera() {
-    set_start_camera();
-    view_angle_values(-90, st, ct);
-    view_angle_values(75, sp, cp);
-    zoom = 26;
-    tx = 112;
-    ty = 160;
-}
 
 std::vector<FrameSegment> outline_of_frame(int frame) {
     std::vector<FrameSegment> lines;
@@ -361,7 +351,7 @@ bool timeline_key(int key) {
         case KEY_DOWN: tl.at.joint = (tl.at.joint + 1) % JOINT_COUNT; return true;
         case KEY_ENTER: type_degrees(); return true;
         case KEY_SPACE: play(); return true;
-        case KEY_F5: side_camera(); return true;
+        case KEY_F5: timeline_side_camera(); return true;
         case KEY_F10: posing_key(key); return true;
         default: break;
     }
@@ -500,6 +490,17 @@ void reach_released() {
 
 }  // namespace
 
+// The two fighters seen from the side, the line between them across the
+// frame, so that a strike and what it meets show.
+void timeline_side_camera() {
+    set_start_camera();
+    view_angle_values(-90, st, ct);
+    view_angle_values(75, sp, cp);
+    zoom = 26;
+    tx = 112;
+    ty = 160;
+}
+
 void timeline_pointer(const PointerEvent& e) {
     switch (e.kind) {
         case PointerEvent::WHEEL: post_times(e.wheel_y > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(e.wheel_y)); break;
@@ -562,7 +563,7 @@ void timeline_mode() {
         return;
     }
     const ModeScope in_timeline(EditorMode::timeline);
-    side_camera();
+    timeline_side_camera();
     tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
     for (;;) {
         draw_timeline_frame();

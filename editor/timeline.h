@@ -20,3 +20,6 @@ void timeline_pointer(const PointerEvent& e);
 // Runs the timeline until F6 again, then puts the editor's body, counters and
 // camera back as they were.
 void timeline_mode();
+
+// The camera the timeline shows its two fighters by (F5 there gives it back).
+void timeline_side_camera();

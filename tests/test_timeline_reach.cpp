@@ -10,6 +10,7 @@
 #include "body/reach.h"
 #include "body/skeleton.h"
 #include "editor/parts_on_screen.h"
+#include "editor/timeline.h"
 #include "geometry/body_layout.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"
@@ -21,16 +22,6 @@ namespace {
 
 using namespace test_support;
 
-// The timeline's side view of a scene.
-void side_view() {
-    set_start_camera();
-    view_angle_values(-90, st, ct);
-    view_angle_values(75, sp, cp);
-    zoom = 26;
-    tx = 112;
-    ty = 160;
-    set_zoom();
-}
 
 // The chin: the head's lowest vertex, the one nearest the fighter among equals.
 const Vertex& chin() {
@@ -62,7 +53,8 @@ void scene(const fs::path& dir, const Motion& m) {
     fs::current_path(was);
     ASSERT_TRUE(built) << why;
     pose_motion_frame(m, records, 0);
-    side_view();
+    timeline_side_camera();
+    set_zoom();
 }
 
 TEST(TimelineReach, OneDragPutsTheRightFistOnTheOpponentsChin) {
