@@ -21,14 +21,14 @@
 
 #include "bench/block_ratio.h"
 #include "display/320x200.h"
+#include "editor/panel_lines.h"
 #include "editor/state.h"
 #include "editor/status.h"
+#include "editor/status_record.h"
 #include "editor/timeline_strip.h"
 #include "geometry/projection.h"
 #include "geometry/store.h"
-#include "platform/panel_lines.h"
 #include "platform/platform.h"
-#include "platform/status_record.h"
 #include "platform/window_layout.h"
 #include "platform/window_panel.h"
 #include "poses/motion_file.h"
@@ -118,7 +118,7 @@ void BM_PanelUnchanged(benchmark::State& state) {
 void BM_PanelOneLineChanged(benchmark::State& state) {
     int typed = 0;
     against_the_frame(state, [&] {
-        status_record().mode = InputMode::typing;
+        status_record().mode = EditorMode::prompt;
         status_record().prompt_korean = "\xED\x9A\x8C\xEC\xA0\x84\xED\x95\xA0 \xEA\xB0\x81\xEB\x8F\x84\xEB\x8A\x94? ";
         status_record().prompt_english = "angle to turn?";
         status_record().typed = std::to_string(typed++ % 100000);
@@ -138,11 +138,11 @@ void BM_PanelTimelinePlaying(benchmark::State& state) {
     StripState strip;
     strip.playing = true;
     against_the_frame(state, [&] {
-        status_record().mode = InputMode::timeline;
+        status_record().mode = EditorMode::timeline;
         strip.frame = (strip.frame + 1) % static_cast<int>(contacts.size());
         status_record().mode_lines = timeline_lines(jab.motion, strip, contacts);
     });
-    status_record().mode = InputMode::menu;
+    status_record().mode = EditorMode::menu;
     status_record().mode_lines.clear();
 }
 

@@ -15,13 +15,13 @@
 #include "editor/posing.h"
 #include "editor/state.h"
 #include "editor/status.h"
+#include "editor/status_record.h"
 #include "editor/undo.h"
 #include "editor/undo_files.h"
 #include "geometry/arith.h"
 #include "geometry/body_layout.h"
 #include "geometry/projection.h"
 #include "platform/platform.h"
-#include "platform/status_record.h"
 #include "poses/motion_export.h"
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
@@ -76,7 +76,7 @@ void joint_item(int k) {
 
 void note_cancelled() {
     // The question Esc ended says nothing the cancel does not.
-    std::vector<StatusMessage>& history = status_record().messages;
+    std::vector<StatusMessage>& history = message_history();
     if (!history.empty() && history.back().topic.rfind(ANSWER_TOPIC, 0) == 0) history.pop_back();
     status_add_message({"취소했습니다: 아무것도 바꾸지 않았습니다", "cancelled: nothing was written or changed",
                         MessageTone::refused, ""});

@@ -31,6 +31,10 @@ enum class PromptFor : uint8_t {
 EditorMode editor_mode();
 PromptFor editor_prompt();
 
+// The menu as the panel and the nudges take it: after the exit entry has run
+// the menu is what stays on the screen.
+constexpr bool menu_shown(EditorMode mode) { return mode == EditorMode::menu || mode == EditorMode::exiting; }
+
 // Pointer gestures act in the main loop's own modes only: during a prompt, a
 // sequence entry or a playback they would stand for keys the command reads
 // as its own (a click's Enter would end the line).

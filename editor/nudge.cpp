@@ -16,7 +16,7 @@ std::vector<int> typed_keys(const std::string& text) {
 }
 
 std::vector<int> nudge_keys(const StatusRecord& status, bool right, unsigned mods) {
-    if (status.mode != InputMode::menu || !status.entry_is_joint) return {right ? KEY_RIGHT : KEY_LEFT};
+    if (!menu_shown(status.mode) || !status.entry_is_joint) return {right ? KEY_RIGHT : KEY_LEFT};
     std::vector<int> keys{KEY_ENTER};
     for (int k : typed_keys(std::to_string(nudge_degrees(right, mods)))) keys.push_back(k);
     keys.push_back(KEY_ENTER);

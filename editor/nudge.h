@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/status_record.h"
+#include "editor/status_record.h"
 
 // The degrees of one nudge: 5, or 1 with Shift, 15 with Ctrl; negative to the left.
 int nudge_degrees(bool right, unsigned mods);

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/status_record.h"
+#include "platform/show.h"
 
 // The body part drawn at frame pixel (x, y), -1 for none; the joints that
 // move that part against the one it hangs from, in menu order.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/parts_on_screen.h"  // what a gesture finds on the body
+#include "editor/status_record.h"
 #include "platform/events.h"
-#include "platform/status_record.h"
 
 // The listener set_init hands to the keyboard service.
 void pointer_event(const PointerEvent& event);

@@ -13,7 +13,7 @@
 
 #include "body/foot_pins.h"
 #include "body/joint_turns.h"
-#include "platform/status_record.h"
+#include "editor/status_record.h"
 
 // True when the key was one of them and acted.
 bool posing_key(int key);

@@ -12,9 +12,12 @@
 #include "editor/gestures.h"
 #include "editor/menu.h"
 #include "editor/nudge.h"
+#include "editor/panel_lines.h"
 #include "editor/pointer.h"
 #include "editor/posing.h"
 #include "editor/status.h"
+#include "editor/status_json.h"
+#include "editor/status_record.h"
 #include "editor/timeline.h"
 #include "editor/undo.h"
 #include "editor/undo_files.h"
@@ -26,6 +29,7 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/read_file.h"
+#include "platform/show.h"
 #include "poses/motion_library.h"
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
@@ -125,6 +129,9 @@ void centre_key(int key) {
 }  // namespace
 
 void set_init() {
+    platform_set_composer(status_record_changed);
+    platform_set_close_check(close_asks_first);
+    platform_set_help(help_lines(), panel_lines_json(help_lines()));
     sequence_hooks = {draw_frame};
     platform_set_pointer_listener(pointer_event);
     file_steps_enable(platform_interactive());

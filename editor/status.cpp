@@ -15,9 +15,9 @@
 #include "editor/pointer.h"
 #include "editor/posing.h"
 #include "editor/state.h"
+#include "editor/status_record.h"
 #include "geometry/store.h"
 #include "platform/platform.h"
-#include "platform/status_record.h"
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
 #include "text/message_line.h"
@@ -57,21 +57,6 @@ void take_loads() {
     unsaved = false;
 }
 
-// The editor's mode in the record's words: a sequence entry types pose numbers.
-InputMode shown_mode() {
-    switch (editor_mode()) {
-        case EditorMode::view: return InputMode::view_angle;
-        case EditorMode::centre: return InputMode::centre_move;
-        case EditorMode::prompt:
-        case EditorMode::sequence_entry: return InputMode::typing;
-        case EditorMode::playback: return InputMode::playback;
-        case EditorMode::timeline: return InputMode::timeline;
-        case EditorMode::menu:
-        case EditorMode::exiting: break;
-    }
-    return InputMode::menu;
-}
-
 }  // namespace
 
 // Plain ASCII: under the C locale X11 takes no other title (SDL then keeps the old one).
@@ -104,7 +89,7 @@ LibraryCount library_count() {
 
 void note_turn(int joint, int degrees, bool typed) {
     static int last_joint = -1, run_degrees = 0, run_turns = 0;
-    std::vector<StatusMessage>& history = status_record().messages;
+    std::vector<StatusMessage>& history = message_history();
     if (typed && !history.empty() && history.back().topic.rfind(ANSWER_TOPIC, 0) == 0) history.pop_back();
     const JointEntry& j = joint_list[joint];
     const std::string topic = std::string("turn ") + j.name;
@@ -128,7 +113,7 @@ void note_saved_record(int record) {
 }
 
 void publish_mode() {
-    status_record().mode = shown_mode();
+    status_record().mode = editor_mode();
     status_record_changed();
 }
 
@@ -162,7 +147,7 @@ void set_unsaved_turns(bool now) {
 
 void publish_status() {
     StatusRecord& status = status_record();
-    status.mode = shown_mode();
+    status.mode = editor_mode();
     status.entry = c_menu;
     status.entry_is_joint = is_joint_entry(c_menu);
     status.entry_korean.clear();

@@ -22,6 +22,7 @@
 #include "editor/reach_drag.h"
 #include "editor/state.h"
 #include "editor/status.h"
+#include "editor/status_record.h"
 #include "editor/timeline_strip.h"
 #include "geometry/arith.h"
 #include "geometry/body_layout.h"
@@ -31,7 +32,6 @@
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
-#include "platform/status_record.h"
 #include "poses/motion_file.h"
 #include "poses/motion_source.h"
 #include "poses/pose_file.h"
@@ -78,7 +78,10 @@ int last_key() { return static_cast<int>(tl.motion.keys.size()) - 1; }
 
 void say(const std::string& text, bool failure = false) {
     show_message(text.c_str(), PROMPT_COLOUR);
-    if (failure && !status_record().messages.empty()) status_record().messages.back().tone = MessageTone::failed;
+    if (failure && !message_history().empty()) {
+        message_history().back().tone = MessageTone::failed;
+        status_record_changed();
+    }
 }
 
 // The key whose hold or move the playhead is in.
@@ -136,7 +139,6 @@ void undo_step(std::vector<Motion>& from, std::vector<Motion>& to, const char* w
     tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
     say(std::string(what) + " done in the timeline");
 }
-
 
 std::vector<FrameSegment> outline_of_frame(int frame) {
     std::vector<FrameSegment> lines;

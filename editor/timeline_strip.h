@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/status_record.h"
+#include "editor/status_record.h"
 #include "poses/motion_frames.h"
 
 // The most frames the strip shows at once; a longer motion scrolls with the playhead.

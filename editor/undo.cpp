@@ -13,10 +13,10 @@
 #include "editor/menu.h"
 #include "editor/state.h"
 #include "editor/status.h"
+#include "editor/status_record.h"
 #include "editor/undo_files.h"
 #include "geometry/store.h"
 #include "platform/keyboard.h"
-#include "platform/status_record.h"
 
 namespace {
 

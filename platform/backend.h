@@ -19,11 +19,14 @@ struct Backend {
     virtual std::string last_error() const { return {}; }
     virtual void message_shown() {}
     virtual void set_status(const std::string&) {}
-    virtual void status_changed() {}  // the status record changed (platform/status_record.h)
+    virtual void shown_changed() {}  // platform_show was handed something new (platform/show.h)
     virtual bool output_failed() const { return false; }
     virtual void save_failed(const std::string&, const std::string&) {}
     virtual bool interactive() const { return false; }
 };
+
+// Tells the back end of platform_show (platform.cpp).
+void backend_shown_changed();
 
 // The frame and palette both back ends show (platform.cpp).
 uint8_t* frame_pixels();

@@ -9,7 +9,6 @@
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
-#include "platform/status_record.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ struct Headless final : Backend {
 
     // The window asks before a close would lose joint turns; anywhere else a close ends the run.
     void close() {
-        if (as_window && close_asks_first()) return;
+        if (as_window && platform_close_waits()) return;
         platform_quit();
     }
 

@@ -21,7 +21,6 @@
 #include "platform/pacing.h"
 #include "platform/png.h"
 #include "platform/read_file.h"
-#include "platform/status_record.h"
 #include "platform/write_file.h"
 
 namespace {
@@ -164,7 +163,15 @@ void platform_save_failed(const std::string& file, const std::string& cause) { b
 
 void platform_set_status(const std::string& text) { backend().set_status(text); }
 
-void status_record_changed() { backend().status_changed(); }
+void backend_shown_changed() { backend().shown_changed(); }
+
+namespace {
+bool (*g_close_check)() = nullptr;
+}  // namespace
+
+void platform_set_close_check(bool (*asks_first)()) { g_close_check = asks_first; }
+
+bool platform_close_waits() { return g_close_check != nullptr && g_close_check(); }
 
 bool platform_interactive() { return backend().interactive(); }
 

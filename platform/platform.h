@@ -14,11 +14,12 @@ constexpr int DEFAULT_PLAYBACK_FPS = 10;
 
 struct PlatformOptions {
     bool headless = false;
-    std::string keys_path;     // headless: key script file, "-" for standard input
-    std::string frames_dir;    // headless: save every page flip here when not empty
-    bool interactive = false;  // headless: behave as the window does (arrows with their modifiers, the close question, undo of saves)
-    ScaleOptions scale;        // window: how the frame fills it
-    int playback_fps = 0;      // window: poses a second of sequence playback, 0 = the window's default
+    std::string keys_path;   // headless: key script file, "-" for standard input
+    std::string frames_dir;  // headless: save every page flip here when not empty
+    bool interactive =
+        false;  // headless: behave as the window does (arrows with their modifiers, the close question, undo of saves)
+    ScaleOptions scale;    // window: how the frame fills it
+    int playback_fps = 0;  // window: poses a second of sequence playback, 0 = the window's default
 };
 
 // Chooses the back end; called once by main before anything else.
@@ -49,7 +50,7 @@ void platform_frame_shown();
 
 // BIOS keyboard service: blocking read that removes the key, and a test that leaves it.
 // Codes: scan code in the high byte, character code in the low byte.
-int platform_bioskey();             // Left and Right as plain arrows
+int platform_bioskey();            // Left and Right as plain arrows
 int platform_bioskey_with_mods();  // Left and Right as arrow codes (keyboard.h)
 int platform_kbhit();
 // The frames a second a back end holds each frame of a playback for between
@@ -69,6 +70,12 @@ bool platform_interactive();
 
 // One line about the editor's state for outside the frame (the window title).
 void platform_set_status(const std::string& text);
+
+// A close of the window (or of an interactive headless run) was asked for:
+// true when it waits, because the check handed in at start-up asked a
+// question first; false (and always without a check) when it goes ahead.
+void platform_set_close_check(bool (*asks_first)());
+bool platform_close_waits();
 
 // Ends the run the way the exit menu entry does: text mode back, status 0
 // (or platform_exit_status when something the run was asked for failed).

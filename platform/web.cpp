@@ -18,11 +18,9 @@
 #include "platform/frame_size.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
-#include "platform/panel_lines.h"
 #include "platform/platform.h"
 #include "platform/png.h"
-#include "platform/status_json.h"
-#include "platform/status_record.h"
+#include "platform/show.h"
 #include "platform/web_keys.h"
 #include "platform/window_scale.h"
 
@@ -120,11 +118,11 @@ struct Page final : Backend {
         page_status(status.c_str());
     }
 
-    void status_changed() override {
-        // Made every frame; the panel is drawn again only when something in it changed.
-        std::string json = status_json(status_record());
-        if (json == panel_json) return;
-        panel_json = std::move(json);
+    void shown_changed() override {
+        // Handed every frame; the panel is drawn again only when something in it changed.
+        const std::string& text = platform_showing().page_text;
+        if (text == panel_json) return;
+        panel_json = text;
         page_panel(panel_json.c_str());
     }
 
@@ -214,11 +212,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_pointer(int kind, int x, int y, int bu
     platform_post_pointer(p);
 }
 
-// Every key and mouse action, as the window's F1 lists them, for the page's help.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* page_help() {
-    static const std::string help = panel_lines_json(help_lines());
-    return help.c_str();
-}
+// The help lines the window's F1 shows, for the page's help.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_help() { return platform_help_text().c_str(); }
 
 // Called by the page when the canvas's room changed size.
 extern "C" EMSCRIPTEN_KEEPALIVE void page_resized() {

@@ -8,8 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/panel_lines.h"
-#include "platform/status_record.h"
+#include "platform/show.h"
 #include "platform/window_layout.h"
 
 typedef struct _TTF_Font TTF_Font;

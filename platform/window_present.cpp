@@ -4,14 +4,8 @@
 
 #include "platform/backend.h"
 #include "platform/frame_size.h"
-#include "platform/panel_lines.h"
 #include "platform/png.h"
-#include "platform/status_record.h"
-
-namespace {
-constexpr SDL_Color HOVER_OUTLINE{255, 255, 255, 200}, PICKED_OUTLINE{255, 220, 0, 255};
-constexpr SDL_Color ONION_OUTLINE{110, 190, 255, 150};
-}  // namespace
+#include "platform/show.h"
 
 bool Presenter::open(SDL_Window* window, std::string& error) {
     window_ = window;
@@ -132,16 +126,13 @@ void Presenter::present() {
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     }
     // Over the picture in the window's own pixels: the frame stays as the editor drew it.
-    const StatusRecord& status = status_record();
-    for (const FrameMark& mark : status.marks)
-        paint_outline(renderer_, p, mark.lines,
-                      SDL_Color{Uint8(mark.rgb >> 16), Uint8(mark.rgb >> 8), Uint8(mark.rgb), 255});
-    paint_outline(renderer_, p, status.onion_outline, ONION_OUTLINE);
-    paint_outline(renderer_, p, status.hover_outline, HOVER_OUTLINE);
-    paint_outline(renderer_, p, status.picked_outline, PICKED_OUTLINE);
-    painter_.paint(renderer_, where.panel, where.text_scale, help_shown_ ? help_lines() : panel_lines(status));
+    const Showing& showing = platform_showing();
+    for (const Outline& outline : showing.outlines)
+        paint_outline(renderer_, p, outline.lines,
+                      SDL_Color{Uint8(outline.rgb >> 16), Uint8(outline.rgb >> 8), Uint8(outline.rgb), outline.alpha});
+    painter_.paint(renderer_, where.panel, where.text_scale, help_shown_ ? platform_help_lines() : showing.lines);
     SDL_RenderPresent(renderer_);
-    status_dirty_ = false;
+    shown_dirty_ = false;
     std::memcpy(shown_.data(), frame_pixels(), shown_.size());
     std::memcpy(shown_palette_.data(), frame_palette(), shown_palette_.size());
     shown_valid_ = true;
@@ -150,7 +141,6 @@ void Presenter::present() {
 }
 
 bool Presenter::changed() const {
-    return !shown_valid_ || redraw_ || status_dirty_ ||
-           std::memcmp(shown_.data(), frame_pixels(), shown_.size()) != 0 ||
+    return !shown_valid_ || redraw_ || shown_dirty_ || std::memcmp(shown_.data(), frame_pixels(), shown_.size()) != 0 ||
            std::memcmp(shown_palette_.data(), frame_palette(), shown_palette_.size()) != 0;
 }

@@ -43,8 +43,8 @@ public:
         painter_.forget_textures();
         redraw_ = true;
     }
-    // The status record changed: the panel and the outlines are drawn again.
-    void status_changed() { status_dirty_ = true; }
+    // What to show changed (platform/show.h): the panel and the outlines are drawn again.
+    void shown_changed() { shown_dirty_ = true; }
     // F2: away where it shows, back where it does not; on a small window
     // where it gave way, in what the frame at 1:1 leaves.
     void toggle_panel() {
@@ -97,5 +97,5 @@ private:
     PanelPainter painter_;
     PanelWish panel_wish_ = PanelWish::automatic;
     bool help_shown_ = false;
-    bool status_dirty_ = true;  // the status record changed since the panel was painted
+    bool shown_dirty_ = true;  // what to show changed since the panel was painted
 };

@@ -16,7 +16,7 @@
 #include "platform/pacing.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
-#include "platform/status_record.h"
+#include "platform/show.h"
 #include "platform/window_display.h"
 #include "platform/window_input.h"
 #include "platform/window_place.h"
@@ -159,24 +159,22 @@ struct Window final : Backend {
         std::string path = save_numbered_screenshot(SCREENSHOT_FOLDER, why);
         if (path.empty()) {
             std::fprintf(stderr, "pose-editor: no screenshot: %s\n", why.c_str());
-            status_record().screenshot_path = "nothing: " + why;
+            platform_set_screenshot_note("nothing: " + why);
         } else {
             const std::string full = std::filesystem::absolute(path).string();
             std::fprintf(stderr, "pose-editor: screenshot saved as %s\n", full.c_str());
-            status_record().screenshot_path = full;
+            platform_set_screenshot_note(full);
         }
-        presenter.status_changed();
     }
 
-    // Closing with joint turns not saved asks once, in the panel; closing
-    // again (before any key) quits.
+    // A close that waits for its question shows the panel, where the question is.
     void window_closed() {
-        if (!close_asks_first()) platform_quit();
+        if (!platform_close_waits()) platform_quit();
         presenter.show_panel();
-        presenter.status_changed();
+        presenter.shown_changed();
     }
 
-    void status_changed() override { presenter.status_changed(); }
+    void shown_changed() override { presenter.shown_changed(); }
 
     int next_key() { return platform_events().take_key(); }
     bool key_ready() { return platform_events().key_waiting(); }

@@ -8,11 +8,11 @@
 #include "body/joints.h"
 #include "display/320x200.h"
 #include "platform/platform.h"
-#include "platform/status_record.h"
 #include "poses/file_format.h"
 #include "poses/pose_file.h"
 #include "text/file_failure.h"
 #include "text/johab.h"
+#include "text/message_history.h"
 #include "text/message_line.h"
 
 namespace {

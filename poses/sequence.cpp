@@ -8,7 +8,6 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/read_file.h"
-#include "platform/status_record.h"
 #include "poses/file_format.h"
 #include "poses/pose_file.h"
 #include "text/file_failure.h"
@@ -17,6 +16,7 @@
 #include "text/message_line.h"
 
 int32_t follow[FOLLOW_ENTRIES] = {};
+int follow_entering = -1, follow_playing = -1;
 
 namespace {
 constexpr int16_t NUMBER_FIELD_X = 134;  // behind "동작 번호는? "
@@ -43,12 +43,11 @@ SequenceHooks sequence_hooks = {no_frame};
 bool follow_pose_set() {
     char text[TEXT_SIZE];
     // Twenty numbers fill the sequence; it then ends without an end mark.
-    StatusRecord& status = status_record();
     for (int i = 0; i < FOLLOW_ENTRIES; ++i) {
-        status.sequence_entering = i;
+        follow_entering = i;
         show_prompt(TXT_ASK_POSE_NUMBER.c_str());
         if (line_cancelled(get_number(NUMBER_FIELD_X, PROMPT_Y, text, sizeof text))) {
-            status.sequence_entering = -1;
+            follow_entering = -1;
             return false;
         }
         int32_t value = s_to_value(text);
@@ -56,24 +55,22 @@ bool follow_pose_set() {
         if (value < 0) break;  // kept as the end mark
         show_pose(value);
     }
-    status.sequence_entering = -1;
+    follow_entering = -1;
     return true;
 }
 
 void follow_pose_go() {
     if (follow[0] < 0) return;
-    StatusRecord& status = status_record();
     int i = 0;
     for (;;) {
         if (i != 0 && follow[i] < 0) i = 0;
-        status.playing_entry = i;
-        status.playing_pose = follow[i];
+        follow_playing = i;
         show_pose(follow[i]);
         // The key stays queued: the main loop acts on it next.
         if (kbhit()) break;
         i = (i + 1) % FOLLOW_ENTRIES;  // no end mark: after the last entry, the first
     }
-    status.playing_entry = status.playing_pose = -1;
+    follow_playing = -1;
 }
 
 bool read_follow_pose() {

@@ -7,6 +7,9 @@
 
 constexpr int FOLLOW_ENTRIES = 20;
 extern int32_t follow[FOLLOW_ENTRIES];
+// The entry being typed while the sequence is entered, and the entry on the
+// screen while it plays; -1 outside.
+extern int follow_entering, follow_playing;
 
 // Playback shows each pose as one of the editor's frames, which the editor
 // draws from its own state above this folder, so it hands the drawing in

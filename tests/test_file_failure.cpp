@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/status_record.h"
 #include "platform/write_file.h"
 #include "test_menu_support.h"
 #include "text/file_failure.h"
+#include "text/message_history.h"
 
 using namespace menu_test;
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ namespace {
 
 const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("file-failure"));
 
-const StatusMessage& last_message() { return status_record().messages.back(); }
+const StatusMessage& last_message() { return message_history().back(); }
 
 void run(const std::string& script) {
     keys("Home " + script + " End Enter");

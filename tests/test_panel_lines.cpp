@@ -3,7 +3,7 @@
 // sequence with its end mark or the room left) and nothing cut off.
 #include <gtest/gtest.h>
 
-#include "platform/panel_lines.h"
+#include "editor/panel_lines.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const PanelLine* line_with(const std::vector<PanelLine>& lines, const std::strin
 
 TEST(PanelLines, ShowWhatTheRecordSays) {
     StatusRecord s;
-    s.mode = InputMode::typing;
+    s.mode = EditorMode::prompt;
     s.entry = 5;
     s.entry_korean = "동작 쓰기";
     s.entry_english = "save pose";
@@ -82,7 +82,7 @@ TEST(PanelLines, AJointEntryWithItsCounterHintAndNudge) {
     EXPECT_NE(line_with(lines, "+ raises the right arm forward"), nullptr);
     EXPECT_NE(line_with(lines, "Left/Right turn it by 5"), nullptr);
     EXPECT_NE(line_with(lines, "pitch_r_arm by +23"), nullptr);
-    s.mode = InputMode::view_angle;
+    s.mode = EditorMode::view;
     EXPECT_EQ(line_with(panel_lines(s), "Left/Right turn it"), nullptr) << "the view mode has the arrows";
 }
 

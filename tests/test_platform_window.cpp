@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "editor/nudge.h"
+#include "editor/status_record.h"
 #include "platform/frame_size.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/png.h"
-#include "platform/status_record.h"
 #include "test_support.h"
 
 namespace {
@@ -159,21 +159,21 @@ TEST_F(WindowKeys, NudgesOnAJointEntryAreTheTypedTurn) {
     const int enter = KEY_ENTER, minus = 0x0C2D, one = 0x0231, five = 0x0635;
     struct Case {
         const char* what;
-        InputMode mode;
+        EditorMode mode;
         bool joint;
         SDL_Scancode scancode;
         Uint16 mod;
         std::vector<int> keys;
     };
     const Case cases[] = {
-        {"Left", InputMode::menu, true, SDL_SCANCODE_LEFT, 0, {enter, minus, five, enter}},
-        {"Right", InputMode::menu, true, SDL_SCANCODE_RIGHT, 0, {enter, five, enter}},
-        {"Shift+Right", InputMode::menu, true, SDL_SCANCODE_RIGHT, KMOD_LSHIFT, {enter, one, enter}},
-        {"Ctrl+Left", InputMode::menu, true, SDL_SCANCODE_LEFT, KMOD_LCTRL, {enter, minus, one, five, enter}},
-        {"keypad 6, NumLock off", InputMode::menu, true, SDL_SCANCODE_KP_6, 0, {enter, five, enter}},
-        {"Left on another entry", InputMode::menu, false, SDL_SCANCODE_LEFT, 0, {KEY_LEFT}},
-        {"Right in the view-angle mode", InputMode::view_angle, true, SDL_SCANCODE_RIGHT, 0, {KEY_RIGHT}},
-        {"Left at a prompt", InputMode::typing, true, SDL_SCANCODE_LEFT, 0, {KEY_LEFT}},
+        {"Left", EditorMode::menu, true, SDL_SCANCODE_LEFT, 0, {enter, minus, five, enter}},
+        {"Right", EditorMode::menu, true, SDL_SCANCODE_RIGHT, 0, {enter, five, enter}},
+        {"Shift+Right", EditorMode::menu, true, SDL_SCANCODE_RIGHT, KMOD_LSHIFT, {enter, one, enter}},
+        {"Ctrl+Left", EditorMode::menu, true, SDL_SCANCODE_LEFT, KMOD_LCTRL, {enter, minus, one, five, enter}},
+        {"keypad 6, NumLock off", EditorMode::menu, true, SDL_SCANCODE_KP_6, 0, {enter, five, enter}},
+        {"Left on another entry", EditorMode::menu, false, SDL_SCANCODE_LEFT, 0, {KEY_LEFT}},
+        {"Right in the view-angle mode", EditorMode::view, true, SDL_SCANCODE_RIGHT, 0, {KEY_RIGHT}},
+        {"Left at a prompt", EditorMode::prompt, true, SDL_SCANCODE_LEFT, 0, {KEY_LEFT}},
     };
     for (const auto& c : cases) {
         status_record().mode = c.mode;
@@ -182,7 +182,7 @@ TEST_F(WindowKeys, NudgesOnAJointEntryAreTheTypedTurn) {
         EXPECT_EQ(drain_menu(), c.keys) << c.what;
     }
     // Read in order: a key typed behind a nudge comes after all of its keys.
-    status_record().mode = InputMode::menu;
+    status_record().mode = EditorMode::menu;
     key(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
     key(SDL_SCANCODE_UP, SDLK_UP);
     EXPECT_EQ(drain_menu(), (std::vector<int>{enter, five, enter, KEY_UP}));
@@ -232,6 +232,7 @@ TEST_F(WindowKeys, ClosingWithUnsavedTurnsAsksOnce) {
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     EXPECT_EXIT(
         {
+            platform_set_close_check(close_asks_first);
             status_record().unsaved_turns = true;
             SDL_Event e{};
             e.type = SDL_QUIT;

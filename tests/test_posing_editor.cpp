@@ -12,11 +12,11 @@
 #include "editor/posing.h"
 #include "editor/state.h"
 #include "editor/status.h"
+#include "editor/status_record.h"
 #include "editor/undo.h"
 #include "geometry/projection.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
-#include "platform/status_record.h"
 #include "test_menu_support.h"
 
 using namespace menu_test;
@@ -200,7 +200,7 @@ TEST(PosingEditor, ATurnAPinnedLegCannotFollowIsHeldOrRefusedWhole) {
             if (pinned && apart(limb_point(after, foot), limb_point(stance, foot)) > 0.5) held = false;
         }
         const StatusMessage* refusal = nullptr;
-        for (const StatusMessage& m : status_record().messages)
+        for (const StatusMessage& m : message_history())
             if (m.english.find("foot would slide") != std::string::npos) refusal = &m;
         if (refusal == nullptr) {
             EXPECT_TRUE(held);
@@ -393,7 +393,7 @@ TEST(PosingEditor, NoPathTurnsACounterBeyondWhatItHolds) {
     run("");
     const BodyPositions stance = acting_body();
     for (const auto& c : cases) {
-        status_record().messages.clear();
+        message_history().clear();
         run(c.keys, c.reach ? drag : std::vector<PointerEvent>{}, true, c.reach, c.counters);
         if (c.drags) {
             joint_drag_begin(J_r_elbow);
@@ -405,7 +405,7 @@ TEST(PosingEditor, NoPathTurnsACounterBeyondWhatItHolds) {
         const BodyPositions after = acting_body();
         EXPECT_EQ(std::memcmp(&after, &stance, sizeof after), 0) << c.path;
         bool found = false;
-        for (const StatusMessage& m : status_record().messages) found = found || m.english.rfind(c.says, 0) == 0;
+        for (const StatusMessage& m : message_history()) found = found || m.english.rfind(c.says, 0) == 0;
         EXPECT_TRUE(found) << c.path << ": " << c.says;
     }
 }

@@ -8,11 +8,11 @@
 
 #include "body/joints.h"
 #include "editor/state.h"
-#include "geometry/projection.h"
 #include "editor/status.h"
+#include "editor/status_record.h"
 #include "editor/undo.h"
 #include "editor/undo_files.h"
-#include "platform/status_record.h"
+#include "geometry/projection.h"
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
 #include "test_menu_support.h"
@@ -59,7 +59,7 @@ Editing editing() {
 }
 
 std::string last_english() {
-    const auto& history = status_record().messages;
+    const auto& history = message_history();
     return history.empty() ? "" : history.back().english;
 }
 
@@ -87,7 +87,7 @@ TEST(SafeInput, EscAtEveryPromptCancelsAndWritesNothing) {
         EXPECT_TRUE(files() == files_before) << c.what;
         EXPECT_TRUE(editing() == before) << c.what;
         // The exit entry's question about the turn is the last line; the cancel is before it.
-        const auto& history = status_record().messages;
+        const auto& history = message_history();
         ASSERT_GE(history.size(), 2u);
         EXPECT_EQ(history[history.size() - 2].english, "cancelled: nothing was written or changed") << c.what;
         EXPECT_EQ(history[history.size() - 2].tone, MessageTone::refused) << c.what;
@@ -115,7 +115,7 @@ TEST(SafeInput, NumberPromptsRefuseWhatIsNoNumberAndAskAgain) {
     EXPECT_EQ(pose_num, 3);
     EXPECT_TRUE(files() == files_before);
     int refused = 0;
-    for (const StatusMessage& m : status_record().messages) refused += m.english.rfind("not a number", 0) == 0;
+    for (const StatusMessage& m : message_history()) refused += m.english.rfind("not a number", 0) == 0;
     EXPECT_EQ(refused, 3);
 
     fresh();
@@ -188,7 +188,7 @@ TEST(SafeInput, TheExitAndALoadOverUnsavedTurnsAskOnce) {
     interactive(downs(13) + " Enter \"30\" Enter Home" + downs(4) + " Enter");
     EXPECT_EQ(pose_num, 0);
     EXPECT_EQ(v_pitch_r_arm, 30) << "the first choice of the load loads nothing";
-    const auto& history = status_record().messages;
+    const auto& history = message_history();
     ASSERT_GE(history.size(), 2u);
     EXPECT_EQ(history[history.size() - 2].english,
               "joint turns are not saved: choose the load again to load over them");
@@ -207,7 +207,7 @@ TEST(SafeInput, TheHistoryReadsInTimeOrder) {
     fresh();
     file_steps_enable(true);
     interactive(downs(13) + " Enter \"5\" Enter Enter \"5\" Enter Enter \"-2\" Enter Ctrl+Z");
-    const auto& history = status_record().messages;
+    const auto& history = message_history();
     ASSERT_GE(history.size(), 3u);
     const StatusMessage* last = &history.back() - 2;
     EXPECT_EQ(last[0].english, "pitch_r_arm turned +8 in 3 turns, counter 8");
@@ -233,7 +233,7 @@ TEST(SafeInput, TheHistoryReadsInTimeOrder) {
     undo_forget();
     interactive("Ctrl+Z");
     EXPECT_EQ(last_english(), "nothing to take back");
-    EXPECT_EQ(status_record().messages.back().tone, MessageTone::refused);
+    EXPECT_EQ(message_history().back().tone, MessageTone::refused);
 }
 
 }  // namespace

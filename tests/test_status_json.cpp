@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/status_json.h"
+#include "editor/status_json.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "display/320x200.h"
 #include "editor/joint_hints.h"
 #include "editor/status.h"
-#include "platform/status_record.h"
+#include "editor/status_record.h"
 #include "poses/pose_file.h"
 #include "test_menu_support.h"
 #include "text/johab.h"
@@ -94,7 +94,7 @@ TEST(StatusRecord, FollowsTheEntryThePoseTheLibraryAndTheCamera) {
     c_menu = 13;
     publish_status();
     const StatusRecord& s = status_record();
-    EXPECT_EQ(s.mode, InputMode::menu);
+    EXPECT_EQ(s.mode, EditorMode::menu);
     EXPECT_EQ(s.entry, 13);
     EXPECT_TRUE(s.entry_is_joint);
     EXPECT_EQ(s.entry_english, "pitch_r_arm");
@@ -110,7 +110,7 @@ TEST(StatusRecord, FollowsTheEntryThePoseTheLibraryAndTheCamera) {
     c_menu = 5;
     view_angle = 2;
     publish_status();
-    EXPECT_EQ(s.mode, InputMode::centre_move);
+    EXPECT_EQ(s.mode, EditorMode::centre);
     EXPECT_EQ(s.entry_korean, "동작 쓰기");
     EXPECT_EQ(s.entry_english, "save pose");
     EXPECT_FALSE(s.entry_is_joint);

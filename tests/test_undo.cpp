@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "body/joints.h"
+#include "editor/status_record.h"
 #include "editor/undo.h"
 #include "editor/undo_files.h"
-#include "platform/status_record.h"
 #include "platform/write_file.h"
 #include "poses/pose_file.h"
 #include "test_menu_support.h"
@@ -21,7 +21,7 @@ namespace {
 
 // What the last Ctrl+Z or Ctrl+Y said: the history's last line.
 std::string last_message() {
-    const auto& history = status_record().messages;
+    const auto& history = message_history();
     return history.empty() ? std::string() : history.back().english;
 }
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "platform/read_file.h"
-#include "platform/status_record.h"
+#include "text/message_history.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "display/320x200.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
-#include "platform/status_record.h"
 #include "text/hangul.h"
+#include "text/message_history.h"
 #include "text/message_line.h"
 
 namespace {

@@ -3,17 +3,15 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/status_record.h"
+#include "platform/show.h"
 #include "text/hangul.h"
+#include "text/message_history.h"
 #include "text/text_words.h"
 
 void show_prompt(const char* text) {
     houttextxy2(PROMPT_X, PROMPT_Y, text, PROMPT_COLOUR);
-    StatusRecord& status = status_record();
-    status.prompt_korean = utf8_of_johab(text);
-    status.prompt_english = words_of(text).english;
-    status.typed.clear();
-    status_record_changed();
+    prompt_words() = {utf8_of_johab(text), words_of(text).english, ""};
+    platform_show_changed();
 }
 
 void show_message(const char* text, int colour) {
@@ -26,8 +24,8 @@ void show_message(const char* text, int colour) {
 }
 
 void status_typed(const char* line) {
-    status_record().typed = line != nullptr ? line : "";
-    status_record_changed();
+    prompt_words().typed = line != nullptr ? line : "";
+    platform_show_changed();
 }
 
 namespace {
@@ -36,25 +34,20 @@ std::string asked_korean, asked_english;
 }  // namespace
 
 void status_prompt_again() {
-    StatusRecord& status = status_record();
-    status.prompt_korean = asked_korean;
-    status.prompt_english = asked_english;
-    status.typed.clear();
-    status_record_changed();
+    prompt_words() = {asked_korean, asked_english, ""};
+    platform_show_changed();
 }
 
 void status_line_ended() {
-    StatusRecord& status = status_record();
-    if (status.prompt_korean.empty()) return;
-    asked_korean = status.prompt_korean;
-    asked_english = status.prompt_english;
+    PromptWords& prompt = prompt_words();
+    if (prompt.korean.empty()) return;
+    asked_korean = prompt.korean;
+    asked_english = prompt.english;
     // The question and its answer stay in the history, so what was typed can
     // still be read after the command has run.
-    std::string korean = status.prompt_korean + status.typed;
-    std::string english = status.prompt_english.empty() ? "" : status.prompt_english + " " + status.typed;
-    status.prompt_korean.clear();
-    status.prompt_english.clear();
-    status.typed.clear();
+    std::string korean = prompt.korean + prompt.typed;
+    std::string english = prompt.english.empty() ? "" : prompt.english + " " + prompt.typed;
+    prompt = {};
     // Each answer a topic of its own: answers never stand in for each other.
     static unsigned answers = 0;
     status_add_message(

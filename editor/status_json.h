@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/panel_lines.h"
-#include "platform/status_record.h"
+#include "editor/status_record.h"
+#include "platform/show.h"
 
 // Also "lines": the panel's lines as the window shows them (panel_lines.h).
 std::string status_json(const StatusRecord& record);

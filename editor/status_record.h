@@ -1,43 +1,20 @@
 // What the editor is doing, as plain data for whatever sits outside the
 // 320 x 200 frame: the window's information panel, a web page beside its
-// canvas. The editor and the layers under it fill the one record as things
-// happen; a back end only reads it. Texts are UTF-8; a Korean text comes with
-// its English words where the program has them.
+// canvas. The editor fills the one record as things happen; what the layers
+// under it report (the prompt and the messages, text/message_history.h; the
+// sequence's progress, poses/sequence.h; the window's screenshot,
+// platform/show.h) is copied in whenever the record is shown. Texts are
+// UTF-8; a Korean text comes with its English words where the program has
+// them.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class InputMode : uint8_t {
-    menu,         // arrows move the cursor, Enter runs the entry
-    view_angle,   // arrows turn the camera
-    centre_move,  // arrows move the body on the screen
-    typing,       // a prompt waits for a line
-    playback,     // a pose sequence plays until a key
-    timeline,     // a mode of the editor's own: its words are in mode_lines
-};
-
-enum class MessageTone : uint8_t {
-    plain,    // a question with its answer, a notice
-    done,     // a save, a turn, a step taken back or made again went through
-    refused,  // nothing was done and nothing changed, and why (a cancel, a question asked first)
-    failed,   // the command could not do its work
-};
-
-struct StatusMessage {
-    std::string korean, english;
-    MessageTone tone = MessageTone::plain;
-    // A message with the topic of the last one takes its place (repeats of
-    // one thing read as one line); empty: a line of its own.
-    std::string topic;
-};
-
-// A line in frame pixels (0..320, 0..200, fractions allowed): outlines drawn
-// over the frame by the back end, never into it.
-struct FrameSegment {
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
+#include "editor/mode.h"
+#include "platform/show.h"
+#include "text/message_history.h"
 
 // Lines drawn over the frame in one colour (0xRRGGBB), under the outlines.
 struct FrameMark {
@@ -51,28 +28,17 @@ struct PoseNote {
     bool warning = false;
 };
 
-// Characters first .. first + count - 1 of a strip's line, each in a cell of
-// its own on one colour (0xRRGGBB).
-struct CellSpan {
-    int first = 0, count = 0;
-    uint32_t rgb = 0;
-    bool operator==(const CellSpan&) const = default;
-};
-
-// A line of a mode's own. A strip's characters stand in columns of one width
-// and are never wrapped (the panel's edge cuts them), so that strips above
-// each other line up column for column; some of them on coloured cells.
+// A line of a mode's own; a strip as the panel's (platform/show.h).
 struct ModeLine {
     std::string text;
     bool strip = false;
     std::vector<CellSpan> cells = {};
 };
 
-constexpr int STATUS_MESSAGES = 6;  // the short history kept
 constexpr int STATUS_SEQUENCE_SIZE = 20;
 
 struct StatusRecord {
-    InputMode mode = InputMode::menu;
+    EditorMode mode = EditorMode::menu;
 
     // The highlighted menu entry.
     int entry = 0;
@@ -122,22 +88,22 @@ struct StatusRecord {
     std::vector<FrameMark> marks;
     std::vector<PoseNote> pose_notes;
 
-    // Filled by the window itself.
-    std::string screenshot_path;
-    bool close_asked = false;  // closing now would lose joint turns: asked once
+    std::string screenshot_path;  // the window's last F12 (platform_screenshot_note)
+    bool close_asked = false;     // closing now would lose joint turns: asked once
 };
 
 // The one record of this run.
 StatusRecord& status_record();
 
-// Called after a change: a back end that shows the record draws it again.
+// Called after a change: what the layers below report is copied in, and the
+// back end is handed what to show of it (platform_show).
 void status_record_changed();
+
+// What the back ends show of a record: the panel's lines, the outlines over
+// the frame, the page's JSON.
+Showing showing_of(const StatusRecord& status);
 
 // A close of the window (or of an interactive headless run) was asked for:
 // true when it asks first, since joint turns would be lost and it has not
 // asked yet; false when the close goes ahead.
 bool close_asks_first();
-
-// A message for the history, after the ones before it (or in the place of
-// the last one, of the same topic); the oldest give way.
-void status_add_message(StatusMessage message);

@@ -1,17 +1,20 @@
-#include "platform/panel_lines.h"
+#include "editor/panel_lines.h"
 
 #include <cstdio>
 
 namespace {
 
-std::string mode_words(const StatusRecord& s) {
-    switch (s.mode) {
-        case InputMode::menu: return "Menu: Up/Down choose, Enter runs the entry";
-        case InputMode::view_angle: return "View angle: arrows turn the camera, Enter back to the menu";
-        case InputMode::centre_move: return "Centre move: arrows move the body, Enter back to the menu";
-        case InputMode::typing: return "Typing: Enter ends the line, Esc cancels the command";
-        case InputMode::playback: return "Playing the sequence: any key stops it";
-        case InputMode::timeline: return "Timeline (F6 leaves it)";
+std::string mode_words(EditorMode mode) {
+    switch (mode) {
+        case EditorMode::menu:
+        case EditorMode::exiting: return "Menu: Up/Down choose, Enter runs the entry";
+        case EditorMode::view: return "View angle: arrows turn the camera, Enter back to the menu";
+        case EditorMode::centre: return "Centre move: arrows move the body, Enter back to the menu";
+        // A sequence entry types pose numbers.
+        case EditorMode::prompt:
+        case EditorMode::sequence_entry: return "Typing: Enter ends the line, Esc cancels the command";
+        case EditorMode::playback: return "Playing the sequence: any key stops it";
+        case EditorMode::timeline: return "Timeline (F6 leaves it)";
     }
     return "";
 }
@@ -59,15 +62,9 @@ void add_sequence(std::vector<PanelLine>& out, const StatusRecord& s) {
 
 }  // namespace
 
-uint32_t cell_ink(uint32_t rgb) {
-    // Relative luminance, roughly: green weighs most, blue least.
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return 299 * r + 587 * g + 114 * b >= 140000 ? 0x101010 : 0xF0F0F0;
-}
-
 std::vector<PanelLine> panel_lines(const StatusRecord& s) {
     std::vector<PanelLine> out;
-    out.push_back({mode_words(s), PanelTone::heading});
+    out.push_back({mode_words(s.mode), PanelTone::heading});
     for (const ModeLine& line : s.mode_lines) out.push_back({line.text, PanelTone::plain, line.strip, line.cells});
     if (s.close_asked)
         out.push_back({"Joint turns are not saved. Close the window again to quit.", PanelTone::warning});
@@ -80,7 +77,7 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
         if (!s.joint_hint.empty()) out.push_back({s.joint_hint, PanelTone::quiet});
         if (!s.joint_range.empty())
             out.push_back({s.joint_range, s.joint_past_range ? PanelTone::warning : PanelTone::quiet});
-        if (s.mode == InputMode::menu) out.push_back({"Left/Right turn it by 5 (Shift 1, Ctrl 15)", PanelTone::quiet});
+        if (menu_shown(s.mode)) out.push_back({"Left/Right turn it by 5 (Shift 1, Ctrl 15)", PanelTone::quiet});
     } else {
         out.push_back(
             {"Entry " + std::to_string(s.entry) + ": " + both(s.entry_korean, s.entry_english), PanelTone::plain});
@@ -97,7 +94,7 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
         out.push_back({s.prompt_korean + s.typed + CARET, PanelTone::typed});
         if (!s.prompt_english.empty()) out.push_back({s.prompt_english + " " + s.typed, PanelTone::quiet});
     }
-    if (s.mode == InputMode::playback && s.playing_entry >= 0)
+    if (s.mode == EditorMode::playback && s.playing_entry >= 0)
         out.push_back(
             {"Playing entry " + std::to_string(s.playing_entry + 1) + ": pose " + std::to_string(s.playing_pose),
              PanelTone::plain});

@@ -1,9 +1,11 @@
 // One object, the record's fields under their own names; floats that are no
 // number (a zoom pushed to its end) become null, which JSON can carry.
-#include "platform/status_json.h"
+#include "editor/status_json.h"
 
 #include <cmath>
 #include <cstdio>
+
+#include "editor/panel_lines.h"
 
 namespace {
 
@@ -20,14 +22,17 @@ const char* tone_name(PanelTone t) {
     return "plain";
 }
 
-const char* mode_name(InputMode m) {
+// The page's script knows the modes by these names (web/page.js).
+const char* mode_name(EditorMode m) {
     switch (m) {
-        case InputMode::menu: return "menu";
-        case InputMode::view_angle: return "view_angle";
-        case InputMode::centre_move: return "centre_move";
-        case InputMode::typing: return "typing";
-        case InputMode::playback: return "playback";
-        case InputMode::timeline: return "timeline";
+        case EditorMode::menu:
+        case EditorMode::exiting: return "menu";
+        case EditorMode::view: return "view_angle";
+        case EditorMode::centre: return "centre_move";
+        case EditorMode::prompt:
+        case EditorMode::sequence_entry: return "typing";
+        case EditorMode::playback: return "playback";
+        case EditorMode::timeline: return "timeline";
     }
     return "menu";
 }
