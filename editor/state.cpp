@@ -9,6 +9,7 @@
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "display/320x200.h"
+#include "editor/data_files.h"
 #include "editor/gestures.h"
 #include "editor/menu.h"
 #include "editor/nudge.h"
@@ -129,6 +130,7 @@ void centre_key(int key) {
 }  // namespace
 
 void set_init() {
+    protect_data_files();
     platform_set_composer(status_record_changed);
     platform_set_close_check(close_asks_first);
     platform_set_help(help_lines(), panel_lines_json(help_lines()));

@@ -15,27 +15,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "editor/data_files.h"
 #include "platform/read_file.h"
 #include "poses/file_format.h"
 #include "poses/motion_file.h"
 #include "text/file_failure.h"
-#include "text/hangul.h"
 
 namespace {
-
-struct OwnFile {
-    const char* name;
-    long size;  // exact size, 0 for any
-};
-
-constexpr long PALETTE_BYTES = 768;
-constexpr std::array<OwnFile, 5> OWN_FILES = {{
-    {"POSE_NEW.DAT", 0},
-    {"PALETTE.DAT", PALETTE_BYTES},
-    {"HANGUL.FNT", long(sizeof HF1 + sizeof HF2 + sizeof HF3)},
-    {"ENGLISH.FNT", long(sizeof EF)},
-    {"MOTION.DAT", 0},
-}};
 
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -118,7 +104,7 @@ FileFailureWords library_problem(const std::string& path, long size) {
 }  // namespace
 
 std::string user_file_name(const std::string& name) {
-    for (const OwnFile& f : OWN_FILES)
+    for (const DataFile& f : DATA_FILES)
         if (upper(name) == f.name) return f.name;
     return is_sequence_name(name) || is_motion_file_name(name) ? name : std::string();
 }
@@ -128,7 +114,7 @@ FileFailureWords check_user_file(const std::string& name, const std::string& pat
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return unreadable(name);
     const long size = long(st.st_size);
     if (size == 0) return {name + ": 빈 파일입니다.", name + " is empty."};
-    for (const OwnFile& f : OWN_FILES) {
+    for (const DataFile& f : DATA_FILES) {
         if (name != f.name) continue;
         if (f.size != 0 && size != f.size) {
             const std::string has = std::to_string(size), wants = std::to_string(f.size);

@@ -516,21 +516,27 @@ SaveResult create_whole(const char* path, const void* bytes, size_t size) {
     return write_new_version(target, existing, Prefix{}, bytes, size, Landing::only_if_new);
 }
 
-bool is_editor_data_file(const char* path) {
+namespace {
+std::vector<std::string> protected_names;
+}  // namespace
+
+void protect_files(std::vector<std::string> names) { protected_names = std::move(names); }
+
+bool is_protected_file(const char* path) {
     if (path == nullptr) return false;
     bool named = false;
     std::filesystem::path target;
     const bool found = walk_links(path, target, [&](const std::filesystem::path& hop) {
         const std::string name = hop.filename().string();
-        for (const char* own : EDITOR_DATA_FILES)
-            if (strcasecmp(name.c_str(), own) == 0) named = true;
+        for (const std::string& own : protected_names)
+            if (strcasecmp(name.c_str(), own.c_str()) == 0) named = true;
     });
     if (named || !found) return named;
     // A hard link, or a name that reaches one by a folder link.
     struct stat file;
     if (stat(target.c_str(), &file) != 0) return false;
     for (const std::filesystem::path& folder : {std::filesystem::path("."), folder_of(target)})
-        for (const char* own : EDITOR_DATA_FILES) {
+        for (const std::string& own : protected_names) {
             struct stat data;
             if (stat((folder / own).c_str(), &data) == 0 && data.st_dev == file.st_dev && data.st_ino == file.st_ino)
                 return true;
@@ -547,6 +553,6 @@ std::string save_failure_text(SaveResult result, int error) {
 }
 
 SaveResult write_output(const char* path, const void* bytes, size_t size, SaveTrace* trace) {
-    if (is_editor_data_file(path)) return failed(SaveResult::refused, EPERM);
+    if (is_protected_file(path)) return failed(SaveResult::refused, EPERM);
     return replace_whole(path, bytes, size, trace);
 }

@@ -73,24 +73,24 @@ SaveResult replace_whole(const char* path, const void* bytes, size_t size, SaveT
 // pictures, which never write over an earlier one.
 SaveResult create_whole(const char* path, const void* bytes, size_t size);
 
-// The editor's own data files. An output written over one of them by mistake
-// (a picture, a sequence, an export) would leave the editor without its poses,
-// palette or fonts at the next start.
-constexpr const char* EDITOR_DATA_FILES[] = {"POSE_NEW.DAT", "PALETTE.DAT", "HANGUL.FNT", "ENGLISH.FNT", "MOTION.DAT"};
+// Names no output may land on: the data a program reads at its next start,
+// handed in by that program before its first write. Each call replaces the
+// names before.
+void protect_files(std::vector<std::string> names);
 
-// Whether a write to path would land on one of the editor's data files: path or
+// Whether a write to path would land on one of the protected files: path or
 // any link on the way to its target (dangling or not) has one of their names
 // in any letter case, as they were typed on the DOS machines these files come
 // from, or the target is the same file as one of them in the current folder
 // or in its own folder.
-bool is_editor_data_file(const char* path);
+bool is_protected_file(const char* path);
 
 // The way every output (pictures, exports, sequences) is written: refused
-// without touching anything when is_editor_data_file, else replace_whole.
+// without touching anything when is_protected_file, else replace_whole.
 SaveResult write_output(const char* path, const void* bytes, size_t size, SaveTrace* trace = nullptr);
 
-// Why a save failed, for a message: for `refused` that the file is one of the
-// editor's data files, else file_error_text(error), for a lock that stayed
+// Why a save failed, for a message: for `refused` that the file is a
+// protected one, else file_error_text(error), for a lock that stayed
 // taken with the program that held it where the system tells.
 std::string save_failure_text(SaveResult result, int error);
 

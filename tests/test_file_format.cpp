@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "editor/data_files.h"
+#include "platform/write_file.h"
 #include "poses/file_format.h"
 #include "test_support.h"
 
@@ -40,7 +42,10 @@ mode_t mode_of(const fs::path& p) {
 // drops to an unprivileged user.
 class FileFormat : public ::testing::Test {
 protected:
-    void SetUp() override { dir_.enter(); }
+    void SetUp() override {
+        dir_.enter();
+        protect_data_files();
+    }
     std::set<std::string> listing() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_.path())) names.insert(e.path().filename().string());
@@ -275,14 +280,14 @@ TEST_F(FileFormat, OutputsNeverLandOnTheEditorsDataFiles) {
     fs::create_symlink("sub/out.png", "to-out");
     for (const char* path : {"POSE_NEW.DAT", "pose_new.dat", "sub/Palette.Dat", "ENGLISH.FNT", "hangul.fnt",
                              "sub/font-copy", "to-motion", "to-to-motion", "to-hangul", "./MOTION.DAT"}) {
-        EXPECT_TRUE(is_editor_data_file(path)) << path;
+        EXPECT_TRUE(is_protected_file(path)) << path;
         EXPECT_EQ(write_output(path, NEW.data(), NEW.size()), SaveResult::refused) << path;
     }
     EXPECT_EQ(read_bytes("ENGLISH.FNT"), Bytes(3, 9));
     EXPECT_EQ(listing(),
               (std::set<std::string>{"ENGLISH.FNT", "sub", "to-hangul", "to-motion", "to-out", "to-to-motion"}));
     for (const char* path : {"out.png", "to-out", "POSE_NEW.DAT.png", "sub/MOTION"}) {
-        EXPECT_FALSE(is_editor_data_file(path)) << path;
+        EXPECT_FALSE(is_protected_file(path)) << path;
         EXPECT_EQ(write_output(path, NEW.data(), NEW.size()), SaveResult::saved) << path;
     }
     EXPECT_EQ(read_bytes("sub/out.png"), NEW);
@@ -388,8 +393,10 @@ TEST_F(FileFormat, AFileReplacedDuringTheSaveIsKeptAndSavedInto) {
         save_over = true;
         mover.join();
         const Bytes now = read_bytes("A.DAT");
-        if (now == saved_into) ++caught_in_time;
-        else EXPECT_EQ(now, other) << "the file put in the save's place was lost";
+        if (now == saved_into)
+            ++caught_in_time;
+        else
+            EXPECT_EQ(now, other) << "the file put in the save's place was lost";
     }
     EXPECT_GT(caught_in_time, 0) << "the other file never arrived during a save";
     // A rewrite made from the file as read (pose-tool's library maintenance)

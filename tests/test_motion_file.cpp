@@ -3,6 +3,7 @@
 // frame lies.
 #include <gtest/gtest.h>
 
+#include "editor/data_files.h"
 #include "poses/motion_file.h"
 #include "test_support.h"
 
@@ -123,6 +124,7 @@ TEST(MotionFile, ReadsWholeFilesOnlyAndWritesThroughTheSafePath) {
     write_text("dos.motion", dos);
     EXPECT_EQ(format_motion(read_motion_file("dos.motion").motion), format_motion(m));
 
+    protect_data_files();  // as every program that writes beside them does first
     EXPECT_EQ(write_motion_file("MOTION.DAT", m), SaveResult::refused);
     EXPECT_FALSE(fs::exists("MOTION.DAT"));
     fs::create_directory("folder.motion");

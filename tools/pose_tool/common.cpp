@@ -299,7 +299,7 @@ bool may_write(const char* subcommand, const std::string& path) {
             return false;
         }
     }
-    if (is_editor_data_file(path.c_str())) {
+    if (is_protected_file(path.c_str())) {
         report(EXIT_PROBLEM, subcommand, "will not write over %s: %s; nothing written", path.c_str(),
                save_failure_text(SaveResult::refused, 0).c_str());
         return false;

@@ -151,7 +151,7 @@ int cmd_import(int argc, char** argv) {
     // The library is the one editor file a pose may go into.
     std::string base = std::filesystem::path(lib).filename().string();
     for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (is_editor_data_file(lib.c_str()) && base != "POSE_NEW.DAT")
+    if (is_protected_file(lib.c_str()) && base != "POSE_NEW.DAT")
         return report(EXIT_PROBLEM, sub, "will not append a pose to %s, which is no pose library; nothing written",
                       lib.c_str());
     std::error_code ec;

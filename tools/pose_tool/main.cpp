@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/data_files.h"
 #include "platform/write_file.h"
 #include "tools/pose_tool/commands.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     // A file-size limit then makes a write fail with EFBIG, which every write
     // reports and undoes, instead of killing the tool in the middle of a file.
     std::signal(SIGXFSZ, SIG_IGN);
+    protect_data_files();
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         usage(stdout);
         return 0;
