@@ -1,5 +1,6 @@
 #include "editor/nudge.h"
 
+#include "editor/input.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/us_layout.h"
@@ -29,7 +30,7 @@ std::vector<int> keys_of_arrow_code(const StatusRecord& status, int code) {
 }
 
 int read_menu_key() {
-    const int code = bioskey_with_mods();
+    const int code = next_key();
     if (!is_arrow_code(code)) return code;
     std::vector<int> keys = keys_of_arrow_code(status_record(), code);
     // The rest go back under the keyboard service, so the prompt the first opens reads them.

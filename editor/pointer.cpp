@@ -40,8 +40,9 @@ struct Pointer {
 };
 
 Pointer g;
+std::vector<int> answer;  // the keys the event being heard stands for
 
-void post(int key) { platform_post_key(key); }
+void post(int key) { answer.push_back(key); }
 void repeat(int key, int n) {
     for (int i = 0; i < n; ++i) post(key);
 }
@@ -221,19 +222,19 @@ void released(const PointerEvent& e) {
 
 }  // namespace
 
-void pointer_event(const PointerEvent& e) {
+std::vector<int> pointer_event(const PointerEvent& e) {
     if (editor_mode() == EditorMode::timeline) return timeline_pointer(e);
+    answer.clear();
     // Where gestures do not act a press, a release, a drag or the wheel
     // changes nothing, and a gesture under way ends without acting.
     if (!gestures_act(editor_mode()) && e.kind != PointerEvent::LEAVE) {
         pointer_drop_gesture();
-        return;
+        return {};
     }
     switch (e.kind) {
         case PointerEvent::MOVE: moved(e); break;
         case PointerEvent::DOWN:
-            if (g.gesture != Gesture::none) return;  // a second button during a gesture is ignored
-            pressed(e);
+            if (g.gesture == Gesture::none) pressed(e);  // a second button during a gesture is ignored
             break;
         case PointerEvent::UP:
             if (g.gesture != Gesture::none && e.button == g.pressed) released(e);
@@ -244,6 +245,7 @@ void pointer_event(const PointerEvent& e) {
             tell();
             break;
     }
+    return std::move(answer);
 }
 
 void pointer_drop_gesture() {

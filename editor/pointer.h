@@ -10,8 +10,10 @@
 #include "editor/status_record.h"
 #include "platform/events.h"
 
-// The listener set_init hands to the keyboard service.
-void pointer_event(const PointerEvent& event);
+// What a pointer event does, taken where the editor reads (editor/input.h):
+// a gesture acts at once; the keys it stands for come back, to be read in its
+// place (GESTURE_FRAME_KEY for the frame a gesture that acted asks).
+std::vector<int> pointer_event(const PointerEvent& event);
 
 // The outlines for the body as it is projected now (called once per frame).
 void publish_pointer_status(StatusRecord& status);

@@ -132,10 +132,8 @@ void centre_key(int key) {
 void set_init() {
     protect_data_files();
     platform_set_composer(status_record_changed);
-    platform_set_close_check(close_asks_first);
     platform_set_help(help_lines(), panel_lines_json(help_lines()));
     sequence_hooks = {draw_frame};
-    platform_set_pointer_listener(pointer_event);
     file_steps_enable(platform_interactive());
     set_start_camera();
 

@@ -38,10 +38,3 @@ void status_record_changed() {
     s.screenshot_path = platform_screenshot_note();
     platform_show(showing_of(s));
 }
-
-bool close_asks_first() {
-    if (!g_status.unsaved_turns || g_status.close_asked) return false;
-    g_status.close_asked = true;
-    status_record_changed();
-    return true;
-}

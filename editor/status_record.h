@@ -102,8 +102,3 @@ void status_record_changed();
 // What the back ends show of a record: the panel's lines, the outlines over
 // the frame, the page's JSON.
 Showing showing_of(const StatusRecord& status);
-
-// A close of the window (or of an interactive headless run) was asked for:
-// true when it asks first, since joint turns would be lost and it has not
-// asked yet; false when the close goes ahead.
-bool close_asks_first();

@@ -16,6 +16,7 @@
 #include "body/mesh.h"
 #include "display/320x200.h"
 #include "editor/gestures.h"
+#include "editor/input.h"
 #include "editor/mode.h"
 #include "editor/parts_on_screen.h"
 #include "editor/posing.h"
@@ -252,12 +253,12 @@ void play() {
         tl.at.frame = (tl.at.frame + 1) % frames();
         follow_playhead();
         draw_timeline_frame();
-        if (platform_kbhit()) break;
+        if (playback_interrupted()) break;
     }
     tl.at.playing = false;
     platform_set_playback_pace(0);
     // The key that stopped the playback does nothing else.
-    platform_bioskey();
+    take_interrupting_key();
 }
 
 void add_key() {
@@ -433,9 +434,11 @@ bool fighter_at(int x, int y) {
 }
 Press press;
 constexpr int SCRUB_PIXELS = 4;
+std::vector<int> answer;  // the keys the pointer event being heard stands for
 
+void post(int key) { answer.push_back(key); }
 void post_times(int key, int n) {
-    for (int i = 0; i < n; ++i) platform_post_key(key);
+    for (int i = 0; i < n; ++i) post(key);
 }
 
 constexpr int REACH_DRAG_START = 3;  // frame pixels, as in the editor's view
@@ -469,7 +472,7 @@ void reach_moved(const PointerEvent& e) {
         reach_drag_to_point({onto->x, onto->y, onto->z});
     else
         reach_drag_to(dx, dy);
-    platform_post_key(GESTURE_FRAME_KEY);
+    post(GESTURE_FRAME_KEY);
 }
 
 void reach_released() {
@@ -487,7 +490,7 @@ void reach_released() {
             for (const JointTurn& t : turns) add_to_counter(m.keys[k].turns[t.joint], t.degrees);
         });
     tl.at.frame = key_first_frame(tl.motion, tl.at.key);
-    platform_post_key(GESTURE_FRAME_KEY);
+    post(GESTURE_FRAME_KEY);
 }
 
 }  // namespace
@@ -503,7 +506,8 @@ void timeline_side_camera() {
     ty = 160;
 }
 
-void timeline_pointer(const PointerEvent& e) {
+std::vector<int> timeline_pointer(const PointerEvent& e) {
+    answer.clear();
     switch (e.kind) {
         case PointerEvent::WHEEL: post_times(e.wheel_y > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(e.wheel_y)); break;
         case PointerEvent::DOWN:
@@ -520,7 +524,7 @@ void timeline_pointer(const PointerEvent& e) {
                 if (press.reaching)
                     reach_released();
                 else
-                    platform_post_key(KEY_SPACE);  // a click: as without reach
+                    post(KEY_SPACE);  // a click: as without reach
                 press.reach_limb = -1;
                 break;
             }
@@ -530,11 +534,11 @@ void timeline_pointer(const PointerEvent& e) {
             else if (press.button == BUTTON_LEFT && frames_moved != 0)
                 post_times(frames_moved > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(frames_moved));
             else if (press.button == BUTTON_LEFT)
-                platform_post_key(KEY_SPACE);
+                post(KEY_SPACE);
             else if (press.button == BUTTON_RIGHT)
-                platform_post_key(KEY_PGDN);
+                post(KEY_PGDN);
             else if (press.button == BUTTON_MIDDLE)
-                platform_post_key(KEY_PGUP);
+                post(KEY_PGUP);
             break;
         }
         case PointerEvent::MOVE:
@@ -542,6 +546,7 @@ void timeline_pointer(const PointerEvent& e) {
             break;
         case PointerEvent::LEAVE: break;
     }
+    return std::move(answer);
 }
 
 bool timeline_available() { return platform_interactive(); }
@@ -569,7 +574,7 @@ void timeline_mode() {
     tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
     for (;;) {
         draw_timeline_frame();
-        const int key = platform_bioskey();
+        const int key = plain_key(next_key());
         // Any other key read during a reach puts the fighter back first; its
         // release then does nothing.
         if (key != GESTURE_FRAME_KEY && press.reaching) {

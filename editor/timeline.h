@@ -4,6 +4,7 @@
 // a strike lands and its frame data, played at the game's rate, saved and
 // opened as motion files and written out as game source.
 #pragma once
+#include <vector>
 
 // Whether F6 opens the timeline in this run: not in a plain headless run,
 // which stays the design's key for key.
@@ -15,7 +16,7 @@ struct PointerEvent;
 // in the key by a degree a frame pixel ({ and }), from anywhere else scrubs a
 // frame per 4 frame pixels; a left click plays or stops; a right click goes
 // to the next key and a middle click to the key before.
-void timeline_pointer(const PointerEvent& e);
+std::vector<int> timeline_pointer(const PointerEvent& e);
 
 // Runs the timeline until F6 again, then puts the editor's body, counters and
 // camera back as they were.

@@ -14,8 +14,14 @@ struct Backend {
     virtual void palette_changed() {}
     virtual void wait_retrace() = 0;
     virtual void frame_shown() = 0;
-    virtual int bioskey() = 0;  // never returns when the input has ended
-    virtual int kbhit() = 0;
+    // Returns once the event queue holds an event; never returns when the input has ended.
+    virtual void wait_event() = 0;
+    // Between two frames of a playback: input taken into the queue, the
+    // frame held up for its share of the second unless a key or a close
+    // request comes first. True when a key waits that is not queued yet (a
+    // plain headless script's next key stays in the script until it is read).
+    virtual bool playback_wait() = 0;
+    virtual void show_panel() {}
     virtual std::string last_error() const { return {}; }
     virtual void message_shown() {}
     virtual void set_status(const std::string&) {}

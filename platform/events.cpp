@@ -1,41 +1,48 @@
 #include "platform/events.h"
 
+#include <algorithm>
+
+#include "platform/keyboard.h"
+
 void EventQueue::post_key(int code) {
-    ++keys_posted_;
-    if (answer_)
-        answer_->push_back(code);
-    else
-        events_.push_back(code);
+    ++keys_posted_, ++acts_posted_;
+    events_.push_back(code);
 }
 
 void EventQueue::post_pointer(const PointerEvent& event) {
     pointer_ = event;
+    if (event.kind == PointerEvent::DOWN || event.kind == PointerEvent::WHEEL) ++acts_posted_;
     events_.push_back(event);
 }
 
-bool EventQueue::key_waiting() {
-    while (!events_.empty()) {
-        const auto* event = std::get_if<PointerEvent>(&events_.front());
-        if (!event) return true;
-        PointerEvent heard = *event;
-        events_.pop_front();
-        // A listener must not read keys; if it does, what it passes over is dropped, not heard twice.
-        if (!listener_ || answer_) continue;
-        std::vector<int> keys;
-        answer_ = &keys;
-        listener_(heard);
-        answer_ = nullptr;
-        events_.insert(events_.begin(), keys.begin(), keys.end());
-    }
-    return false;
+void EventQueue::post_close() {
+    ++keys_posted_, ++acts_posted_;
+    events_.push_back(CloseRequest{});
 }
 
 void EventQueue::unread_keys(const std::vector<int>& keys) { events_.insert(events_.begin(), keys.begin(), keys.end()); }
 
+InputEvent EventQueue::take() {
+    InputEvent event = events_.front();
+    events_.pop_front();
+    return event;
+}
+
+bool EventQueue::key_waiting() {
+    while (!events_.empty() && std::holds_alternative<PointerEvent>(events_.front())) events_.pop_front();
+    return !events_.empty();
+}
+
 int EventQueue::take_key() {
-    int code = std::get<int>(events_.front());
+    if (std::holds_alternative<CloseRequest>(events_.front())) return KEY_ESC;
+    const int code = std::get<int>(events_.front());
     events_.pop_front();
     return code;
+}
+
+bool EventQueue::key_or_close_queued() const {
+    return std::any_of(events_.begin(), events_.end(),
+                       [](const InputEvent& e) { return !std::holds_alternative<PointerEvent>(e); });
 }
 
 EventQueue& platform_events() {
@@ -47,6 +54,4 @@ void platform_post_key(int code) { platform_events().post_key(code); }
 
 void platform_post_pointer(const PointerEvent& event) { platform_events().post_pointer(event); }
 
-void platform_set_pointer_listener(PointerListener listener) {
-    platform_events().set_pointer_listener(std::move(listener));
-}
+void platform_post_close() { platform_events().post_close(); }

@@ -1,12 +1,17 @@
-// What the back ends deliver, in the order it happened: keys, and the pointer
-// in frame pixels. The keyboard service (bioskey, kbhit) reads keys only;
-// pointer events go to whoever listens for them, at the moment the keyboard
-// service looks past them, so they never count as a waiting key and a
-// sequence playback that polls kbhit runs on while the mouse moves.
+// What the back ends deliver, in the order it happened: keys, the pointer in
+// frame pixels, and a request to close (the window's close button, a key
+// script's `close`). The platform only queues them; what they mean is the
+// editor's, which takes them one at a time where it reads (platform_next_event).
+//
+// The keyboard service (bioskey, kbhit) that the prompts and the sequence
+// playback read sees keys only: pointer events ahead of a key are passed
+// over, so a moving mouse never counts as a waiting key and never stops a
+// playback; a waiting close request reads as Esc and stays queued, so
+// whatever a person is in the middle of ends as Esc ends it, and the editor
+// takes the close once control is back with it.
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <variant>
 #include <vector>
 
@@ -39,43 +44,53 @@ struct PointerEvent {
     bool operator==(const PointerEvent&) const = default;
 };
 
-using InputEvent = std::variant<int, PointerEvent>;  // int: a key, BIOS code as bioskey returns it
+// The person asked to close the program.
+struct CloseRequest {
+    bool operator==(const CloseRequest&) const = default;
+};
 
-// Hears the pointer events; what it posts as keys while it runs takes the
-// pointer event's place in the queue, ahead of keys that came after it, so a
-// click that stands for a key sequence is read where the click happened.
-using PointerListener = std::function<void(const PointerEvent&)>;
+using InputEvent = std::variant<int, PointerEvent, CloseRequest>;  // int: a key, BIOS code as bioskey returns it
 
 class EventQueue {
 public:
     void post_key(int code);
     void post_pointer(const PointerEvent& event);
+    void post_close();
     // Ahead of everything waiting; not counted as posted, since no one typed them.
     void unread_keys(const std::vector<int>& keys);
 
-    // Hands the pointer events ahead of the first key to the listener (or
-    // drops them without one), then tells whether a key waits.
-    bool key_waiting();
-    // The first key; call only when key_waiting() said so.
-    int take_key();
+    bool empty() const { return events_.empty(); }
+    // The first event, left in place; null when none waits.
+    const InputEvent* front() const { return events_.empty() ? nullptr : &events_.front(); }
+    // The first event, taken; call only when one waits.
+    InputEvent take();
 
-    void set_pointer_listener(PointerListener listener) { listener_ = std::move(listener); }
+    // The keyboard service's view: drops the pointer events ahead of the
+    // first key or close request, then tells whether one waits.
+    bool key_waiting();
+    // The first key, taken; a close request reads as Esc and stays. Call
+    // only when key_waiting() said so.
+    int take_key();
+    // A key or a close request anywhere in the queue, nothing dropped.
+    bool key_or_close_queued() const;
+
     // The pointer as last posted (all zero before any pointer event).
     const PointerEvent& pointer() const { return pointer_; }
-    // Keys posted so far, taken or not: a wait can tell that one came.
+    // Keys and close requests posted so far, taken or not: a playback's wait
+    // can tell that one came (the pointer never ends a playback).
     unsigned long keys_posted() const { return keys_posted_; }
-    bool empty() const { return events_.empty(); }
+    // Those and the pointer's presses and wheel turns: a message held up
+    // ends at the next thing a person does, a mere move aside.
+    unsigned long acts_posted() const { return acts_posted_; }
 
 private:
     std::deque<InputEvent> events_;
-    PointerListener listener_;
     PointerEvent pointer_;
-    unsigned long keys_posted_ = 0;
-    std::vector<int>* answer_ = nullptr;  // while the listener runs: its keys
+    unsigned long keys_posted_ = 0, acts_posted_ = 0;
 };
 
 // The one queue under the keyboard service; both back ends post into it.
 EventQueue& platform_events();
 void platform_post_key(int code);
 void platform_post_pointer(const PointerEvent& event);
-void platform_set_pointer_listener(PointerListener listener);
+void platform_post_close();

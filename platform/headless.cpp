@@ -1,7 +1,8 @@
 // The headless back end: no display, keys from a script (after any posted
 // into the event queue), screenshots and page flips saved as PNG files.
 // Interactive (--interactive) it behaves as the window does: Left and Right
-// come with their modifiers, a close asks first, saves can be taken back.
+// come with their modifiers, a close is a request the editor answers, saves
+// can be taken back.
 #include <cstdio>
 #include <filesystem>
 
@@ -47,39 +48,33 @@ struct Headless final : Backend {
         }
     }
 
-    bool key_waiting() { return platform_events().key_waiting(); }
-    int take_key() { return platform_events().take_key(); }
-
     // A gesture's events go to the queue here, where the script has come to.
     void gesture(const std::vector<PointerEvent>& events) {
         for (const PointerEvent& e : events) platform_post_pointer(e);
     }
 
-    // The window asks before a close would lose joint turns; anywhere else a close ends the run.
+    // As the window, a close is a request the editor answers; anywhere else
+    // the run ends at it, as at the end of the script.
     void close() {
-        if (as_window && platform_close_waits()) return;
-        platform_quit();
+        if (!as_window) platform_quit();
+        platform_post_close();
     }
 
-    static int as_window_key(int code) {
-        return code == KEY_LEFT || code == KEY_RIGHT ? arrow_code(code == KEY_RIGHT, 0) : code;
+    // As the window, Left and Right wait with their modifiers, whose meaning
+    // the editor decides when it reads them.
+    int as_posted(int code) const {
+        return as_window && (code == KEY_LEFT || code == KEY_RIGHT) ? arrow_code(code == KEY_RIGHT, 0) : code;
     }
 
-    // Keys posted from outside (a test, or a pointer listener answering a
-    // posted pointer event) come before the script's next one. As the window,
-    // Left and Right wait with their modifiers, whose meaning the editor
-    // decides when it reads them.
-    int bioskey() override {
-        for (;;) {
-            if (key_waiting()) return take_key();
+    // Keys posted from outside (a test, or the editor putting keys back) are
+    // read before the script's next token.
+    void wait_event() override {
+        while (platform_events().empty()) {
             if (queue.empty()) platform_quit();
             ScriptToken t = std::move(queue.front());
             queue.pop_front();
             switch (t.kind) {
-                case ScriptToken::KEY:
-                    if (!as_window) return t.code;
-                    platform_post_key(as_window_key(t.code));
-                    break;
+                case ScriptToken::KEY: platform_post_key(as_posted(t.code)); break;
                 case ScriptToken::SHOT: shoot(t.path); break;
                 case ScriptToken::POINTER: gesture(t.pointer); break;
                 case ScriptToken::CLOSE: close(); break;
@@ -88,15 +83,17 @@ struct Headless final : Backend {
         }
     }
 
-    int kbhit() override {
-        for (;;) {
-            if (key_waiting()) return 1;
+    // The script up to its next key or close, or one poll of a wait:N. A
+    // plain run leaves the key in the script, as it always did, so a key
+    // posted meanwhile is still read first.
+    bool playback_wait() override {
+        while (!platform_events().key_or_close_queued()) {
             if (queue.empty()) platform_quit();
             ScriptToken& t = queue.front();
             switch (t.kind) {
                 case ScriptToken::KEY:
-                    if (!as_window) return 1;
-                    platform_post_key(as_window_key(t.code));
+                    if (!as_window) return true;
+                    platform_post_key(as_posted(t.code));
                     queue.pop_front();
                     break;
                 case ScriptToken::SHOT:
@@ -115,12 +112,13 @@ struct Headless final : Backend {
                 case ScriptToken::WAIT:
                     if (t.count > 0) {
                         if (--t.count == 0) queue.pop_front();
-                        return 0;
+                        return false;
                     }
                     queue.pop_front();
                     break;
             }
         }
+        return false;
     }
 };
 

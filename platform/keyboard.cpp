@@ -6,8 +6,6 @@
 // reads the same way rather than returning garbage.
 int bioskey(int) { return platform_bioskey(); }
 
-int bioskey_with_mods() { return platform_bioskey_with_mods(); }
-
 void unread_keys(const std::vector<int>& keys) { platform_events().unread_keys(keys); }
 
 int kbhit() { return platform_kbhit(); }

@@ -33,8 +33,8 @@ constexpr int CTRL_Y = 0x19, CTRL_Z = 0x1A;
 // Left and Right, as the window and the page report them, wait in the queue
 // as these codes, which no keyboard gives, with the modifiers held
 // (MOD_SHIFT, MOD_CTRL) in the low bits: what they mean is the editor's to
-// decide when it reads them (bioskey_with_mods). bioskey gives them as the
-// plain arrows, which is all the design's readers know.
+// decide when it reads them (platform_next_event gives them so). bioskey
+// gives them as the plain arrows, which is all the design's readers know.
 constexpr int ARROW_CODE = 0xE000, ARROW_RIGHT = 0x100;
 constexpr bool is_arrow_code(int code) { return (code & 0xFE00) == ARROW_CODE; }
 constexpr int arrow_code(bool right, unsigned mods) {
@@ -46,8 +46,6 @@ constexpr int plain_key(int code) {
     return is_arrow_code(code) ? (arrow_code_right(code) ? KEY_RIGHT : KEY_LEFT) : code;
 }
 
-// The next key as the back end gave it, an arrow code with its modifiers.
-int bioskey_with_mods();
 // Keys to be read before any waiting event, in this order: the keys one key
 // read stands for, after the first.
 void unread_keys(const std::vector<int>& keys);

@@ -5,26 +5,27 @@
 #pragma once
 
 constexpr double RETRACE_MS = 1000.0 / 70;  // the refresh of mode 13h, where nothing else paces the frames
-constexpr double MESSAGE_HOLD_MS = 1500;    // a message line stays up this long, or until a key
+constexpr double MESSAGE_HOLD_MS = 1500;    // a message line stays up this long, or until the next act
 
 struct Pacing {
     double last_retrace = 0, last_playback_frame = 0;
     bool holding = false;  // a message line is up: the next page waits
     double hold_since = 0;
-    unsigned long keys_at_message = 0;
+    unsigned long acts_at_message = 0;
 
-    void message_shown(double now, unsigned long keys_posted) {
+    // acts_posted: the event queue's count of keys, closes, presses and wheel turns.
+    void message_shown(double now, unsigned long acts_posted) {
         holding = true;
         hold_since = now;
-        keys_at_message = keys_posted;
+        acts_at_message = acts_posted;
     }
     // At a retrace: whether a message holds the page back, until `deadline`
-    // or until a key comes after the count `keys`. The hold is used up.
-    bool take_hold(double& deadline, unsigned long& keys) {
+    // or until an act comes after the count `acts`. The hold is used up.
+    bool take_hold(double& deadline, unsigned long& acts) {
         if (!holding) return false;
         holding = false;
         deadline = hold_since + MESSAGE_HOLD_MS;
-        keys = keys_at_message;
+        acts = acts_at_message;
         return true;
     }
     // How long the retrace waits yet, so pages come no faster than the old refresh.

@@ -142,11 +142,26 @@ void platform_wait_retrace() { backend().wait_retrace(); }
 
 void platform_frame_shown() { backend().frame_shown(); }
 
-int platform_bioskey() { return plain_key(backend().bioskey()); }
+int platform_bioskey() {
+    EventQueue& events = platform_events();
+    while (!events.key_waiting()) backend().wait_event();
+    return plain_key(events.take_key());
+}
 
-int platform_bioskey_with_mods() { return backend().bioskey(); }
+int platform_kbhit() {
+    const bool key_beyond = backend().playback_wait();
+    return platform_events().key_waiting() || key_beyond ? 1 : 0;
+}
 
-int platform_kbhit() { return backend().kbhit(); }
+InputEvent platform_next_event() {
+    EventQueue& events = platform_events();
+    while (events.empty()) backend().wait_event();
+    return events.take();
+}
+
+bool platform_playback_wait() { return backend().playback_wait(); }
+
+void platform_show_panel() { backend().show_panel(); }
 
 namespace {
 int playback_pace = 0;
@@ -164,14 +179,6 @@ void platform_save_failed(const std::string& file, const std::string& cause) { b
 void platform_set_status(const std::string& text) { backend().set_status(text); }
 
 void backend_shown_changed() { backend().shown_changed(); }
-
-namespace {
-bool (*g_close_check)() = nullptr;
-}  // namespace
-
-void platform_set_close_check(bool (*asks_first)()) { g_close_check = asks_first; }
-
-bool platform_close_waits() { return g_close_check != nullptr && g_close_check(); }
 
 bool platform_interactive() { return backend().interactive(); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/events.h"
 #include "platform/window_scale.h"
 
 // Poses a second of sequence playback in the window and the page unless
@@ -48,11 +49,23 @@ void platform_wait_retrace();
 // Called by the page flip after the page has been copied to the frame.
 void platform_frame_shown();
 
-// BIOS keyboard service: blocking read that removes the key, and a test that leaves it.
-// Codes: scan code in the high byte, character code in the low byte.
-int platform_bioskey();            // Left and Right as plain arrows
-int platform_bioskey_with_mods();  // Left and Right as arrow codes (keyboard.h)
+// BIOS keyboard service: blocking read that removes the key, and a test that
+// leaves it; both see keys only (platform/events.h: pointer events passed
+// over, a close request read as Esc). Codes: scan code in the high byte,
+// character code in the low byte; Left and Right as plain arrows.
+int platform_bioskey();
 int platform_kbhit();
+
+// The next event of any kind, taken, waiting for one; Left and Right as
+// arrow codes (keyboard.h). The editor takes every event it acts on here.
+InputEvent platform_next_event();
+// The wait of kbhit without its look at the queue: between two frames of a
+// playback that takes pointer events too (the timeline's). What came stays
+// queued; true when a key waits that is not queued yet.
+bool platform_playback_wait();
+
+// The window's panel shown where F2 hid it: the editor put a question there.
+void platform_show_panel();
 // The frames a second a back end holds each frame of a playback for between
 // key tests (kbhit); 0 goes back to --playback-fps. The timeline plays a
 // motion at its own rate.
@@ -70,12 +83,6 @@ bool platform_interactive();
 
 // One line about the editor's state for outside the frame (the window title).
 void platform_set_status(const std::string& text);
-
-// A close of the window (or of an interactive headless run) was asked for:
-// true when it waits, because the check handed in at start-up asked a
-// question first; false (and always without a check) when it goes ahead.
-void platform_set_close_check(bool (*asks_first)());
-bool platform_close_waits();
 
 // Ends the run the way the exit menu entry does: text mode back, status 0
 // (or platform_exit_status when something the run was asked for failed).

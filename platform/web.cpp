@@ -96,10 +96,10 @@ struct Page final : Backend {
             present();
     }
 
-    // Sleeps until the time is up or a key comes after the count `received`.
-    void wait_until(double deadline, unsigned long received) {
+    // Sleeps until the time is up or the count `posted` gives moves past `received`.
+    void wait_until(double deadline, unsigned long (EventQueue::*posted)() const, unsigned long received) {
         for (;;) {
-            if (platform_events().keys_posted() != received) return;
+            if ((platform_events().*posted)() != received) return;
             if (redraw) present();
             double left = deadline - page_now();
             if (left <= 0) return;
@@ -109,7 +109,7 @@ struct Page final : Backend {
 
     void message_shown() override {
         present();
-        pacing.message_shown(page_now(), platform_events().keys_posted());
+        pacing.message_shown(page_now(), platform_events().acts_posted());
     }
 
     void set_status(const std::string& text) override {
@@ -128,13 +128,13 @@ struct Page final : Backend {
 
     void wait_retrace() override {
         double deadline;
-        unsigned long keys_then;
-        if (pacing.take_hold(deadline, keys_then)) {
+        unsigned long acts_then;
+        if (pacing.take_hold(deadline, acts_then)) {
             // A message comes with every file the editor writes, and the first
             // retrace after it comes once the write is done: store it now, not
             // only after the hold.
             page_files_may_have_changed();
-            wait_until(deadline, keys_then);
+            wait_until(deadline, &EventQueue::acts_posted, acts_then);
         }
         present_if_changed();
         // Every retrace gives the browser its turn, also when the frame took longer.
@@ -145,12 +145,11 @@ struct Page final : Backend {
     // The page shows the frame when its bytes change (present_if_changed), flipped or not.
     void frame_shown() override {}
 
-    int bioskey() override {
-        // The editor waits for a key only once it is done with the last one,
-        // so whatever that wrote is whole: the page may store it now.
+    void wait_event() override {
+        // The editor waits for input only once it is done with the last, so
+        // whatever that wrote is whole: the page may store it now.
         page_files_may_have_changed();
-        for (;;) {
-            if (platform_events().key_waiting()) return platform_events().take_key();
+        while (platform_events().empty()) {
             present_if_changed();
             page_wait(250);
         }
@@ -159,14 +158,15 @@ struct Page final : Backend {
     // A person works in the page, as in the window (platform_interactive).
     bool interactive() const override { return true; }
 
-    int kbhit() override {
-        // Only playback tests for keys between frames: the new frame is shown
-        // now and kept up for its share of the second, as in the window.
+    bool playback_wait() override {
+        // Only playback waits between frames: the new frame is shown now and
+        // kept up for its share of the second, as in the window.
         present_if_changed();
-        if (!platform_events().key_waiting())
-            wait_until(pacing.playback_due(playback_fps(options.playback_fps)), platform_events().keys_posted());
+        if (!platform_events().key_or_close_queued())
+            wait_until(pacing.playback_due(playback_fps(options.playback_fps)), &EventQueue::keys_posted,
+                       platform_events().keys_posted());
         pacing.last_playback_frame = page_now();
-        return platform_events().key_waiting() ? 1 : 0;
+        return false;
     }
 };
 

@@ -167,21 +167,11 @@ struct Window final : Backend {
         }
     }
 
-    // A close that waits for its question shows the panel, where the question is.
-    void window_closed() {
-        if (!platform_close_waits()) platform_quit();
-        presenter.show_panel();
-        presenter.shown_changed();
-    }
-
     void shown_changed() override { presenter.shown_changed(); }
-
-    int next_key() { return platform_events().take_key(); }
-    bool key_ready() { return platform_events().key_waiting(); }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: window_closed(); break;
+            case SDL_QUIT: platform_post_close(); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MOVED:
@@ -214,13 +204,12 @@ struct Window final : Backend {
         while (SDL_PollEvent(&e)) handle(e);
     }
 
-    // Waits, still answering the window, until the time is up or a key
-    // arrives after the count `received`; keys that come meanwhile stay queued.
-    void wait_until(Uint32 deadline, unsigned long received) {
+    // Waits, still answering the window, until the time is up or the count
+    // `posted` gives moves past `received`; what comes meanwhile stays queued.
+    void wait_until(Uint32 deadline, unsigned long (EventQueue::*posted)() const, unsigned long received) {
         for (;;) {
             pump();
-            platform_events().key_waiting();  // a click may stand for keys
-            if (platform_events().keys_posted() != received || !window) return;
+            if ((platform_events().*posted)() != received || !window) return;
             presenter.at(Moment::REPAINT);
             Uint32 now = SDL_GetTicks();
             if (int32_t(deadline - now) <= 0) return;
@@ -232,7 +221,7 @@ struct Window final : Backend {
     void message_shown() override {
         pump();
         presenter.at(Moment::MESSAGE);
-        pacing.message_shown(SDL_GetTicks(), platform_events().keys_posted());
+        pacing.message_shown(SDL_GetTicks(), platform_events().acts_posted());
     }
 
     void set_status(const std::string& text) override {
@@ -243,10 +232,10 @@ struct Window final : Backend {
 
     void wait_retrace() override {
         pump();
-        // The message stays up until its time is over or a key comes after it.
+        // The message stays up until its time is over or the person does something.
         double deadline;
-        unsigned long keys_then;
-        if (pacing.take_hold(deadline, keys_then)) wait_until(Uint32(deadline), keys_then);
+        unsigned long acts_then;
+        if (pacing.take_hold(deadline, acts_then)) wait_until(Uint32(deadline), &EventQueue::acts_posted, acts_then);
         presenter.at(Moment::RETRACE);
         // Where vsync does not hold the present back (no compositor, software
         // rendering) keep the frame rate near the original refresh instead of spinning.
@@ -256,28 +245,34 @@ struct Window final : Backend {
 
     void frame_shown() override { presenter.at(Moment::FLIPPED); }
 
-    int bioskey() override {
+    void wait_event() override {
         if (!window) platform_quit();
         for (;;) {
             pump();
-            if (key_ready()) return next_key();
+            if (!platform_events().empty()) return;
             presenter.at(Moment::KEY_WAIT);
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100)) handle(e);
         }
     }
 
-    int kbhit() override {
+    bool playback_wait() override {
         if (!window) platform_quit();
-        // Only playback tests for keys between frames: show the new frame now
-        // and keep it up for its share of the second.
+        // Only playback waits between frames: show the new frame now and keep
+        // it up for its share of the second.
         presenter.at(Moment::PLAYBACK);
-        if (!key_ready())
-            wait_until(Uint32(pacing.playback_due(playback_fps(options.playback_fps))),
+        if (!platform_events().key_or_close_queued())
+            wait_until(Uint32(pacing.playback_due(playback_fps(options.playback_fps))), &EventQueue::keys_posted,
                        platform_events().keys_posted());
         pacing.last_playback_frame = SDL_GetTicks();
         pump();
-        return key_ready() ? 1 : 0;
+        return false;
+    }
+
+    // The editor put a question in the panel: where F2 hid it, it comes back.
+    void show_panel() override {
+        presenter.show_panel();
+        presenter.shown_changed();
     }
 };
 

@@ -111,7 +111,9 @@ TEST(GestureScripts, InteractiveRunsBehaveAsTheWindow) {
         same(run("plain-arrows", downs(11) + " Right Left" + EXIT), run("no-arrows", downs(11) + " Esc Esc" + EXIT)));
 
     // A close with joint turns not saved asks once, and the next close quits;
-    // without turns, or without --interactive, a close quits at once.
+    // without turns, or without --interactive, a close quits at once. A close
+    // during a prompt or a playback ends it as Esc does, then asks.
+    const std::string turned = downs(11) + " Right Home";
     struct Close {
         const char* what;
         std::string script, extra;
@@ -121,6 +123,13 @@ TEST(GestureScripts, InteractiveRunsBehaveAsTheWindow) {
         {"turns, interactive", downs(11) + " Right close shot:asked.png close shot:after.png", "--interactive", true},
         {"no turns, interactive", "close shot:asked.png", "--interactive", false},
         {"turns, plain", downs(11) + " Enter" + quoted("5") + "Enter close shot:asked.png", "", false},
+        {"turns, in a prompt", turned + downs(5) + " Enter" + quoted("ab") + "close shot:asked.png close shot:after.png",
+         "--interactive", true},
+        {"no turns, in a prompt", downs(5) + " Enter" + quoted("ab") + "close shot:asked.png", "--interactive", false},
+        // The poses played leave no turns: the close quits there and then.
+        {"in a playback", downs(7) + " Enter wait:3 close wait:5 shot:asked.png", "--interactive", false},
+        {"a motion changed, in the timeline's playback",
+         "F6" + quoted("a") + "Space wait:3 close shot:asked.png close shot:after.png", "--interactive", true},
     };
     for (const Close& c : closes) {
         SCOPED_TRACE(c.what);
@@ -129,6 +138,12 @@ TEST(GestureScripts, InteractiveRunsBehaveAsTheWindow) {
         EXPECT_EQ(r.files.count("asked.png"), c.asked ? 1u : 0u);
         EXPECT_EQ(r.files.count("after.png"), 0u);
     }
+    // The prompt's command is cancelled, nothing saved, and the run goes on
+    // in the menu as after an Esc.
+    EXPECT_TRUE(same(run("close-prompt", turned + downs(5) + " Enter" + quoted("ab") + "close Down shot:asked.png",
+                         "--interactive"),
+                     run("esc-prompt", turned + downs(5) + " Enter" + quoted("ab") + "Esc Down shot:asked.png",
+                         "--interactive")));
 
     // Ctrl+Z takes a save back; a plain run keeps every file as written.
     const std::string save = downs(5) + " Enter" + quoted("u") + "Enter Ctrl+Z" + EXIT;

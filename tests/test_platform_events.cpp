@@ -1,7 +1,6 @@
-// The event queue under the keyboard service: keys in arrival order, pointer
-// events only for their listener, never a waiting key; keys a listener posts
-// take the pointer event's place. And the window's pixels to the frame's and
-// back.
+// The event queue: keys, pointer events and close requests in arrival order
+// for the editor; for the keyboard service keys only, a close read as Esc.
+// And the window's pixels to the frame's and back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,58 +29,76 @@ std::vector<int> drain(EventQueue& q) {
     return keys;
 }
 
-TEST(EventQueue, PointerEventsAreNoKeysAndGoToTheListenerInOrder) {
+// The editor takes every event in the order it came; the keyboard service
+// passes over the pointer events ahead of a key.
+TEST(EventQueue, EverythingInOrderForTheEditorKeysOnlyForTheKeyboardService) {
     EventQueue q;
-    std::vector<PointerEvent> heard;
-    q.post_pointer(at(PointerEvent::MOVE, 1, 2));
-    EXPECT_FALSE(q.key_waiting()) << "without a listener pointer events are dropped";
-    EXPECT_TRUE(q.empty());
-    EXPECT_EQ(q.pointer(), at(PointerEvent::MOVE, 1, 2));
-
-    q.set_pointer_listener([&](const PointerEvent& p) { heard.push_back(p); });
     q.post_pointer(at(PointerEvent::MOVE, 3, 4));
     q.post_key(KEY_UP);
     q.post_pointer(at(PointerEvent::DOWN, 5, 6, BUTTON_LEFT));
+    q.post_close();
     q.post_key(KEY_DOWN);
+    EXPECT_EQ(q.pointer(), at(PointerEvent::DOWN, 5, 6, BUTTON_LEFT));
+    EXPECT_EQ(q.keys_posted(), 3u) << "keys and the close";
+    EXPECT_EQ(q.acts_posted(), 4u) << "and the press, not the move";
+    const std::vector<InputEvent> expected = {at(PointerEvent::MOVE, 3, 4), KEY_UP,
+                                              at(PointerEvent::DOWN, 5, 6, BUTTON_LEFT), CloseRequest{}, KEY_DOWN};
+    EventQueue copy = q;
+    std::vector<InputEvent> taken;
+    while (!copy.empty()) taken.push_back(copy.take());
+    EXPECT_EQ(taken, expected);
+
     ASSERT_TRUE(q.key_waiting());
-    EXPECT_EQ(heard.size(), 1u) << "only what lies ahead of the first key is heard";
-    EXPECT_EQ(drain(q), (std::vector<int>{KEY_UP, KEY_DOWN}));
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[1], at(PointerEvent::DOWN, 5, 6, BUTTON_LEFT));
-    EXPECT_EQ(q.keys_posted(), 2u);
+    EXPECT_EQ(q.take_key(), KEY_UP) << "the move ahead of it passed over";
+    EXPECT_TRUE(q.key_or_close_queued());
+    // A waiting close reads as Esc for as long as it waits, so every prompt ends.
+    ASSERT_TRUE(q.key_waiting());
+    EXPECT_EQ(q.take_key(), KEY_ESC);
+    EXPECT_EQ(q.take_key(), KEY_ESC);
+    ASSERT_NE(q.front(), nullptr);
+    EXPECT_EQ(*q.front(), InputEvent(CloseRequest{})) << "the press passed over, the close still there";
+    q.take();
+    EXPECT_EQ(drain(q), std::vector<int>{KEY_DOWN});
+
+    q.post_pointer(at(PointerEvent::WHEEL, 1, 1));
+    EXPECT_FALSE(q.key_or_close_queued());
+    EXPECT_FALSE(q.key_waiting());
+    EXPECT_TRUE(q.empty());
 }
 
-TEST(EventQueue, KeysTheListenerPostsTakeThePointerEventsPlace) {
+TEST(EventQueue, KeysPutBackComeFirst) {
     EventQueue q;
-    q.set_pointer_listener([&](const PointerEvent& p) {
-        if (p.kind != PointerEvent::DOWN) return;
-        q.post_key(KEY_HOME);
-        q.post_key(KEY_ENTER);
-    });
-    q.post_pointer(at(PointerEvent::MOVE, 0, 0));
     q.post_pointer(at(PointerEvent::DOWN, 0, 0, BUTTON_LEFT));
     q.post_key(KEY_ESC);  // typed after the click
-    q.post_pointer(at(PointerEvent::DOWN, 0, 0, BUTTON_LEFT));
-    EXPECT_EQ(drain(q), (std::vector<int>{KEY_HOME, KEY_ENTER, KEY_ESC, KEY_HOME, KEY_ENTER}));
-    EXPECT_EQ(q.keys_posted(), 5u);
+    q.unread_keys({KEY_HOME, KEY_ENTER});
+    EXPECT_EQ(drain(q), (std::vector<int>{KEY_HOME, KEY_ENTER, KEY_ESC}));
+    EXPECT_EQ(q.keys_posted(), 1u) << "no one typed the keys put back";
 }
 
 // A sequence playback polls kbhit between frames: a pointer that moves never
 // ends it, and the script's keys come as they always did, after any posted key.
 TEST(EventQueue, HeadlessKbhitSeesKeysOnly) {
-    platform_init_headless_script("wait:2 Enter");
-    int heard = 0;
-    platform_set_pointer_listener([&](const PointerEvent&) { ++heard; });
+    platform_init_headless_script("wait:2 click:10,10 Enter");
     platform_post_pointer(at(PointerEvent::MOVE, 10, 10));
     EXPECT_EQ(kbhit(), 0);
     platform_post_pointer(at(PointerEvent::WHEEL, 10, 10));
     EXPECT_EQ(kbhit(), 0);
-    EXPECT_EQ(heard, 2);
-    EXPECT_NE(kbhit(), 0);
+    EXPECT_NE(kbhit(), 0) << "the click passed over, Enter waits";
     platform_post_key(KEY_TAB);
     EXPECT_EQ(bioskey(0), KEY_TAB);
     EXPECT_EQ(bioskey(0), KEY_ENTER);
-    platform_set_pointer_listener(nullptr);
+    EXPECT_TRUE(platform_events().empty());
+}
+
+// Interactive, the script's close is a request in the queue, read as Esc by
+// the keyboard service and taken whole by the editor's reader.
+TEST(EventQueue, AnInteractiveCloseIsQueued) {
+    platform_init_headless_script("Up close Down", "", true);
+    EXPECT_EQ(platform_next_event(), InputEvent(KEY_UP));
+    EXPECT_EQ(bioskey(0), KEY_ESC);
+    EXPECT_NE(kbhit(), 0);
+    EXPECT_EQ(platform_next_event(), InputEvent(CloseRequest{}));
+    EXPECT_EQ(bioskey(0), KEY_DOWN);
 }
 
 TEST(WindowToFrame, BlocksMapBothWays) {

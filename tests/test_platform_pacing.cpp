@@ -67,11 +67,9 @@ TEST_F(Pacing, PlaybackFramesAreHeldForTheirShareOfTheSecond) {
     expect_one_up();
 }
 
-// The mouse reaches its listener in frame pixels, but it is no key: playback
-// goes on while it moves and clicks.
+// The mouse is queued in frame pixels, but it is no key: playback goes on
+// while it moves and clicks.
 TEST_F(Pacing, ThePointerNeverEndsAPlaybackWait) {
-    std::vector<PointerEvent> heard;
-    platform_set_pointer_listener([&](const PointerEvent& p) { heard.push_back(p); });
     SDL_Window* window = SDL_GetWindowFromID(1);
     ASSERT_NE(window, nullptr);
     int w = 0, h = 0;
@@ -90,9 +88,12 @@ TEST_F(Pacing, ThePointerNeverEndsAPlaybackWait) {
     e.button.x = centre.x;
     e.button.y = centre.y;
     SDL_PushEvent(&e);
+    platform_playback_wait();
+    platform_playback_wait();
+    std::vector<PointerEvent> heard;
+    for (EventQueue& events = platform_events(); !events.empty();)
+        heard.push_back(std::get<PointerEvent>(events.take()));
     EXPECT_EQ(kbhit(), 0);
-    EXPECT_EQ(kbhit(), 0);
-    platform_set_pointer_listener(nullptr);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].kind, PointerEvent::MOVE);
     EXPECT_NEAR(heard[0].x, 160, 1);

@@ -216,7 +216,7 @@ TEST_F(WindowKeys, ClosingTheWindowEndsTheRunLikeTheExitEntry) {
             SDL_Event e{};
             e.type = SDL_QUIT;
             SDL_PushEvent(&e);
-            bioskey(0);
+            read_menu_key();
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -232,16 +232,15 @@ TEST_F(WindowKeys, ClosingWithUnsavedTurnsAsksOnce) {
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     EXPECT_EXIT(
         {
-            platform_set_close_check(close_asks_first);
             status_record().unsaved_turns = true;
             SDL_Event e{};
             e.type = SDL_QUIT;
             SDL_PushEvent(&e);
             key(SDL_SCANCODE_UP, SDLK_UP);
-            if (bioskey(0) != KEY_UP || !status_record().close_asked) std::_Exit(3);
+            if (read_menu_key() != KEY_UP || !status_record().close_asked) std::_Exit(3);
             std::fprintf(stderr, "asked\n");
             SDL_PushEvent(&e);
-            bioskey(0);
+            read_menu_key();
             std::_Exit(4);
         },
         ::testing::ExitedWithCode(0), "asked");

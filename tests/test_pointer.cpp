@@ -166,9 +166,9 @@ TEST(Pointer, EachGestureLeavesWhatItsKeysLeave) {
 
 // The frames a gesture asks for, acted on in the editor as it stands.
 int frames_asked(const std::vector<PointerEvent>& gesture) {
-    for (const PointerEvent& e : gesture) pointer_event(e);
     int frames = 0;
-    while (platform_events().key_waiting()) frames += platform_events().take_key() == GESTURE_FRAME_KEY;
+    for (const PointerEvent& e : gesture)
+        for (const int key : pointer_event(e)) frames += key == GESTURE_FRAME_KEY;
     return frames;
 }
 
