@@ -198,7 +198,7 @@ void menu_go() {
             break;
         case PLAY_SEQUENCE_ENTRY: {
             const ModeScope playing(EditorMode::playback);
-            follow_pose_go();
+            follow_pose_go(draw_frame);
         }
             reset_value();
             break;
@@ -208,7 +208,7 @@ void menu_go() {
             bool entered;
             {
                 const ModeScope entering(EditorMode::sequence_entry);
-                entered = follow_pose_set();
+                entered = follow_pose_set(draw_frame);
             }
             if (!entered) {
                 // Cancelled: the sequence, the body and the pose as they were.

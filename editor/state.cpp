@@ -133,7 +133,6 @@ void set_init() {
     protect_data_files();
     platform_set_composer(status_record_changed);
     platform_set_help(help_lines(), panel_lines_json(help_lines()));
-    sequence_hooks = {draw_frame};
     file_steps_enable(platform_interactive());
     set_start_camera();
 

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = whole; i < FOLLOW_ENTRIES; ++i) FUZZ_CHECK(follow[i] == 0);
 
     fuzz::queue_keys("wait:3 Enter");
-    follow_pose_go();
+    follow_pose_go(draw_frame);
 
     fuzz::queue_keys("\"G.SEQ\" Enter");
     write_follow_pose();

@@ -23,24 +23,20 @@ constexpr int16_t NUMBER_FIELD_X = 134;  // behind "동작 번호는? "
 constexpr int16_t NAME_FIELD_X = 110;    // behind "파일명은? "
 constexpr int TEXT_SIZE = 12;
 
-void no_frame() {}
-
 // False when Esc cancelled the command (where a person works).
 bool ask_file_name(char (&name)[TEXT_SIZE]) {
     show_prompt(TXT_ASK_FILE_NAME.c_str());
     return !line_cancelled(get_char(NAME_FIELD_X, PROMPT_Y, name, sizeof name));
 }
 
-void show_pose(int32_t number) {
+void show_pose(int32_t number, DrawFrame draw_frame) {
     read_pose_data(0, number, 0, 0, 0);
-    sequence_hooks.draw_frame();
+    draw_frame();
 }
 
 }  // namespace
 
-SequenceHooks sequence_hooks = {no_frame};
-
-bool follow_pose_set() {
+bool follow_pose_set(DrawFrame draw_frame) {
     char text[TEXT_SIZE];
     // Twenty numbers fill the sequence; it then ends without an end mark.
     for (int i = 0; i < FOLLOW_ENTRIES; ++i) {
@@ -53,19 +49,19 @@ bool follow_pose_set() {
         int32_t value = s_to_value(text);
         follow[i] = value;
         if (value < 0) break;  // kept as the end mark
-        show_pose(value);
+        show_pose(value, draw_frame);
     }
     follow_entering = -1;
     return true;
 }
 
-void follow_pose_go() {
+void follow_pose_go(DrawFrame draw_frame) {
     if (follow[0] < 0) return;
     int i = 0;
     for (;;) {
         if (i != 0 && follow[i] < 0) i = 0;
         follow_playing = i;
-        show_pose(follow[i]);
+        show_pose(follow[i], draw_frame);
         // The key stays queued: the main loop acts on it next.
         if (kbhit()) break;
         i = (i + 1) % FOLLOW_ENTRIES;  // no end mark: after the last entry, the first

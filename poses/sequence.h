@@ -11,18 +11,15 @@ extern int32_t follow[FOLLOW_ENTRIES];
 // screen while it plays; -1 outside.
 extern int follow_entering, follow_playing;
 
-// Playback shows each pose as one of the editor's frames, which the editor
-// draws from its own state above this folder, so it hands the drawing in
-// (set_init does). Until then a frame draws nothing.
-struct SequenceHooks {
-    void (*draw_frame)();
-};
-extern SequenceHooks sequence_hooks;
+// Entering and playing show each pose loaded as one of the editor's frames,
+// which the editor draws from its own state above this folder: the caller
+// hands in how (the menu hands in draw_frame).
+using DrawFrame = void (*)();
 
 // The commands that read a typed line answer false when Esc cancelled them
 // where a person works (text/line_input.h), having changed nothing.
-bool follow_pose_set();
-void follow_pose_go();
+bool follow_pose_set(DrawFrame draw_frame);
+void follow_pose_go(DrawFrame draw_frame);
 bool read_follow_pose();
 // Asks for a file name and saves the first ten entries there; keep_bytes:
 // the report holds the file before and after. Cancelled (report.cancelled)

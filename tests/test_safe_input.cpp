@@ -166,20 +166,37 @@ TEST(SafeInput, TheUnsavedSignalCountsTurnsSinceTheLastSaveExportOrLoad) {
         {"a sequence entered", downs(8) + " Enter \"3\" Enter \"-1\" Enter", false},
         {"a turn, then the sequence played", turn + " Home" + downs(7) + " Enter wait:3 Left", false},
     };
-    sequence_hooks.draw_frame = frame_and_signal;
-    size_t sequence_frames = 0;
     for (const Step& s : steps) {
-        signal_while_playing.clear();
         interactive(s.keys);
-        sequence_frames += signal_while_playing.size();
         EXPECT_EQ(unsaved_turns(), s.unsaved) << s.what;
         EXPECT_EQ(status_record().unsaved_turns, s.unsaved) << s.what;
-        // Poses loaded by the sequence are on the screen: no warning meanwhile.
-        for (bool shown : signal_while_playing) EXPECT_FALSE(shown) << s.what;
     }
-    sequence_hooks.draw_frame = draw_frame;
-    EXPECT_GE(sequence_frames, 4u);
     EXPECT_EQ(pose_num, 3);
+
+    // Poses loaded by the sequence are on the screen: no warning on any frame
+    // it draws, from the first pose on, after turns.
+    struct Command {
+        const char* what;
+        std::string keys;
+        bool (*run)();
+    };
+    const Command commands[] = {
+        {"entering", "\"3\" Enter \"-1\" Enter", [] { return follow_pose_set(frame_and_signal); }},
+        {"playing", "wait:3 Left", [] {
+             follow_pose_go(frame_and_signal);
+             return true;
+         }},
+    };
+    for (const Command& c : commands) {
+        interactive(turn);
+        ASSERT_TRUE(unsaved_turns());
+        signal_while_playing.clear();
+        platform_init_headless_script(c.keys, "", true);
+        ASSERT_TRUE(c.run()) << c.what;
+        EXPECT_GE(signal_while_playing.size(), 1u) << c.what;
+        for (bool shown : signal_while_playing) EXPECT_FALSE(shown) << c.what;
+        EXPECT_FALSE(unsaved_turns()) << c.what;
+    }
 }
 
 // The exit entry asks once where turns would be lost; the load over them too.

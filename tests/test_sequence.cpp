@@ -63,7 +63,7 @@ TEST(Sequence, EnterWrapsLargeNumbersAndStopsAfterTwenty) {
     std::string twenty;
     for (int i = 0; i < 20; ++i) twenty += quoted(std::to_string(i % 2)) + "Enter";
     keys(twenty + " Tab");
-    follow_pose_set();
+    follow_pose_set(draw_frame);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(follow[i], i % 2);
     ASSERT_TRUE(kbhit());
     EXPECT_EQ(bioskey(0), KEY_TAB) << "the key after the twentieth number is not taken";
@@ -73,7 +73,7 @@ TEST(Sequence, PlayLoopsUntilAKeyAndLeavesIt) {
     ASSERT_GE(pose_records(), 10);
     set_follow({3, 7, 9, -1, 5}, 0);
     keys("wait:4 Enter");  // four frames with no key, then Enter
-    follow_pose_go();
+    follow_pose_go(draw_frame);
     EXPECT_EQ(pose_num, 7) << "frames 3, 7, 9, 3, 7";
     ASSERT_TRUE(kbhit());
     EXPECT_EQ(bioskey(0), KEY_ENTER);
@@ -89,7 +89,7 @@ TEST(Sequence, PlayWithoutEndMarkWrapsAfterTheLastEntry) {
         set_follow({1}, 0);
         follow[19] = 2;
         keys("wait:" + std::to_string(c.quiet_frames) + " Enter");
-        follow_pose_go();
+        follow_pose_go(draw_frame);
         EXPECT_EQ(pose_num, c.last_shown) << c.quiet_frames;
         EXPECT_EQ(bioskey(0), KEY_ENTER);
     }
@@ -100,7 +100,7 @@ TEST(Sequence, PlayWithNegativeFirstEntryDrawsNothing) {
     int keep = pose_num;
     fill(screen, 99);
     keys("Down");
-    follow_pose_go();
+    follow_pose_go(draw_frame);
     EXPECT_EQ(pose_num, keep);
     EXPECT_EQ(std::count(screen, screen + PAGE_BYTES, 99), PAGE_BYTES);
     EXPECT_EQ(bioskey(0), KEY_DOWN);
