@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/320x200.h"
+#include "editor/menu_entries.h"
 #include "text/hangul.h"
 #include "text/johab.h"
 #include "text/literal_text.h"
@@ -20,13 +21,8 @@ void load_fonts() {
     loaded = true;
 }
 
-const char* const* panel_entries() {
-    static const char* const entries[] = {
-        TXT_MENU_VIEW.c_str(),      TXT_MENU_ZOOM_IN.c_str(),  TXT_MENU_ZOOM_OUT.c_str(), TXT_MENU_CENTRE.c_str(),
-        TXT_MENU_LOAD.c_str(),      TXT_MENU_SAVE.c_str(),     TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),
-        TXT_MENU_ENTER_SEQ.c_str(), TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str(), "yaw_head"};
-    return entries;
-}
+// The top of the menu: the eleven commands and the first joint.
+const char* const* panel_entries() { return moving.data(); }
 
 template <class Draw>
 void menu_panel(benchmark::State& state, Draw draw) {

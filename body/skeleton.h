@@ -16,6 +16,75 @@
 enum JointId : uint8_t { EACH_JOINT(JOINT_ID) };
 #undef JOINT_ID
 
+// The joints' names as the menu, their counters (v_ and the name) and the
+// calls of exported motion source spell them, by JointId.
+#define JOINT_NAME(name) #name,
+inline constexpr const char* joint_names[] = {EACH_JOINT(JOINT_NAME)};
+#undef JOINT_NAME
+
+// Which way a positive angle turns each joint, as seen on our sample fighter
+// in its start stance (it faces +x; "its left" is +y): read off the sample
+// body, each joint turned by +30 degrees, the way its moved vertices went.
+struct JointHint {
+    JointId joint;
+    const char* text;
+};
+// clang-format off
+inline constexpr std::array joint_hints{
+    JointHint{J_yaw_head,           "+ turns the head to its left"},
+    JointHint{J_pitch_head,         "+ tips the head back"},
+    JointHint{J_pitch_r_arm,        "+ raises the right arm forward"},
+    JointHint{J_roll_r_arm,         "+ swings the right arm out to its side"},
+    JointHint{J_r_elbow,            "+ bends the right elbow, forearm up"},
+    JointHint{J_r_hand,             "+ tips the right hand up"},
+    JointHint{J_pitch_l_arm,        "+ raises the left arm"},
+    JointHint{J_roll_l_arm,         "+ twists the left arm along its length"},
+    JointHint{J_l_elbow,            "+ bends the left elbow, forearm back and up"},
+    JointHint{J_l_hand,             "+ tips the left hand up"},
+    JointHint{J_pitch_r_leg,        "+ swings the right leg forward and out"},
+    JointHint{J_roll_r_leg,         "+ swings the right leg forward and in"},
+    JointHint{J_r_lap,              "+ bends the right knee, shin back"},
+    JointHint{J_pitch_r_foot,       "+ lifts the right toes"},
+    JointHint{J_roll_r_foot,        "+ tilts the right foot up and in"},
+    JointHint{J_pitch_l_leg,        "+ swings the left leg forward"},
+    JointHint{J_roll_l_leg,         "+ swings the left leg out to its side"},
+    JointHint{J_l_lap,              "+ bends the left knee, shin back"},
+    JointHint{J_pitch_l_foot,       "+ lifts the left toes"},
+    JointHint{J_roll_l_foot,        "+ tilts the left foot up and out"},
+    JointHint{J_yaw_player,         "+ turns the whole body to its left"},
+    JointHint{J_pitch_player,       "+ tips the whole body back"},
+    JointHint{J_roll_player,        "+ leans the whole body to its right"},
+    JointHint{J_move_side_player,   "+ circles the other fighter (none in the editor)"},
+    JointHint{J_rz_player,          "+ turns the whole body to its left"},
+    JointHint{J_yaw_body,           "+ turns the upper body to its left"},
+    JointHint{J_pitch_body,         "+ bends the upper body back"},
+    JointHint{J_right_finger,       "+ turns the right fingers back"},
+    JointHint{J_right_finger1,      "+ turns the right thumb back"},
+    JointHint{J_right_finger2,      "+ turns the right index finger back"},
+    JointHint{J_right_finger3,      "+ turns the right middle finger back"},
+    JointHint{J_right_finger4,      "+ turns the right ring finger back"},
+    JointHint{J_right_finger5,      "+ turns the right little finger back"},
+    JointHint{J_left_finger,        "+ turns the left fingers back"},
+    JointHint{J_left_finger1,       "+ turns the left thumb back"},
+    JointHint{J_left_finger2,       "+ turns the left index finger back"},
+    JointHint{J_left_finger3,       "+ turns the left middle finger back"},
+    JointHint{J_left_finger4,       "+ turns the left ring finger back"},
+    JointHint{J_left_finger5,       "+ turns the left little finger back"},
+};
+// clang-format on
+
+namespace skeleton_detail {
+// Each joint's hint at its own number, so the table is the joints' list in
+// their order and no other.
+constexpr bool hints_in_joint_order() {
+    if (joint_hints.size() != std::size(joint_names)) return false;
+    for (size_t j = 0; j < joint_hints.size(); ++j)
+        if (joint_hints[j].joint != j) return false;
+    return true;
+}
+static_assert(hints_in_joint_order(), "one hint per joint, in the joints' order");
+}  // namespace skeleton_detail
+
 enum class TurnKind : uint8_t {
     axis,        // general_rotation about from -> to
     vertical,    // gz_rotation about the vertical through `from`

@@ -1,5 +1,5 @@
-// The command menu: its 51 texts, the panel at the right edge and the dispatch
-// of the highlighted entry.
+// The command menu: the panel at the right edge and the dispatch of the
+// highlighted entry by what its row in menu_entries.h runs.
 #include "editor/menu.h"
 
 #include <algorithm>
@@ -115,28 +115,6 @@ bool turn_joint(int joint, int32_t degrees, bool typed) {
     return true;
 }
 
-// The joint texts are expanded from the joint list, one macro line.
-// clang-format off
-extern const char* const moving[MENU_ENTRIES] = {
-    TXT_MENU_VIEW.c_str(),
-    TXT_MENU_ZOOM_IN.c_str(),
-    TXT_MENU_ZOOM_OUT.c_str(),
-    TXT_MENU_CENTRE.c_str(),
-    TXT_MENU_LOAD.c_str(),
-    TXT_MENU_SAVE.c_str(),
-    TXT_MENU_EXPORT.c_str(),
-    TXT_MENU_PLAY.c_str(),
-    TXT_MENU_ENTER_SEQ.c_str(),
-    TXT_MENU_LOAD_SEQ.c_str(),
-    TXT_MENU_SAVE_SEQ.c_str(),
-    // The joints, named as their counters and as the calls of the motion source.
-#define JOINT_TEXT(name) #name,
-    EACH_JOINT(JOINT_TEXT)
-#undef JOINT_TEXT
-    TXT_MENU_EXIT.c_str(),
-};
-// clang-format on
-
 namespace {
 // The panel for the first row shown and the highlighted entry.
 void draw_panel(int top, int cursor) {
@@ -157,14 +135,16 @@ void draw_panel(int top, int cursor) {
 void draw_menu() { draw_panel(t_menu, c_menu); }
 
 void menu_go() {
+    const MenuEntry* entry = menu_entry(c_menu);
+    if (entry == nullptr) return;
     char line[LINE_SIZE];
-    switch (c_menu) {
-        case VIEW_ENTRY: view_angle = 1; break;
-        case ZOOM_IN_ENTRY: scale_zoom(1.1); break;
-        case ZOOM_OUT_ENTRY: scale_zoom(0.9); break;
-        case CENTRE_ENTRY: view_angle = 2; break;
-        case LOAD_POSE_ENTRY:
-            if (asks_before_losing_turns(LOAD_POSE_ENTRY,
+    switch (entry->runs) {
+        case Command::view_mode: view_angle = 1; break;
+        case Command::zoom_in: scale_zoom(1.1); break;
+        case Command::zoom_out: scale_zoom(0.9); break;
+        case Command::centre_mode: view_angle = 2; break;
+        case Command::load_pose:
+            if (asks_before_losing_turns(entry->number,
                                          "저장하지 않은 관절 회전이 있습니다: 다시 고르면 그 위에 읽습니다",
                                          "joint turns are not saved: choose the load again to load over them"))
                 break;
@@ -172,7 +152,7 @@ void menu_go() {
             read_pose_data(0, s_to_value(line), 0, 0, 0);
             reset_value();  // also when there was no such pose
             break;
-        case SAVE_POSE_ENTRY:
+        case Command::save_pose:
             if (!ask(PromptFor::pose_name, TXT_ASK_POSE_NAME.c_str(), FIELD_AFTER_4_SYLLABLES, line)) break;
             show_message(TXT_ADDING_TO_POSE_FILE.c_str(), PROMPT_COLOUR);
             {
@@ -181,28 +161,29 @@ void menu_go() {
                 if (saved.saved()) {
                     note_saved_record(saved.record);
                     note_body_saved();
-                    file_step_saved(saved, "the save of record " + std::to_string(saved.record) + " in " + saved.path);
+                    file_step_saved(saved, std::string(entry->undo_file) + " " + std::to_string(saved.record) + " in " +
+                                               saved.path);
                 }
             }
             break;
-        case EXPORT_MOTION_ENTRY:
+        case Command::export_motion:
             if (!ask(PromptFor::function_name, TXT_ASK_FUNCTION_NAME.c_str(), FIELD_AFTER_5_SYLLABLES, line)) break;
             show_message(TXT_ADDING_TO_MOTION_FILE.c_str(), PROMPT_COLOUR);
             {
                 const SaveReport exported = put_motion(line, file_steps_enabled());
                 if (exported.saved()) {
                     note_body_saved();
-                    file_step_saved(exported, "the export to " + exported.path);
+                    file_step_saved(exported, std::string(entry->undo_file) + " " + exported.path);
                 }
             }
             break;
-        case PLAY_SEQUENCE_ENTRY: {
+        case Command::play_sequence: {
             const ModeScope playing(EditorMode::playback);
             follow_pose_go(draw_frame);
         }
             reset_value();
             break;
-        case ENTER_SEQUENCE_ENTRY: {
+        case Command::enter_sequence: {
             int32_t held[FOLLOW_ENTRIES];
             std::copy(std::begin(follow), std::end(follow), held);
             bool entered;
@@ -220,24 +201,22 @@ void menu_go() {
         }
             reset_value();
             break;
-        case LOAD_SEQUENCE_ENTRY: {
+        case Command::load_sequence: {
             const ModeScope at_prompt(EditorMode::prompt, PromptFor::sequence_file_load);
             if (!read_follow_pose()) note_cancelled();
         } break;
-        case SAVE_SEQUENCE_ENTRY: {
+        case Command::save_sequence: {
             const ModeScope at_prompt(EditorMode::prompt, PromptFor::sequence_file_save);
             const SaveReport saved = write_follow_pose(file_steps_enabled());
             if (saved.cancelled) note_cancelled();
-            file_step_saved(saved, "the save of " + saved.path);
+            file_step_saved(saved, std::string(entry->undo_file) + " " + saved.path);
         } break;
-        case EXIT_ENTRY:
-            if (asks_before_losing_turns(EXIT_ENTRY, "저장하지 않은 관절 회전이 있습니다: 다시 고르면 나갑니다",
+        case Command::exit:
+            if (asks_before_losing_turns(entry->number, "저장하지 않은 관절 회전이 있습니다: 다시 고르면 나갑니다",
                                          "joint turns are not saved: choose exit again to quit"))
                 break;
             editor_running = 0;
             break;
-        default:
-            if (is_joint_entry(c_menu)) joint_item(c_menu - FIRST_JOINT_ENTRY);
-            break;
+        case Command::turn_joint: joint_item(entry->joint); break;
     }
 }

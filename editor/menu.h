@@ -1,10 +1,9 @@
-// The 51-entry command menu: panel drawing and dispatch (its layout is menu_layout.h).
+// The 51-entry command menu: panel drawing and dispatch (its entries are
+// menu_entries.h, its layout menu_layout.h).
 #pragma once
 #include <cstdint>
 
 #include "editor/menu_layout.h"
-
-extern const char* const moving[MENU_ENTRIES];
 
 void draw_menu();
 void menu_go();

@@ -1,19 +1,8 @@
-// The command menu's layout: which entry is which, and where the panel at the
-// right edge of the frame shows them. The menu draws from it, the status line
-// names entries by it, and a pointer finds the entry under it here.
+// Where the command menu's panel at the right edge of the frame shows its
+// entries (which entry is which is menu_entries.h). The menu draws from it,
+// and a pointer finds the entry under it here.
 #pragma once
-
-constexpr int MENU_ENTRIES = 51;
-// The entries by what they run: the view and centre modes, the zoom steps;
-// the pose load, save and export; the sequence's playback, entry, load and save.
-constexpr int VIEW_ENTRY = 0, ZOOM_IN_ENTRY = 1, ZOOM_OUT_ENTRY = 2, CENTRE_ENTRY = 3;
-constexpr int LOAD_POSE_ENTRY = 4, SAVE_POSE_ENTRY = 5, EXPORT_MOTION_ENTRY = 6;
-constexpr int PLAY_SEQUENCE_ENTRY = 7, ENTER_SEQUENCE_ENTRY = 8, LOAD_SEQUENCE_ENTRY = 9, SAVE_SEQUENCE_ENTRY = 10;
-constexpr int FIRST_JOINT_ENTRY = 11;  // entries 11..49 are the joints, in joint_list's order
-constexpr int EXIT_ENTRY = 50;
-constexpr int LAST_ENTRY = MENU_ENTRIES - 1;
-
-constexpr bool is_joint_entry(int entry) { return entry >= FIRST_JOINT_ENTRY && entry < EXIT_ENTRY; }
+#include "editor/menu_entries.h"
 
 // The panel shows MENU_ROWS entries from the first row t_menu on.
 constexpr int MENU_ROWS = 12;

@@ -96,7 +96,7 @@ void pick(int part, bool next_joint) {
         g.picked_part = part;
         g.picked_joint = joints.front();
     }
-    set_cursor(FIRST_JOINT_ENTRY + g.picked_joint);
+    set_cursor(entry_of_joint(g.picked_joint));
     tell();
     frame();
 }
@@ -122,7 +122,7 @@ void click(const PointerEvent& e) {
     if (g.part_pressed >= 0 && g.part_was_picked) pick(g.part_pressed, true);
 }
 
-bool on_picked_joint() { return g.picked_part >= 0 && c_menu == FIRST_JOINT_ENTRY + g.picked_joint && in_menu(); }
+bool on_picked_joint() { return g.picked_part >= 0 && c_menu == entry_of_joint(g.picked_joint) && in_menu(); }
 
 void pressed(const PointerEvent& e) {
     g.gesture = Gesture::press;
@@ -259,8 +259,8 @@ void pointer_drop_gesture() {
 // entry: the part picked while its joint is highlighted, else the first part
 // the highlighted joint bends; none off the joints. Keys alone outline nothing.
 int outlined_part() {
-    if (g.picked_part < 0 || !is_joint_entry(c_menu)) return -1;
-    const int joint = c_menu - FIRST_JOINT_ENTRY;
+    const int joint = joint_of_entry(c_menu);
+    if (g.picked_part < 0 || joint < 0) return -1;
     const std::vector<int> picked = joints_of_part(g.picked_part);
     if (std::find(picked.begin(), picked.end(), joint) != picked.end()) return g.picked_part;
     for (int part = 0; part < PART_COUNT; ++part) {

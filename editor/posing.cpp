@@ -112,8 +112,8 @@ void publish_range(StatusRecord& status, const BodyPositions& pose, const std::a
                    const std::array<double, JOINT_COUNT>& past_range) {
     status.joint_range.clear();
     status.joint_past_range = false;
-    if (!is_joint_entry(c_menu)) return;
-    const int k = c_menu - FIRST_JOINT_ENTRY;
+    const int k = joint_of_entry(c_menu);
+    if (k < 0) return;
     const JointLimit& l = joint_limits[k];
     if (l.free) {
         status.joint_range = std::string("Range: free (") + l.motion + ")";

@@ -9,8 +9,8 @@
 
 #include "body/joints.h"
 #include "body/mesh.h"
-#include "editor/joint_hints.h"
 #include "editor/menu.h"
+#include "editor/menu_entries.h"
 #include "editor/mode.h"
 #include "editor/pointer.h"
 #include "editor/posing.h"
@@ -21,7 +21,6 @@
 #include "poses/pose_file.h"
 #include "poses/sequence.h"
 #include "text/message_line.h"
-#include "text/text_words.h"
 
 namespace {
 
@@ -34,12 +33,13 @@ void add_printable_name(std::string& line) {
 }
 
 void add_entry_words(std::string& line) {
-    if (c_menu < 0 || c_menu > EXIT_ENTRY) return;
-    if (!is_joint_entry(c_menu)) {
-        line += words_of(moving[c_menu]).english;
+    const MenuEntry* entry = menu_entry(c_menu);
+    if (entry == nullptr) return;
+    if (entry->joint < 0) {
+        line += entry->english;
         return;
     }
-    const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
+    const JointEntry& joint = joint_list[entry->joint];
     line += "joint ";
     line += joint.name;
     line += " at ";
@@ -149,19 +149,20 @@ void publish_status() {
     StatusRecord& status = status_record();
     status.mode = editor_mode();
     status.entry = c_menu;
-    status.entry_is_joint = is_joint_entry(c_menu);
+    const MenuEntry* entry = menu_entry(c_menu);
+    status.entry_is_joint = entry != nullptr && entry->joint >= 0;
     status.entry_korean.clear();
     status.entry_english.clear();
     status.joint_counter = 0;
     status.joint_hint.clear();
     if (status.entry_is_joint) {
-        const JointEntry& joint = joint_list[c_menu - FIRST_JOINT_ENTRY];
-        status.entry_english = joint.name;
-        status.joint_counter = *joint.counter;
-        status.joint_hint = joint_hint(c_menu - FIRST_JOINT_ENTRY);
-    } else if (c_menu >= 0 && c_menu <= EXIT_ENTRY) {
-        status.entry_korean = utf8_of_johab(moving[c_menu]);
-        status.entry_english = words_of(moving[c_menu]).english;
+        // A joint's text is its name, which is no Korean.
+        status.entry_english = entry->english;
+        status.joint_counter = *joint_list[entry->joint].counter;
+        status.joint_hint = entry->hint;
+    } else if (entry != nullptr) {
+        status.entry_korean = entry->korean;
+        status.entry_english = entry->english;
     }
     status.pose_number = pose_num;
     status.pose_name.clear();

@@ -11,6 +11,7 @@
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "editor/menu.h"
+#include "editor/menu_entries.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/status_record.h"
@@ -99,11 +100,9 @@ Snapshot before;
 
 // What a step did, for the panel.
 std::string what_changed(const Snapshot& s) {
-    const int entry = s.command - 1;
-    if (is_joint_entry(entry)) return std::string("the turn of ") + joint_list[entry - FIRST_JOINT_ENTRY].name;
-    if (entry == LOAD_POSE_ENTRY) return "the load of a pose";
-    if (entry == PLAY_SEQUENCE_ENTRY || entry == ENTER_SEQUENCE_ENTRY) return "the poses the sequence loaded";
-    return "the last change";
+    const MenuEntry* entry = menu_entry(s.command - 1);
+    if (entry == nullptr || entry->undo.c_str()[0] == 0) return "the last change";
+    return entry->undo.c_str();
 }
 
 // In the history where it happened: done, or refused with nothing changed.

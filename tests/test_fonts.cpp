@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/menu_entries.h"
 #include "test_support.h"
 #include "text/everyday_syllables.h"
 #include "text/hangul.h"
 #include "text/johab.h"
+#include "text/text_words.h"
 
 namespace fs = std::filesystem;
 
@@ -412,25 +414,15 @@ TEST(SampleFonts, ProgramTextsComposeAsUnifontDraws) {
     const std::map<char32_t, int> off = {{U'번', 1}, {U'전', 1}, {U'중', 13}};
     load_sample_fonts();
     auto glyphs = unifont(0xAC00, 0xD7A3);
-    std::ifstream in(POSE_SOURCE_DIR "/text/johab.h");
-    ASSERT_TRUE(in) << "cannot read text/johab.h";
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string header = all.str();
-    // Each text stands as JohabText NAME{"..."}.
     int syllables = 0;
-    for (size_t at = header.find("JohabText "); at != std::string::npos; at = header.find("JohabText ", at + 1)) {
-        size_t open = header.find("{\"", at), close = header.find("\"}", open + 2);
-        if (open == std::string::npos || close == std::string::npos) break;
-        if (header.find('\n', at) < open) continue;  // not a text: the type itself
-        for (char32_t c : decode_utf8(header.substr(open + 2, close - open - 2))) {
+    for (const char* text : kProgramTexts)
+        for (char32_t c : decode_utf8(utf8_of_johab(text))) {
             if (c < 0xAC00 || c > 0xD7A3) continue;
             ++syllables;
             auto drawn = composed_glyph(c);
             auto found = off.find(c);
             EXPECT_LE(pixels_apart(drawn.data(), glyphs[c].data()), found == off.end() ? 0 : found->second) << utf8(c);
         }
-    }
     EXPECT_EQ(syllables, 158);  // 56 different ones in 25 texts
 }
 

@@ -1,5 +1,5 @@
 // Every Korean text of the program, as compiled, against glibc's own JOHAB
-// converter applied to the Hangul written in the header.
+// converter applied to the Hangul written in the source.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "editor/menu_entries.h"
 #include "text/johab.h"
 
 namespace {
@@ -41,30 +42,10 @@ std::string hex(const std::string& s) {
 #define TEXT(name) \
     { #name, name.c_str() }
 const std::map<std::string, const char*> compiled = {
-    TEXT(TXT_MENU_VIEW),
-    TEXT(TXT_MENU_ZOOM_IN),
-    TEXT(TXT_MENU_ZOOM_OUT),
-    TEXT(TXT_MENU_CENTRE),
-    TEXT(TXT_MENU_LOAD),
-    TEXT(TXT_MENU_SAVE),
-    TEXT(TXT_MENU_EXPORT),
-    TEXT(TXT_MENU_PLAY),
-    TEXT(TXT_MENU_ENTER_SEQ),
-    TEXT(TXT_MENU_LOAD_SEQ),
-    TEXT(TXT_MENU_SAVE_SEQ),
-    TEXT(TXT_MENU_EXIT),
-    TEXT(TXT_ASK_POSE_NUMBER),
-    TEXT(TXT_ASK_POSE_NAME),
-    TEXT(TXT_ADDING_TO_POSE_FILE),
-    TEXT(TXT_ASK_FUNCTION_NAME),
-    TEXT(TXT_ADDING_TO_MOTION_FILE),
-    TEXT(TXT_ASK_ANGLE),
-    TEXT(TXT_NO_SUCH_POSE),
-    TEXT(TXT_ASK_FILE_NAME),
-    TEXT(TXT_FILE_MISSING),
-    TEXT(TXT_SEQUENCE_LOADED),
-    TEXT(TXT_SEQUENCE_SAVED),
-    TEXT(TXT_CANNOT_OPEN),
+    TEXT(TXT_ASK_POSE_NUMBER),   TEXT(TXT_ASK_POSE_NAME),         TEXT(TXT_ADDING_TO_POSE_FILE),
+    TEXT(TXT_ASK_FUNCTION_NAME), TEXT(TXT_ADDING_TO_MOTION_FILE), TEXT(TXT_ASK_ANGLE),
+    TEXT(TXT_NO_SUCH_POSE),      TEXT(TXT_ASK_FILE_NAME),         TEXT(TXT_FILE_MISSING),
+    TEXT(TXT_SEQUENCE_LOADED),   TEXT(TXT_SEQUENCE_SAVED),        TEXT(TXT_CANNOT_OPEN),
     TEXT(TXT_WRITE_FAILED),
 };
 #undef TEXT
@@ -90,6 +71,12 @@ TEST(JohabTexts, EveryTextMatchesIconv) {
         EXPECT_EQ(hex(found->second), hex(want)) << name << " \"" << utf8 << "\"";
     }
     EXPECT_EQ(seen, static_cast<int>(compiled.size())) << "texts in the header and in this table differ";
+}
+
+// What the menu draws for each entry, made from the table's UTF-8 when the
+// table is.
+TEST(JohabTexts, EveryMenuTextMatchesIconv) {
+    for (const MenuEntry& e : menu_entries) EXPECT_EQ(hex(moving[e.number]), hex(iconv_johab(e.korean))) << e.number;
 }
 
 // The converter on its own, over the whole syllable block, against iconv.

@@ -11,6 +11,7 @@
 #include "poses/pose_file.h"
 #include "test_menu_support.h"
 #include "text/johab.h"
+#include "text/text_words.h"
 
 using namespace menu_test;
 
@@ -28,14 +29,27 @@ void set_all_counters(int16_t v) {
 }
 long pose_records() { return static_cast<long>(fs::file_size("POSE_NEW.DAT")) / POSE_RECORD_SIZE; }
 
+// The menu's texts by entry number as the design writes them; a joint's is its
+// name, which is also its counter's and its exported call's.
 TEST(Menu, TextsAreTheEntriesAndJointNames) {
-    const char* const fixed[] = {TXT_MENU_VIEW.c_str(),     TXT_MENU_ZOOM_IN.c_str(), TXT_MENU_ZOOM_OUT.c_str(),
-                                 TXT_MENU_CENTRE.c_str(),   TXT_MENU_LOAD.c_str(),    TXT_MENU_SAVE.c_str(),
-                                 TXT_MENU_EXPORT.c_str(),   TXT_MENU_PLAY.c_str(),    TXT_MENU_ENTER_SEQ.c_str(),
-                                 TXT_MENU_LOAD_SEQ.c_str(), TXT_MENU_SAVE_SEQ.c_str()};
-    for (int e = 0; e <= 10; ++e) EXPECT_STREQ(moving[e], fixed[e]) << e;
-    for (int k = 0; k < JOINT_COUNT; ++k) EXPECT_STREQ(moving[11 + k], joint_list[k].name) << 11 + k;
-    EXPECT_STREQ(moving[50], TXT_MENU_EXIT.c_str());
+    const std::pair<int, const char*> fixed[] = {{0, "보는 각도 조정"}, {1, "확대하기"},       {2, "축소하기"},
+                                                 {3, "중심점 이동"},    {4, "동작 읽기"},      {5, "동작 쓰기"},
+                                                 {6, "동작 맹글기"},    {7, "연속동작"},       {8, "연속동작 지정"},
+                                                 {9, "연속동작 읽기"},  {10, "연속동작 쓰기"}, {50, "나가기"}};
+    for (auto [e, text] : fixed) {
+        EXPECT_EQ(utf8_of_johab(moving[e]), text) << e;
+        EXPECT_EQ(joint_of_entry(e), -1) << e;
+    }
+    for (int k = 0; k < JOINT_COUNT; ++k) {
+        EXPECT_STREQ(moving[11 + k], joint_list[k].name) << 11 + k;
+        EXPECT_EQ(joint_of_entry(11 + k), k);
+        EXPECT_EQ(entry_of_joint(k), 11 + k);
+        EXPECT_EQ(menu_entries[11 + k].hint[0], '+') << "every joint says which way + turns it";
+    }
+    for (int outside : {-1, 51}) {
+        EXPECT_EQ(menu_entry(outside), nullptr);
+        EXPECT_EQ(joint_of_entry(outside), -1);
+    }
 }
 
 TEST(Menu, PanelShowsTwelveRowsFrameAndCursor) {

@@ -4,7 +4,7 @@
 
 #include "body/joints.h"
 #include "display/320x200.h"
-#include "editor/joint_hints.h"
+#include "editor/menu_entries.h"
 #include "editor/status.h"
 #include "editor/status_record.h"
 #include "poses/pose_file.h"
@@ -50,7 +50,6 @@ TEST(TextWords, KoreanAsUtf8WithItsEnglishWordsAndFailuresMarked) {
         bool failure;
     };
     const Case cases[] = {
-        {TXT_MENU_SAVE.c_str(), "동작 쓰기", "save pose", false},
         {TXT_ASK_ANGLE.c_str(), "회전할 각도는? ", "angle to turn?", false},
         {TXT_ADDING_TO_POSE_FILE.c_str(), "POSE_NEW.DAT 파일에 추가합니다.", "adding to POSE_NEW.DAT", false},
         {TXT_SEQUENCE_LOADED.c_str(), "연속 동작을 loading 했습니다.", "sequence loaded", false},
@@ -64,18 +63,12 @@ TEST(TextWords, KoreanAsUtf8WithItsEnglishWordsAndFailuresMarked) {
         EXPECT_STREQ(words_of(c.johab).english, c.english) << c.korean;
         EXPECT_EQ(words_of(c.johab).failure, c.failure) << c.korean;
     }
-    // Every menu entry that is no joint has its words.
-    for (int e : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 50}) EXPECT_STRNE(words_of(moving[e]).english, "") << e;
+    // Every menu entry has its words (menu_entries.h), a joint's its name.
+    for (const MenuEntry& e : menu_entries) EXPECT_STRNE(e.english, "") << e.number;
     // What is not one of the program's texts, and bytes that are no syllable.
     EXPECT_STREQ(words_of("yaw_head").english, "");
     EXPECT_EQ(utf8_of_johab("a\x01\x88"), "a?\xEF\xBF\xBD");
     EXPECT_EQ(utf8_of_johab("\x84\x41"), "\xEF\xBF\xBD") << "a fill code, no whole syllable";
-}
-
-TEST(JointHints, EveryJointHasOne) {
-    for (int j = 0; j < JOINT_COUNT; ++j) EXPECT_EQ(joint_hint(j)[0], '+') << joint_list[j].name;
-    EXPECT_STREQ(joint_hint(JOINT_COUNT), "");
-    EXPECT_STREQ(joint_hint(-1), "");
 }
 
 // The main loop on these keys from the top of the menu, ended by the exit entry.

@@ -66,38 +66,48 @@ constexpr JohabChar johab_char(const char* s, size_t n) {
     return {};
 }
 
+// UTF-8 text s (n bytes) in Johab at out, zero-terminated, in at most `room`
+// bytes with the zero; false when s holds a character Johab or the fonts do
+// not have, or the Johab text does not fit. Johab never takes more bytes than
+// UTF-8 (a syllable 2 for 3), so room for the UTF-8 text is room enough.
+constexpr bool johab_of_utf8(const char* s, size_t n, char* out, size_t room) {
+    size_t at = 0;
+    for (size_t i = 0; i < n;) {
+        const JohabChar c = johab_char(s + i, n - i);
+        if (c.used == 0 || at + c.bytes >= room) return false;
+        if (c.bytes == 2) out[at++] = static_cast<char>(c.code >> 8);
+        out[at++] = static_cast<char>(c.code & 0xFF);
+        i += c.used;
+    }
+    if (at >= room) return false;
+    out[at] = 0;
+    return true;
+}
+
 // A zero-terminated Johab string made from a UTF-8 literal of ASCII and Hangul
 // syllables; anything else fails to compile.
 template <size_t N>
 struct JohabText {
     char bytes[N]{};
     consteval JohabText(const char (&utf8)[N]) {
-        size_t out = 0;
-        for (size_t i = 0; i + 1 < N;) {
-            const JohabChar c = johab_char(utf8 + i, N - 1 - i);
-            if (c.used == 0) throw "only ASCII and Hangul";
-            if (c.bytes == 2) bytes[out++] = static_cast<char>(c.code >> 8);
-            bytes[out++] = static_cast<char>(c.code & 0xFF);
-            i += c.used;
-        }
-        bytes[out] = 0;
+        if (!johab_of_utf8(utf8, N - 1, bytes, N)) throw "only ASCII and Hangul";
     }
     constexpr const char* c_str() const { return bytes; }
 };
 
-// Menu entries 0 to 10 and 50.
-inline constexpr JohabText TXT_MENU_VIEW{"보는 각도 조정"};
-inline constexpr JohabText TXT_MENU_ZOOM_IN{"확대하기"};
-inline constexpr JohabText TXT_MENU_ZOOM_OUT{"축소하기"};
-inline constexpr JohabText TXT_MENU_CENTRE{"중심점 이동"};
-inline constexpr JohabText TXT_MENU_LOAD{"동작 읽기"};
-inline constexpr JohabText TXT_MENU_SAVE{"동작 쓰기"};
-inline constexpr JohabText TXT_MENU_EXPORT{"동작 맹글기"};
-inline constexpr JohabText TXT_MENU_PLAY{"연속동작"};
-inline constexpr JohabText TXT_MENU_ENTER_SEQ{"연속동작 지정"};
-inline constexpr JohabText TXT_MENU_LOAD_SEQ{"연속동작 읽기"};
-inline constexpr JohabText TXT_MENU_SAVE_SEQ{"연속동작 쓰기"};
-inline constexpr JohabText TXT_MENU_EXIT{"나가기"};
+// The same for UTF-8 text that a table holds, in room for N bytes: made in a
+// constant expression, a text that does not convert or fit fails to compile.
+template <size_t N>
+struct JohabLine {
+    char bytes[N]{};
+    constexpr JohabLine() = default;
+    constexpr explicit JohabLine(const char* utf8) {
+        size_t n = 0;
+        while (utf8[n] != 0) ++n;
+        if (!johab_of_utf8(utf8, n, bytes, N)) throw "only ASCII and Hangul, in room for N bytes";
+    }
+    constexpr const char* c_str() const { return bytes; }
+};
 
 // Prompts (each ends with the blank that belongs to it) and messages.
 inline constexpr JohabText TXT_ASK_POSE_NUMBER{"동작 번호는? "};
@@ -115,30 +125,12 @@ inline constexpr JohabText TXT_CANNOT_OPEN{"파일을 열수 없습니다!"};
 // Shown when a save or export could not be written whole; the file is left as it was.
 inline constexpr JohabText TXT_WRITE_FAILED{"파일에 쓰지 못했습니다!"};
 
-// Every text above, menu entries first: the texts whose look must not change
-// when the font does.
-inline constexpr const char* kProgramTexts[] = {TXT_MENU_VIEW.c_str(),
-                                                TXT_MENU_ZOOM_IN.c_str(),
-                                                TXT_MENU_ZOOM_OUT.c_str(),
-                                                TXT_MENU_CENTRE.c_str(),
-                                                TXT_MENU_LOAD.c_str(),
-                                                TXT_MENU_SAVE.c_str(),
-                                                TXT_MENU_EXPORT.c_str(),
-                                                TXT_MENU_PLAY.c_str(),
-                                                TXT_MENU_ENTER_SEQ.c_str(),
-                                                TXT_MENU_LOAD_SEQ.c_str(),
-                                                TXT_MENU_SAVE_SEQ.c_str(),
-                                                TXT_MENU_EXIT.c_str(),
-                                                TXT_ASK_POSE_NUMBER.c_str(),
-                                                TXT_ASK_POSE_NAME.c_str(),
-                                                TXT_ADDING_TO_POSE_FILE.c_str(),
-                                                TXT_ASK_FUNCTION_NAME.c_str(),
-                                                TXT_ADDING_TO_MOTION_FILE.c_str(),
-                                                TXT_ASK_ANGLE.c_str(),
-                                                TXT_NO_SUCH_POSE.c_str(),
-                                                TXT_ASK_FILE_NAME.c_str(),
-                                                TXT_FILE_MISSING.c_str(),
-                                                TXT_SEQUENCE_LOADED.c_str(),
-                                                TXT_SEQUENCE_SAVED.c_str(),
-                                                TXT_CANNOT_OPEN.c_str(),
-                                                TXT_WRITE_FAILED.c_str()};
+// Every text above: the command line's prompts and messages. With the menu's
+// entries (editor/menu_entries.h) they are the program's texts, whose look
+// must not change when the font does.
+inline constexpr const char* kCommandLineTexts[] = {
+    TXT_ASK_POSE_NUMBER.c_str(),   TXT_ASK_POSE_NAME.c_str(),         TXT_ADDING_TO_POSE_FILE.c_str(),
+    TXT_ASK_FUNCTION_NAME.c_str(), TXT_ADDING_TO_MOTION_FILE.c_str(), TXT_ASK_ANGLE.c_str(),
+    TXT_NO_SUCH_POSE.c_str(),      TXT_ASK_FILE_NAME.c_str(),         TXT_FILE_MISSING.c_str(),
+    TXT_SEQUENCE_LOADED.c_str(),   TXT_SEQUENCE_SAVED.c_str(),        TXT_CANNOT_OPEN.c_str(),
+    TXT_WRITE_FAILED.c_str()};

@@ -14,18 +14,6 @@ struct Entry {
 
 // clang-format off
 const Entry WORDS[] = {
-    {TXT_MENU_VIEW.c_str(),             {"adjust view angle"}},
-    {TXT_MENU_ZOOM_IN.c_str(),          {"zoom in"}},
-    {TXT_MENU_ZOOM_OUT.c_str(),         {"zoom out"}},
-    {TXT_MENU_CENTRE.c_str(),           {"move centre"}},
-    {TXT_MENU_LOAD.c_str(),             {"load pose"}},
-    {TXT_MENU_SAVE.c_str(),             {"save pose"}},
-    {TXT_MENU_EXPORT.c_str(),           {"make motion"}},
-    {TXT_MENU_PLAY.c_str(),             {"play sequence"}},
-    {TXT_MENU_ENTER_SEQ.c_str(),        {"set sequence"}},
-    {TXT_MENU_LOAD_SEQ.c_str(),         {"load sequence"}},
-    {TXT_MENU_SAVE_SEQ.c_str(),         {"save sequence"}},
-    {TXT_MENU_EXIT.c_str(),             {"exit"}},
     {TXT_ASK_POSE_NUMBER.c_str(),       {"pose number?"}},
     {TXT_ASK_POSE_NAME.c_str(),         {"pose name?"}},
     {TXT_ADDING_TO_POSE_FILE.c_str(),   {"adding to POSE_NEW.DAT"}},

@@ -16,6 +16,7 @@
 #include <set>
 #include <tuple>
 
+#include "editor/menu_entries.h"
 #include "text/hangul.h"
 #include "text/johab.h"
 #include "text/ocr.h"

@@ -22,6 +22,7 @@
 #include "display/320x200.h"
 #include "platform/png.h"
 #include "text/everyday_syllables.h"
+#include "editor/menu_entries.h"
 #include "text/hangul.h"
 #include "text/johab.h"
 #include "text/ocr.h"
