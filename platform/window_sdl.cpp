@@ -1,14 +1,12 @@
 // The window back end: the 320 x 200 frame in a resizable SDL2 window. This
-// file opens, closes and remembers the window and keeps time (the retrace,
-// playback, a message held up); what it shows is window_present.h, what it
-// hears is window_input.h. F11 and Alt+Enter switch full screen, F12 saves
-// a screenshot; neither reaches the editor. Size, place and full screen are
-// remembered between runs.
+// file answers SDL's events and keeps time (the retrace, a playback frame, a
+// message held up, the wait for input); the window itself is window_open.h,
+// what it shows window_present.h, what it hears window_input.h. F11 and
+// Alt+Enter switch full screen, F12 saves a screenshot; neither reaches the
+// editor.
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/backend.h"
@@ -17,9 +15,8 @@
 #include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "platform/show.h"
-#include "platform/window_display.h"
 #include "platform/window_input.h"
-#include "platform/window_place.h"
+#include "platform/window_open.h"
 #include "platform/window_present.h"
 
 namespace {
@@ -29,13 +26,12 @@ constexpr const char* PLAIN_TITLE = "Pose editor";
 
 struct Window final : Backend {
     PlatformOptions options;
-    SDL_Window* window = nullptr;
+    OpenWindow window;
     Presenter presenter;
     WindowInput input;
     std::string error;
     Pacing pacing;
     std::string status = PLAIN_TITLE;
-    WindowPlace place;  // the window as last seen outside full screen
 
     explicit Window(const PlatformOptions& o) : options(o), presenter(o.scale) {}
 
@@ -49,109 +45,14 @@ struct Window final : Backend {
 
     int set_mode(int mode) override {
         if (mode == 3) {
-            close();
+            window.close(presenter);
             return 0;
         }
         if (mode != 0x13) return -1;
-        if (window) return 0;
-        leave_out_unreachable_wayland();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("no display for SDL2 video (") + SDL_GetError() + ")";
-            return -1;
-        }
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (invisible_driver(driver) && !driver_named_by_user()) {
-            error =
-                std::string("no display found (no X11 or Wayland display answered; SDL offered only its invisible '") +
-                driver + "' driver)";
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return -1;
-        }
-        if (!open_window()) return -1;
-        SDL_StartTextInput();
+        if (window.is_open()) return 0;
+        if (!window.open(options.scale, status, presenter, error)) return -1;
         pacing.last_retrace = SDL_GetTicks();
         return 0;
-    }
-
-    bool open_window() {
-        int w = 960, h = 720;
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-            default_window_size(usable.w, usable.h, options.scale, w, h);
-            // Room for the panel beside the picture, where the desktop has it.
-            if (w + PANEL_MIN_W <= usable.w * 9 / 10) w += PANEL_MIN_W;
-        }
-        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        WindowPlace saved = load_window_place();
-        if (saved.known) {
-            w = saved.w;
-            h = saved.h;
-            if (on_some_display(saved.x, saved.y, w, h)) x = saved.x, y = saved.y;
-        }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (saved.known && saved.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window = SDL_CreateWindow(status.c_str(), x, y, w, h, flags);
-        if (!window) {
-            error = std::string("cannot create the window (") + SDL_GetError() + ")";
-            close();
-            return false;
-        }
-        place = saved.known ? saved : WindowPlace{true, 0, 0, w, h, false};
-        note_place();
-        if (!presenter.open(window, error)) {
-            close();
-            return false;
-        }
-        // After the renderer: an OpenGL one makes SDL create the window afresh,
-        // which forgets its size hints.
-        SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
-        return true;
-    }
-
-    // Keeps the windowed size and place, which full screen and maximising hide.
-    void note_place() {
-        if (!window) return;
-        Uint32 flags = SDL_GetWindowFlags(window);
-        place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
-        int x, y, w, h;
-        SDL_GetWindowPosition(window, &x, &y);
-        SDL_GetWindowSize(window, &w, &h);
-        // X11 window managers place the frame, not the inside, where a new
-        // window asks to be; keeping the inside's place would creep by the
-        // title bar on every run.
-        int top = 0, left = 0;
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "x11") == 0 &&
-            SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
-            x -= left;
-            y -= top;
-        }
-        // Below the smallest size (forced by another program) is not worth keeping.
-        if (w < MIN_WINDOW_W || h < MIN_WINDOW_H) return;
-        place = WindowPlace{true, x, y, w, h, place.fullscreen};
-    }
-
-    void close() {
-        if (window) {
-            note_place();
-            save_window_place(place);
-        }
-        presenter.close();
-        if (window) {
-            SDL_StopTextInput();
-            SDL_DestroyWindow(window);
-        }
-        bool was_open = window != nullptr;
-        window = nullptr;
-        if (was_open || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    void toggle_fullscreen() {
-        note_place();
-        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        presenter.damaged();
     }
 
     void screenshot() {
@@ -176,7 +77,7 @@ struct Window final : Backend {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MOVED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        note_place();
+                        window.note_place();
                         presenter.damaged();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
@@ -190,7 +91,7 @@ struct Window final : Backend {
         }
         auto to_frame = [this](int x, int y) { return presenter.frame_point(x, y); };
         switch (input.handle(e, to_frame)) {
-            case WindowCommand::TOGGLE_FULLSCREEN: toggle_fullscreen(); break;
+            case WindowCommand::TOGGLE_FULLSCREEN: window.toggle_fullscreen(presenter); break;
             case WindowCommand::SCREENSHOT: screenshot(); break;
             case WindowCommand::TOGGLE_HELP: presenter.toggle_help(); break;
             case WindowCommand::TOGGLE_PANEL: presenter.toggle_panel(); break;
@@ -199,7 +100,7 @@ struct Window final : Backend {
     }
 
     void pump() {
-        if (!window) return;
+        if (!window.is_open()) return;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
     }
@@ -209,7 +110,7 @@ struct Window final : Backend {
     void wait_until(Uint32 deadline, unsigned long (EventQueue::*posted)() const, unsigned long received) {
         for (;;) {
             pump();
-            if ((platform_events().*posted)() != received || !window) return;
+            if ((platform_events().*posted)() != received || !window.is_open()) return;
             presenter.at(Moment::REPAINT);
             Uint32 now = SDL_GetTicks();
             if (int32_t(deadline - now) <= 0) return;
@@ -227,7 +128,7 @@ struct Window final : Backend {
     void set_status(const std::string& text) override {
         if (text == status) return;
         status = text;
-        if (window) SDL_SetWindowTitle(window, status.c_str());
+        window.set_title(status);
     }
 
     void wait_retrace() override {
@@ -246,7 +147,7 @@ struct Window final : Backend {
     void frame_shown() override { presenter.at(Moment::FLIPPED); }
 
     void wait_event() override {
-        if (!window) platform_quit();
+        if (!window.is_open()) platform_quit();
         for (;;) {
             pump();
             if (!platform_events().empty()) return;
@@ -257,7 +158,7 @@ struct Window final : Backend {
     }
 
     bool playback_wait() override {
-        if (!window) platform_quit();
+        if (!window.is_open()) platform_quit();
         // Only playback waits between frames: show the new frame now and keep
         // it up for its share of the second.
         presenter.at(Moment::PLAYBACK);
