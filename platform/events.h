@@ -3,8 +3,8 @@
 // script's `close`). The platform only queues them; what they mean is the
 // editor's, which takes them one at a time where it reads (platform_next_event).
 //
-// The keyboard service (bioskey, kbhit) that the prompts and the sequence
-// playback read sees keys only: pointer events ahead of a key are passed
+// The keyboard service (bioskey, kbhit) that the prompts and a playback
+// read sees keys only: pointer events ahead of a key are passed
 // over, so a moving mouse never counts as a waiting key and never stops a
 // playback; a waiting close request reads as Esc and stays queued, so
 // whatever a person is in the middle of ends as Esc ends it, and the editor

@@ -32,9 +32,9 @@ struct Pacing {
     double retrace_wait(double now) const {
         return now - last_retrace < RETRACE_MS ? RETRACE_MS - (now - last_retrace) : 0;
     }
-    // When the next playback frame is due, at `fps` poses a second.
+    // When the next playback frame is due, at `fps` frames a second.
     double playback_due(int fps) const { return last_playback_frame + 1000.0 / fps; }
 };
 
-// Poses a second of playback: --playback-fps, the page's own choice, or the default.
+// Frames a second of playback: --playback-fps, the page's own choice, or the default.
 int playback_fps(int asked);

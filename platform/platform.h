@@ -9,7 +9,7 @@
 #include "platform/events.h"
 #include "platform/window_scale.h"
 
-// Poses a second of sequence playback in the window and the page unless
+// Frames a second of a playback in the window and the page unless
 // --playback-fps says otherwise; 70 gives the old retrace's pace.
 constexpr int DEFAULT_PLAYBACK_FPS = 10;
 
@@ -20,7 +20,7 @@ struct PlatformOptions {
     bool interactive =
         false;  // headless: behave as the window does (arrows with their modifiers, the close question, undo of saves)
     ScaleOptions scale;    // window: how the frame fills it
-    int playback_fps = 0;  // window: poses a second of sequence playback, 0 = the window's default
+    int playback_fps = 0;  // window: frames a second of a playback, 0 = the window's default
 };
 
 // Chooses the back end; called once by main before anything else.
@@ -84,7 +84,7 @@ bool platform_interactive();
 // One line about the editor's state for outside the frame (the window title).
 void platform_set_status(const std::string& text);
 
-// Ends the run the way the exit menu entry does: text mode back, status 0
+// Ends the run the way the program's own exit does: text mode back, status 0
 // (or platform_exit_status when something the run was asked for failed).
 [[noreturn]] void platform_quit();
 
@@ -98,7 +98,6 @@ std::string platform_failure_note();
 // script that its output is missing.
 int platform_exit_status();
 
-// A file the editor saves (a pose, a motion export, a sequence) that did not
-// land, and why: headless, one line on standard error, and the run ends with
+// A file the program saves that did not land, and why: headless, one line on standard error, and the run ends with
 // status 1 after its keys; the window and the page say it in their messages.
 void platform_save_failed(const std::string& file, const std::string& cause);

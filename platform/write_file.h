@@ -85,7 +85,7 @@ void protect_files(std::vector<std::string> names);
 // or in its own folder.
 bool is_protected_file(const char* path);
 
-// The way every output (pictures, exports, sequences) is written: refused
+// The way every output (pictures, exports, files a user names) is written: refused
 // without touching anything when is_protected_file, else replace_whole.
 SaveResult write_output(const char* path, const void* bytes, size_t size, SaveTrace* trace = nullptr);
 
