@@ -2,6 +2,7 @@
 
 #include "editor/status_record.h"
 #include "platform/platform.h"
+#include "platform/show.h"
 
 void take_close_request() {
     // The record holds what a close would lose as the last frame showed it:

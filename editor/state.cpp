@@ -154,7 +154,7 @@ void draw_frame() {
     houttextxy(3, 3, title, 16);
     draw_face();
     draw_menu();
-    platform_set_status(status_line());
+    platform_set_title(status_line());
     publish_status();
     Page_flip_and_clear(8);
 }

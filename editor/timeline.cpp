@@ -33,6 +33,7 @@
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "platform/show.h"
 #include "poses/motion_file.h"
 #include "poses/motion_source.h"
 #include "poses/pose_file.h"
@@ -190,7 +191,7 @@ void draw_timeline_frame() {
     // A close asks first while the editor's turns or the motion would be lost.
     status.unsaved_turns = tl.editor_unsaved || format_motion(tl.motion) != tl.saved;
     status.mode_lines = timeline_lines(tl.motion, tl.at, tl.contacts);
-    platform_set_status(std::string("Timeline: ") + title);
+    platform_set_title(std::string("Timeline: ") + title);
     status_record_changed();
     Page_flip_and_clear(8);
 }

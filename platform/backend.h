@@ -24,7 +24,7 @@ struct Backend {
     virtual void show_panel() {}
     virtual std::string last_error() const { return {}; }
     virtual void message_shown() {}
-    virtual void set_status(const std::string&) {}
+    virtual void set_title(const std::string&) {}
     virtual void shown_changed() {}  // platform_show was handed something new (platform/show.h)
     virtual bool output_failed() const { return false; }
     virtual void save_failed(const std::string&, const std::string&) {}

@@ -2,6 +2,7 @@
 // platform_init (unit tests of the display, the tools) a headless back end
 // with no keys stands in.
 #include "platform/platform.h"
+#include "platform/show.h"
 
 #include "platform/keyboard.h"
 
@@ -176,7 +177,7 @@ void platform_message_shown() { backend().message_shown(); }
 
 void platform_save_failed(const std::string& file, const std::string& cause) { backend().save_failed(file, cause); }
 
-void platform_set_status(const std::string& text) { backend().set_status(text); }
+void platform_set_title(const std::string& text) { backend().set_title(text); }
 
 void backend_shown_changed() { backend().shown_changed(); }
 

@@ -64,8 +64,6 @@ InputEvent platform_next_event();
 // queued; true when a key waits that is not queued yet.
 bool platform_playback_wait();
 
-// The window's panel shown where F2 hid it: the editor put a question there.
-void platform_show_panel();
 // The frames a second a back end holds each frame of a playback for between
 // key tests (kbhit); 0 goes back to --playback-fps. The timeline plays a
 // motion at its own rate.
@@ -80,9 +78,6 @@ void platform_message_shown();
 // headless run asked to behave as one (--interactive): conveniences that
 // would change what a plain headless run writes are only for them.
 bool platform_interactive();
-
-// One line about the editor's state for outside the frame (the window title).
-void platform_set_status(const std::string& text);
 
 // Ends the run the way the program's own exit does: text mode back, status 0
 // (or platform_exit_status when something the run was asked for failed).

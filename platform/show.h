@@ -64,6 +64,12 @@ struct Showing {
 void platform_show(Showing showing);
 const Showing& platform_showing();
 
+// The window's panel shown where F2 hid it: something there must be read.
+void platform_show_panel();
+
+// The one line outside the frame and the panel: the window's title, the page's status line.
+void platform_set_title(const std::string& text);
+
 // The lines the window's F1 shows in the panel's place, and the page's text
 // of them; handed once at start-up.
 void platform_set_help(std::vector<PanelLine> lines, std::string page_text);

@@ -112,7 +112,7 @@ struct Page final : Backend {
         pacing.message_shown(page_now(), platform_events().acts_posted());
     }
 
-    void set_status(const std::string& text) override {
+    void set_title(const std::string& text) override {
         if (text == status) return;
         status = text;
         page_status(status.c_str());

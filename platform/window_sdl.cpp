@@ -125,7 +125,7 @@ struct Window final : Backend {
         pacing.message_shown(SDL_GetTicks(), platform_events().acts_posted());
     }
 
-    void set_status(const std::string& text) override {
+    void set_title(const std::string& text) override {
         if (text == status) return;
         status = text;
         window.set_title(status);
