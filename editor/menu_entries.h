@@ -1,8 +1,9 @@
 // The command menu's 51 entries, one row each: its number (the value of c_menu
 // that selects it), the text the menu draws, its English words, what it runs,
-// how undo names what it did and, for a joint, which way it turns. The menu
-// draws and dispatches from it, undo and the status words read it, and the
-// program's texts list its Korean ones; nothing else numbers the entries.
+// how undo names what it did and, for a joint, which way it turns and what
+// the arrows do on it. The menu draws and dispatches from it, undo, the status
+// words, the panel and F1 read it, and the program's texts list its Korean
+// ones; nothing else numbers the entries.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -61,6 +62,7 @@ struct MenuEntry {
     const char* undo_file = "";
     int joint = -1;                     // JointId of a joint entry, else -1
     const char* hint = "";              // a joint's: which way + turns it
+    const char* nudge = "";             // what Left/Right do on it in the menu where a person works
     JohabLine<MENU_TEXT_ROOM> johab{};  // what the menu draws: the Korean text in Johab
 };
 
@@ -106,6 +108,7 @@ constexpr MenuEntry joint_row(int joint) {
     e.undo = Words("the turn of ", joint_names[joint]);
     e.joint = joint;
     e.hint = joint_hints[joint].text;
+    e.nudge = "turn it by 5 (Shift 1, Ctrl 15)";  // nudge_degrees, editor/nudge.h
     return e;
 }
 

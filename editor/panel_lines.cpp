@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "editor/menu_entries.h"
+
 namespace {
 
 std::string mode_words(EditorMode mode) {
@@ -69,21 +71,24 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
     if (s.close_asked)
         out.push_back({"Joint turns are not saved. Close the window again to quit.", PanelTone::warning});
 
-    // The highlighted entry.
-    if (s.entry_is_joint) {
-        out.push_back({"Entry " + std::to_string(s.entry) + ": joint " + s.entry_english + ", counter " +
+    // The highlighted entry, in its row's words.
+    const MenuEntry* entry = menu_entry(s.entry);
+    if (entry != nullptr && entry->joint >= 0) {
+        out.push_back({"Entry " + std::to_string(s.entry) + ": joint " + entry->english + ", counter " +
                            signed_degrees(s.joint_counter),
                        PanelTone::plain});
-        if (!s.joint_hint.empty()) out.push_back({s.joint_hint, PanelTone::quiet});
+        if (*entry->hint != 0) out.push_back({entry->hint, PanelTone::quiet});
         if (!s.joint_range.empty())
             out.push_back({s.joint_range, s.joint_past_range ? PanelTone::warning : PanelTone::quiet});
-        if (menu_shown(s.mode)) out.push_back({"Left/Right turn it by 5 (Shift 1, Ctrl 15)", PanelTone::quiet});
+        if (menu_shown(s.mode) && *entry->nudge != 0)
+            out.push_back({std::string("Left/Right ") + entry->nudge, PanelTone::quiet});
     } else {
-        out.push_back(
-            {"Entry " + std::to_string(s.entry) + ": " + both(s.entry_korean, s.entry_english), PanelTone::plain});
+        out.push_back({"Entry " + std::to_string(s.entry) + ": " +
+                           (entry != nullptr ? both(entry->korean, entry->english) : std::string()),
+                       PanelTone::plain});
     }
-    if (s.dragging)
-        out.push_back({"Turning " + s.entry_english + " by " + signed_degrees(s.drag_degrees) +
+    if (s.dragging && entry != nullptr)
+        out.push_back({"Turning " + std::string(entry->english) + " by " + signed_degrees(s.drag_degrees) +
                            " (release keeps it, a key puts it back)",
                        PanelTone::typed});
     for (const PoseNote& note : s.pose_notes)
@@ -140,7 +145,7 @@ std::vector<PanelLine> help_lines() {
         {"Up/Down, PgUp/PgDn, Home/End: move the menu cursor"},
         {"Enter: run the entry; end a typed line"},
         {"Esc: cancels a prompt's command; leaves view / centre mode"},
-        {"Left/Right on a joint: turn it by 5 (Shift 1, Ctrl 15)"},
+        {std::string("Left/Right on a joint: ") + menu_entries[entry_of_joint(0)].nudge},  // every joint's
         {"arrows in view / centre mode: turn the camera / move the body"},
         {"F5: the view as it starts"},
         {"F6: the timeline of a motion, and back (its keys show in the panel)"},

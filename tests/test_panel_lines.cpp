@@ -17,9 +17,7 @@ const PanelLine* line_with(const std::vector<PanelLine>& lines, const std::strin
 TEST(PanelLines, ShowWhatTheRecordSays) {
     StatusRecord s;
     s.mode = EditorMode::prompt;
-    s.entry = 5;
-    s.entry_korean = "동작 쓰기";
-    s.entry_english = "save pose";
+    s.entry = 5;  // its words are the menu table's
     s.prompt_korean = "동작 이름은? ";
     s.prompt_english = "pose name?";
     s.typed = "a_name_longer_than_the_frame_has_room_for";
@@ -71,10 +69,7 @@ TEST(PanelLines, TheSequenceWhileEnteredAndWithoutAnEndMark) {
 TEST(PanelLines, AJointEntryWithItsCounterHintAndNudge) {
     StatusRecord s;
     s.entry = 13;
-    s.entry_is_joint = true;
-    s.entry_english = "pitch_r_arm";
     s.joint_counter = -90;
-    s.joint_hint = "+ raises the right arm forward";
     s.dragging = true;
     s.drag_degrees = 23;
     const auto lines = panel_lines(s);

@@ -75,6 +75,12 @@ TEST(PosingEditor, F7MirrorsThePoseAndItsCountersAsOneStepOfUndo) {
     const BodyPositions back = acting_body();
     EXPECT_EQ(std::memcmp(&back, &punched, sizeof back), 0);
     EXPECT_EQ(counter(J_pitch_r_arm), 40);
+    // The step is the tool's, not the highlighted entry's: on the save entry
+    // Ctrl+Z takes back no save.
+    run(turn(J_pitch_r_arm, 40) + " Home" + downs(5) + " F7 Ctrl+Z");
+    bool named = false;
+    for (const StatusMessage& m : message_history()) named = named || m.english == "took back the last change";
+    EXPECT_TRUE(named);
     // A plain headless run ignores the key, as the design's editor does.
     run(turn(J_pitch_r_arm, 40) + turn(J_r_elbow, -60) + " F7", {}, false);
     const BodyPositions plain = acting_body();

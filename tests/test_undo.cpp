@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "body/joints.h"
+#include "body/skeleton.h"
 #include "editor/status_record.h"
 #include "editor/undo.h"
 #include "editor/undo_files.h"
@@ -94,6 +95,26 @@ TEST_F(Undo, TwentyStepsBackAndForthToTheSameBytes) {
     // Back and forth in one script, as a user would.
     loop("Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Y");
     EXPECT_TRUE(identical(now(), states[18]));
+}
+
+// Ctrl+Z names a step by the menu entry that made it.
+TEST_F(Undo, AStepIsNamedByItsEntry) {
+    struct Case {
+        const char* what;
+        std::string script;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"a turn", turn(J_r_lap, 20), "took back the turn of r_lap"},
+        {"a pose load", load(2), "took back the load of a pose"},
+        {"a sequence entry", downs(8) + "Enter" + quoted("3") + "Enter" + quoted("-1") + "Enter",
+         "took back the poses the sequence loaded"},
+    };
+    for (const Case& c : cases) {
+        loop(c.script);
+        loop("Ctrl+Z");
+        EXPECT_EQ(last_message(), c.note) << c.what;
+    }
 }
 
 // A new change after undoing forgets what could have been redone.
