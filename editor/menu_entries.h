@@ -143,8 +143,9 @@ constexpr const MenuEntry* menu_entry(int entry) {
 
 // The joint entry `entry` turns, or -1.
 constexpr int joint_of_entry(int entry) {
-    const MenuEntry* e = menu_entry(entry);
-    return e != nullptr ? e->joint : -1;
+    // By index, not through menu_entry: GCC's sanitizers make a comparison of
+    // an element's address with null no constant expression.
+    return entry >= 0 && entry < MENU_ENTRIES ? menu_entries[static_cast<size_t>(entry)].joint : -1;
 }
 constexpr bool is_joint_entry(int entry) { return joint_of_entry(entry) >= 0; }
 
