@@ -23,6 +23,7 @@ int keys_of(const PointerEvent& event) {
 }  // namespace
 
 int next_key() {
+    pointer_catch_up(platform_events().pointer());
     for (;;) {
         const InputEvent event = platform_next_event();
         if (const int* key = std::get_if<int>(&event)) return *key;

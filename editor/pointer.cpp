@@ -248,6 +248,12 @@ std::vector<int> pointer_event(const PointerEvent& e) {
     return std::move(answer);
 }
 
+void pointer_catch_up(const PointerEvent& last) {
+    if (last.kind != PointerEvent::LEAVE || g.hover_part < 0) return;
+    g.hover_part = -1;
+    tell();
+}
+
 void pointer_drop_gesture() {
     if (g.gesture == Gesture::joint_drag) joint_drag_cancel();
     if (g.gesture == Gesture::reach_drag) reach_drag_cancel();

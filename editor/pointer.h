@@ -18,6 +18,11 @@ std::vector<int> pointer_event(const PointerEvent& event);
 // The outlines for the body as it is projected now (called once per frame).
 void publish_pointer_status(StatusRecord& status);
 
+// The pointer as the back end last saw it (platform_events().pointer()):
+// one that left the window while no one took its events (a prompt, a
+// playback) outlines no part any more.
+void pointer_catch_up(const PointerEvent& last);
+
 // Forgets the gesture in progress and the picked part.
 void pointer_forget();
 

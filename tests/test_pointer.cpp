@@ -16,6 +16,7 @@
 #include "geometry/projection.h"
 #include "geometry/store.h"
 #include "platform/events.h"
+#include "platform/keyboard.h"
 #include "test_menu_support.h"
 
 using namespace menu_test;
@@ -262,6 +263,30 @@ TEST(Pointer, PickingFindsTheFaceTheFrameShows) {
     EXPECT_GT(faces, 1000);
     EXPECT_EQ(face_at(-1, 50), nullptr);
     EXPECT_EQ(face_at(320, 50), nullptr);
+}
+
+// No one hears the pointer during a prompt; one that left the window
+// meanwhile outlines no part once the prompt is over.
+TEST(Pointer, APointerThatLeftDuringAPromptOutlinesNothingAfterIt) {
+    const FramePoint arm = pixel_of("r_upper_arm");
+    for (const bool left : {false, true}) {
+        c_menu = t_menu = view_angle = 0;
+        pointer_forget();
+        platform_init_headless_script(downs(5) + " Enter \"ab\" Esc End Enter", "", true);
+        platform_post_pointer(at(PointerEvent::MOVE, arm.x, arm.y));
+        make_pose();
+        editor_running = 1;
+        ASSERT_FALSE(status_record().hover_outline.empty()) << "the pointer over the arm outlines it";
+        // The keys that open the pose-name prompt, then the pointer leaving, which the prompt passes over.
+        c_menu = t_menu = 0;
+        platform_init_headless_script("\"ab\" Esc End Enter", "", true);
+        for (int i = 0; i < 5; ++i) platform_post_key(KEY_DOWN);
+        platform_post_key(KEY_ENTER);
+        if (left) platform_post_pointer(at(PointerEvent::LEAVE, arm.x, arm.y));
+        make_pose();
+        editor_running = 1;
+        EXPECT_EQ(status_record().hover_outline.empty(), left) << (left ? "left" : "stayed");
+    }
 }
 
 TEST(Pointer, EveryPartHasAJointToPick) {
