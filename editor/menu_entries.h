@@ -30,15 +30,15 @@ enum class Command : uint8_t {
 };
 
 // Room for the longest text of a row with its zero (a joint's name is at most
-// 16 characters, the Korean texts 14 bytes in Johab).
+// 16 characters, a Korean text no more than 13 bytes in Johab).
 constexpr size_t MENU_TEXT_ROOM = 24;
 constexpr size_t UNDO_WORDS_ROOM = 32;
 
 // Text made when the table is: "the turn of " and a joint's name.
-struct Words {
+struct UndoWords {
     char text[UNDO_WORDS_ROOM]{};
-    constexpr Words() = default;
-    constexpr Words(const char* a, const char* b = "") {
+    constexpr UndoWords() = default;
+    constexpr UndoWords(const char* a, const char* b = "") {
         size_t n = 0;
         for (const char* s : {a, b})
             for (; *s != 0; ++s) {
@@ -58,7 +58,7 @@ struct MenuEntry {
     // change", for an entry that changes no pose, whose step a posing tool
     // made with the cursor there) and, for a save, the file step it made,
     // before the file's own words.
-    Words undo{};
+    UndoWords undo{};
     const char* undo_file = "";
     int joint = -1;                     // JointId of a joint entry, else -1
     const char* hint = "";              // a joint's: which way + turns it
@@ -75,7 +75,7 @@ constexpr MenuEntry row(int number, Command runs, const char* korean, const char
     e.runs = runs;
     e.korean = korean;
     e.english = english;
-    e.undo = Words(undo);
+    e.undo = UndoWords(undo);
     e.undo_file = undo_file;
     e.johab = JohabLine<MENU_TEXT_ROOM>(korean);
     return e;
@@ -105,7 +105,7 @@ constexpr int JOINTS = static_cast<int>(std::size(joint_names));
 
 constexpr MenuEntry joint_row(int joint) {
     MenuEntry e = row(JOINTS_FROM + joint, Command::turn_joint, joint_names[joint], joint_names[joint]);
-    e.undo = Words("the turn of ", joint_names[joint]);
+    e.undo = UndoWords("the turn of ", joint_names[joint]);
     e.joint = joint;
     e.hint = joint_hints[joint].text;
     e.nudge = "turn it by 5 (Shift 1, Ctrl 15)";  // nudge_degrees, editor/nudge.h
