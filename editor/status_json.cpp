@@ -88,32 +88,38 @@ struct Writer {
         }
         out += ']';
     }
+    // [{...}, ...]: each item an object whose fields `fields` writes.
+    template <class T, class Fields>
+    void objects(const std::vector<T>& items, Fields fields) {
+        out += '[';
+        for (size_t i = 0; i < items.size(); ++i) {
+            out += i ? ",{" : "{";
+            first = true;
+            fields(items[i]);
+            out += '}';
+        }
+        out += ']';
+        first = false;
+    }
 };
 
 void add_lines(Writer& w, const std::vector<PanelLine>& lines) {
-    w.out += '[';
-    for (size_t i = 0; i < lines.size(); ++i) {
-        w.out += i ? ",{" : "{";
-        w.first = true;
-        w.field("text", lines[i].text);
-        w.field("tone", std::string(tone_name(lines[i].tone)));
-        if (lines[i].strip) {
-            w.field("strip", true);
-            // [first, count, colour, ink]: the page paints the window's colours.
-            w.key("cells");
-            w.out += '[';
-            for (size_t k = 0; k < lines[i].cells.size(); ++k) {
-                const CellSpan& c = lines[i].cells[k];
-                w.out += k ? ",[" : "[";
-                w.out += std::to_string(c.first) + ',' + std::to_string(c.count) + ',' + std::to_string(c.rgb) + ',' +
-                         std::to_string(cell_ink(c.rgb)) + ']';
-            }
-            w.out += ']';
+    w.objects(lines, [&](const PanelLine& line) {
+        w.field("text", line.text);
+        w.field("tone", std::string(tone_name(line.tone)));
+        if (!line.strip) return;
+        w.field("strip", true);
+        // [first, count, colour, ink]: the page paints the window's colours.
+        w.key("cells");
+        w.out += '[';
+        for (size_t k = 0; k < line.cells.size(); ++k) {
+            const CellSpan& c = line.cells[k];
+            w.out += k ? ",[" : "[";
+            w.out += std::to_string(c.first) + ',' + std::to_string(c.count) + ',' + std::to_string(c.rgb) + ',' +
+                     std::to_string(cell_ink(c.rgb)) + ']';
         }
-        w.out += '}';
-    }
-    w.out += ']';
-    w.first = false;
+        w.out += ']';
+    });
 }
 
 }  // namespace
@@ -138,17 +144,11 @@ std::string status_json(const StatusRecord& r) {
     w.field("prompt_english", r.prompt_english);
     w.field("typed", r.typed);
     w.key("messages");
-    w.out += '[';
-    for (size_t i = 0; i < r.messages.size(); ++i) {
-        w.out += i ? ",{" : "{";
-        w.first = true;
-        w.field("korean", r.messages[i].korean);
-        w.field("english", r.messages[i].english);
-        w.field("failure", r.messages[i].tone == MessageTone::failed);
-        w.out += '}';
-    }
-    w.out += ']';
-    w.first = false;
+    w.objects(r.messages, [&](const StatusMessage& m) {
+        w.field("korean", m.korean);
+        w.field("english", m.english);
+        w.field("failure", m.tone == MessageTone::failed);
+    });
     w.field("pose_number", r.pose_number);
     w.field("pose_name", r.pose_name);
     w.field("library_records", r.library_records);
@@ -173,16 +173,10 @@ std::string status_json(const StatusRecord& r) {
     // The window's drawings over the frame, in the order it draws them:
     // the marks, then the onion skin, the hover and the picked outlines.
     w.key("marks");
-    w.out += '[';
-    for (size_t i = 0; i < r.marks.size(); ++i) {
-        w.out += i ? ",{" : "{";
-        w.first = true;
-        w.field("rgb", int(r.marks[i].rgb & 0xFFFFFF));
-        w.field("lines", r.marks[i].lines);
-        w.out += '}';
-    }
-    w.out += ']';
-    w.first = false;
+    w.objects(r.marks, [&](const FrameMark& mark) {
+        w.field("rgb", int(mark.rgb & 0xFFFFFF));
+        w.field("lines", mark.lines);
+    });
     w.field("onion_outline", r.onion_outline);
     w.field("hover_outline", r.hover_outline);
     w.field("picked_outline", r.picked_outline);

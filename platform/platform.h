@@ -15,12 +15,11 @@ constexpr int DEFAULT_PLAYBACK_FPS = 10;
 
 struct PlatformOptions {
     bool headless = false;
-    std::string keys_path;   // headless: key script file, "-" for standard input
-    std::string frames_dir;  // headless: save every page flip here when not empty
-    bool interactive =
-        false;  // headless: behave as the window does (arrows with their modifiers, the close question, undo of saves)
-    ScaleOptions scale;    // window: how the frame fills it
-    int playback_fps = 0;  // window: frames a second of a playback, 0 = the window's default
+    std::string keys_path;     // headless: key script file, "-" for standard input
+    std::string frames_dir;    // headless: save every page flip here when not empty
+    bool interactive = false;  // headless: behave as the window does (arrows with their modifiers, close requests)
+    ScaleOptions scale;        // window: how the frame fills it
+    int playback_fps = 0;      // window: frames a second of a playback, 0 = the window's default
 };
 
 // Chooses the back end; called once by main before anything else.

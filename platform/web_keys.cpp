@@ -78,8 +78,8 @@ int dom_key_code(const DomKey& k) {
     // AltGr arrives as Ctrl+Alt on some systems: what it types is typed text.
     const bool alt_gr_text = k.ctrl && k.alt && one && letter == 0;
     if ((k.ctrl || k.alt) && !alt_gr_text) {
-        // Undo and redo, by the layout's letter as in the window; every other
-        // combination stays the browser's.
+        // Ctrl+Z and Ctrl+Y (Shift+Ctrl+Z as Ctrl+Y), by the layout's letter as
+        // in the window; every other combination stays the browser's.
         if (k.alt) return 0;
         int scan = position_scan(k.code);
         if (letter == 'z') return (scan << 8) | (k.shift ? CTRL_Y : CTRL_Z);
