@@ -10,8 +10,11 @@
 
 #include "display/320x200.h"
 #include "editor/new_folder.h"
+#include "editor/panel_lines.h"
 #include "editor/state.h"
+#include "editor/status_json.h"
 #include "platform/platform.h"
+#include "platform/show.h"
 #include "platform/write_file.h"
 #include "text/hangul.h"
 
@@ -212,6 +215,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::string new_folder;
     PlatformOptions options = parse_options(argc, argv, new_folder);
+    // Before anything can fail: the page offers its help on a failed start too.
+    platform_set_help(help_lines(), panel_lines_json(help_lines()));
     if (!new_folder.empty()) enter_new_folder(new_folder, options);
     platform_init(options);
     Set_mode(0x13);

@@ -13,11 +13,9 @@
 #include "editor/gestures.h"
 #include "editor/menu.h"
 #include "editor/nudge.h"
-#include "editor/panel_lines.h"
 #include "editor/pointer.h"
 #include "editor/posing.h"
 #include "editor/status.h"
-#include "editor/status_json.h"
 #include "editor/status_record.h"
 #include "editor/timeline.h"
 #include "editor/undo.h"
@@ -132,7 +130,6 @@ void centre_key(int key) {
 void set_init() {
     protect_data_files();
     platform_set_composer(status_record_changed);
-    platform_set_help(help_lines(), panel_lines_json(help_lines()));
     file_steps_enable(platform_interactive());
     set_start_camera();
 
