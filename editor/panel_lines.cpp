@@ -132,7 +132,6 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
     out.push_back({"Camera: azimuth " + number(s.azimuth) + ", polar " + number(s.polar) + ", zoom " + number(s.zoom) +
                        ", centre " + std::to_string(s.centre_x) + ", " + std::to_string(s.centre_y),
                    PanelTone::plain});
-    if (!s.screenshot_path.empty()) out.push_back({"F12 saved " + s.screenshot_path, PanelTone::quiet});
     out.push_back({"", PanelTone::plain});
     out.push_back({"F1 keys and mouse   F2 hide this panel   F5 reset view", PanelTone::quiet});
     return out;

@@ -35,6 +35,5 @@ void status_record_changed() {
     s.sequence_entering = follow_entering;
     s.playing_entry = follow_playing;
     s.playing_pose = follow_playing >= 0 && follow_playing < FOLLOW_ENTRIES ? follow[follow_playing] : -1;
-    s.screenshot_path = platform_screenshot_note();
     platform_show(showing_of(s));
 }

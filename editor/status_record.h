@@ -2,8 +2,7 @@
 // 320 x 200 frame: the window's information panel, a web page beside its
 // canvas. The editor fills the one record as things happen; what the layers
 // under it report (the prompt and the messages, text/message_history.h; the
-// sequence's progress, poses/sequence.h; the window's screenshot,
-// platform/show.h) is copied in whenever the record is shown. Texts are
+// sequence's progress, poses/sequence.h) is copied in whenever the record is shown. Texts are
 // UTF-8; a Korean text comes with its English words where the program has
 // them.
 #pragma once
@@ -88,7 +87,6 @@ struct StatusRecord {
     std::vector<FrameMark> marks;
     std::vector<PoseNote> pose_notes;
 
-    std::string screenshot_path;  // the window's last F12 (platform_screenshot_note)
     bool close_asked = false;     // closing now would lose joint turns: asked once
 };
 

@@ -7,7 +7,7 @@
 namespace {
 Showing g_showing;
 std::vector<PanelLine> g_help_lines;
-std::string g_help_text, g_screenshot_note;
+std::string g_help_text;
 void (*g_compose)() = nullptr;
 }  // namespace
 
@@ -36,11 +36,4 @@ void platform_set_composer(void (*compose)()) { g_compose = compose; }
 
 void platform_show_changed() {
     if (g_compose) g_compose();
-}
-
-const std::string& platform_screenshot_note() { return g_screenshot_note; }
-
-void platform_set_screenshot_note(std::string note) {
-    g_screenshot_note = std::move(note);
-    platform_show_changed();
 }

@@ -77,12 +77,7 @@ const std::vector<PanelLine>& platform_help_lines();
 const std::string& platform_help_text();
 
 // Something below the layer that composes what to show changed what it shows
-// (a line said or typed, a screenshot taken): it composes anew. The composer
+// (a line said or typed): it composes anew. The composer
 // is handed in at start-up; without one nothing happens.
 void platform_set_composer(void (*compose)());
 void platform_show_changed();
-
-// Where the window's last F12 screenshot went ("nothing: " and why when it
-// could not be written); empty before the first.
-const std::string& platform_screenshot_note();
-void platform_set_screenshot_note(std::string note);

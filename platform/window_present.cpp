@@ -130,7 +130,8 @@ void Presenter::present() {
     for (const Outline& outline : showing.outlines)
         paint_outline(renderer_, p, outline.lines,
                       SDL_Color{Uint8(outline.rgb >> 16), Uint8(outline.rgb >> 8), Uint8(outline.rgb), outline.alpha});
-    painter_.paint(renderer_, where.panel, where.text_scale, help_shown_ ? platform_help_lines() : showing.lines);
+    painter_.paint(renderer_, where.panel, where.text_scale,
+                   help_shown_ ? platform_help_lines() : window_panel_lines(showing.lines, screenshot_note_));
     SDL_RenderPresent(renderer_);
     shown_dirty_ = false;
     std::memcpy(shown_.data(), frame_pixels(), shown_.size());
@@ -143,4 +144,10 @@ void Presenter::present() {
 bool Presenter::changed() const {
     return !shown_valid_ || redraw_ || shown_dirty_ || std::memcmp(shown_.data(), frame_pixels(), shown_.size()) != 0 ||
            std::memcmp(shown_palette_.data(), frame_palette(), shown_palette_.size()) != 0;
+}
+
+std::vector<PanelLine> window_panel_lines(const std::vector<PanelLine>& shown, const std::string& screenshot_note) {
+    std::vector<PanelLine> lines = shown;
+    if (!screenshot_note.empty()) lines.push_back({"F12 saved " + screenshot_note, PanelTone::quiet});
+    return lines;
 }

@@ -63,6 +63,12 @@ public:
     void show_panel() {
         if (!panel_visible()) toggle_panel();
     }
+    // Where F12's screenshot went, or why it did not: the window's own line,
+    // below what it is handed to show.
+    void screenshot_taken(std::string note) {
+        screenshot_note_ = std::move(note);
+        shown_dirty_ = true;
+    }
 
     // The frame pixel under a point in the window's coordinates (which SDL
     // gives the pointer in; they differ from the drawable's pixels on
@@ -98,4 +104,9 @@ private:
     PanelWish panel_wish_ = PanelWish::automatic;
     bool help_shown_ = false;
     bool shown_dirty_ = true;  // what to show changed since the panel was painted
+    std::string screenshot_note_;
 };
+
+// The panel's lines as the window paints them: those it is handed, then its
+// own screenshot line (when F12 has been pressed).
+std::vector<PanelLine> window_panel_lines(const std::vector<PanelLine>& shown, const std::string& screenshot_note);

@@ -60,11 +60,11 @@ struct Window final : Backend {
         std::string path = save_numbered_screenshot(SCREENSHOT_FOLDER, why);
         if (path.empty()) {
             std::fprintf(stderr, "pose-editor: no screenshot: %s\n", why.c_str());
-            platform_set_screenshot_note("nothing: " + why);
+            presenter.screenshot_taken("nothing: " + why);
         } else {
             const std::string full = std::filesystem::absolute(path).string();
             std::fprintf(stderr, "pose-editor: screenshot saved as %s\n", full.c_str());
-            platform_set_screenshot_note(full);
+            presenter.screenshot_taken(full);
         }
     }
 

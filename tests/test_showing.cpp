@@ -1,13 +1,14 @@
 // What the back ends are handed to show: the record's drawings over the frame
 // in the window's order and colours, and what the layers under the editor
-// report (a message, the typed line, the sequence's progress, the window's
-// screenshot) reaching the back end when they report it, not a frame later.
+// report (a message, the typed line, the sequence's progress) reaching the
+// back end when they report it, not a frame later.
 #include <gtest/gtest.h>
 
 #include "editor/panel_lines.h"
 #include "editor/status_json.h"
 #include "editor/status_record.h"
 #include "platform/show.h"
+#include "platform/window_present.h"
 #include "poses/sequence.h"
 #include "text/message_history.h"
 
@@ -66,8 +67,10 @@ TEST(Showing, WhatTheLayersBelowReportIsHandedOnAtOnce) {
     EXPECT_FALSE(shows("Playing entry"));
     status_record().mode = EditorMode::menu;
 
-    platform_set_screenshot_note("/somewhere/shot-0001.png");
-    EXPECT_TRUE(shows("F12 saved /somewhere/shot-0001.png"));
+    // The window's screenshot is its own line, below what it is handed.
+    const std::vector<PanelLine> painted = window_panel_lines(platform_showing().lines, "/somewhere/shot-0001.png");
+    EXPECT_EQ(painted.size(), platform_showing().lines.size() + 1);
+    EXPECT_EQ(painted.back().text, "F12 saved /somewhere/shot-0001.png");
     platform_set_composer(nullptr);
 }
 
