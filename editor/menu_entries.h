@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "body/skeleton.h"
+#include "editor/undo.h"
 #include "text/johab.h"
 
 // What an entry runs.
@@ -32,32 +33,15 @@ enum class Command : uint8_t {
 // Room for the longest text of a row with its zero (a joint's name is at most
 // 16 characters, a Korean text no more than 13 bytes in Johab).
 constexpr size_t MENU_TEXT_ROOM = 24;
-constexpr size_t UNDO_WORDS_ROOM = 32;
-
-// Text made when the table is: "the turn of " and a joint's name.
-struct UndoWords {
-    char text[UNDO_WORDS_ROOM]{};
-    constexpr UndoWords() = default;
-    constexpr UndoWords(const char* a, const char* b = "") {
-        size_t n = 0;
-        for (const char* s : {a, b})
-            for (; *s != 0; ++s) {
-                if (n + 1 >= UNDO_WORDS_ROOM) throw "no room for the words";
-                text[n++] = *s;
-            }
-    }
-    constexpr const char* c_str() const { return text; }
-};
 
 struct MenuEntry {
     int number = 0;
     Command runs = Command::exit;
     const char* korean = "";   // UTF-8, as the design writes it; a joint's is its name
     const char* english = "";  // the panel's, the title's and the page's words; a joint's is its name
-    // How Ctrl+Z names the change of the pose this entry made ("": "the last
-    // change", for an entry that changes no pose, whose step a posing tool
-    // made with the cursor there) and, for a save, the file step it made,
-    // before the file's own words.
+    // How Ctrl+Z names the change of the pose this entry made ("": an entry
+    // that changes no pose) and, for a save, the file step it made, before
+    // the file's own words.
     UndoWords undo{};
     const char* undo_file = "";
     int joint = -1;                     // JointId of a joint entry, else -1

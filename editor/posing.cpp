@@ -65,6 +65,9 @@ const char* pins_words() {
     }
     return "Feet free (F9 pins both)";
 }
+// F7's step, named as the tool, not as whichever entry is highlighted.
+constexpr UndoWords MIRRORED{"the mirror of the pose"};
+
 constexpr uint32_t STANDS = 0x40E040, FALLS = 0xFF4040, PIN = 0x40D0FF, PAST_RANGE = 0xFF3030;
 
 // The joints that move a foot against the pelvis: turning one of them moves
@@ -167,7 +170,7 @@ bool posing_key(int key) {
                                       " degrees has a mirror its counter cannot hold (-32768 to 32767)");
                 return true;
             }
-            undo_before_command();
+            undo_before_command(MIRRORED);
             mirror_acting_pose();
             undo_after_command();
             say("Mirrored: left and right exchanged, the counters with them (F7)");

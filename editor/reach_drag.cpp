@@ -88,6 +88,7 @@ void reach_drag_show() {
 }
 
 void reach_drag_end() {
+    const int limb = live.limb;
     const std::vector<JointTurn> turns = reach_drag_take();
     if (turns.empty()) return;
     // All of the reach or none of it: a counter that cannot hold one of its
@@ -99,7 +100,8 @@ void reach_drag_end() {
         return;
     }
     const KeptPose kept = keep_pose();
-    undo_before_command();
+    // The press picked the limb's joint, so the highlighted entry would name a turn.
+    undo_before_command(UndoWords("the reach of ", limbs[limb].name));
     for (const JointTurn& t : turns)
         if (!turn_joint(t.joint, t.degrees, false)) {
             put_back(kept);

@@ -28,7 +28,7 @@ struct Snapshot {
     std::array<char, sizeof pose_name> name{};
     std::array<char, sizeof title> heading{};
     uint32_t file_step = 0;    // the file a save wrote with this step (undo_files.h), 0: none
-    uint8_t command = 0;       // the menu entry that made the step, plus one (0: unknown)
+    UndoWords what{};          // what made the step ("": unknown)
     bool unsaved = false;      // joint turns no file held then
     int32_t saved_record = 0;  // the record the last pose save got then, plus one (0: none)
 };
@@ -100,9 +100,7 @@ Snapshot before;
 
 // What a step did, for the panel.
 std::string what_changed(const Snapshot& s) {
-    const MenuEntry* entry = menu_entry(s.command - 1);
-    if (entry == nullptr || entry->undo.c_str()[0] == 0) return "the last change";
-    return entry->undo.c_str();
+    return s.what.c_str()[0] == 0 ? "the last change" : s.what.c_str();
 }
 
 // In the history where it happened: done, or refused with nothing changed.
@@ -121,7 +119,7 @@ void step(Ring& from, Ring& to, bool undo) {
     }
     Snapshot present = capture();
     present.file_step = target.file_step;
-    present.command = target.command;
+    present.what = target.what;
     std::string note;
     if (target.file_step != 0 && !file_step_apply(target.file_step, undo, note)) {
         say(note, false);
@@ -135,8 +133,13 @@ void step(Ring& from, Ring& to, bool undo) {
 }  // namespace
 
 void undo_before_command() {
+    const MenuEntry* entry = menu_entry(c_menu);
+    undo_before_command(entry != nullptr ? entry->undo : UndoWords{});
+}
+
+void undo_before_command(const UndoWords& what) {
     before = capture();
-    before.command = static_cast<uint8_t>(c_menu + 1);
+    before.what = what;
     file_steps_begin();
 }
 

@@ -7,10 +7,33 @@
 // never touched: a saved pose or motion stays saved. Each step taken back or
 // made again says so in the status record.
 #pragma once
+#include <cstddef>
+#include <initializer_list>
+
+constexpr size_t UNDO_WORDS_ROOM = 32;
+
+// How Ctrl+Z and Ctrl+Y name a step ("took back the turn of r_lap"): held in
+// the step itself, so the words are those of whatever made it.
+struct UndoWords {
+    char text[UNDO_WORDS_ROOM]{};
+    constexpr UndoWords() = default;
+    constexpr UndoWords(const char* a, const char* b = "") {
+        size_t n = 0;
+        for (const char* s : {a, b})
+            for (; *s != 0; ++s) {
+                if (n + 1 >= UNDO_WORDS_ROOM) throw "no room for the words";
+                text[n++] = *s;
+            }
+    }
+    constexpr const char* c_str() const { return text; }
+};
 
 // Called around every command the menu runs; a command that changed what a
 // step holds becomes one step, and whatever was undone can no longer be redone.
+// The menu's step is named by the highlighted entry's words (menu_entries.h);
+// a posing tool or a gesture, which acts wherever the cursor is, names its own.
 void undo_before_command();
+void undo_before_command(const UndoWords& what);
 void undo_after_command();
 
 // The command under way was cancelled: everything a step holds goes back to

@@ -75,12 +75,6 @@ TEST(PosingEditor, F7MirrorsThePoseAndItsCountersAsOneStepOfUndo) {
     const BodyPositions back = acting_body();
     EXPECT_EQ(std::memcmp(&back, &punched, sizeof back), 0);
     EXPECT_EQ(counter(J_pitch_r_arm), 40);
-    // The step is the tool's, not the highlighted entry's: on the save entry
-    // Ctrl+Z takes back no save.
-    run(turn(J_pitch_r_arm, 40) + " Home" + downs(5) + " F7 Ctrl+Z");
-    bool named = false;
-    for (const StatusMessage& m : message_history()) named = named || m.english == "took back the last change";
-    EXPECT_TRUE(named);
     // A plain headless run ignores the key, as the design's editor does.
     run(turn(J_pitch_r_arm, 40) + turn(J_r_elbow, -60) + " F7", {}, false);
     const BodyPositions plain = acting_body();
@@ -237,14 +231,20 @@ PointerEvent at(PointerEvent::Kind kind, int x, int y) {
     return e;
 }
 
+// The first pixel, row by row, where the frame shows the right hand as the
+// body stands now; x -1 where it shows none.
+std::pair<int, int> right_hand_pixel() {
+    set_zoom();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 176; ++x)
+            if (part_at(x, y) >= 0 && std::string(body_parts[part_at(x, y)].name) == "r_hand") return {x, y};
+    return {-1, -1};
+}
+
 TEST(PosingEditor, AReachDragBringsTheHandToThePointerAndIsOneStep) {
     run("");
     const BodyPositions stance = acting_body();
-    set_zoom();
-    int hx = -1, hy = -1;
-    for (int y = 0; y < 200 && hx < 0; ++y)
-        for (int x = 0; x < 176 && hx < 0; ++x)
-            if (part_at(x, y) >= 0 && std::string(body_parts[part_at(x, y)].name) == "r_hand") hx = x, hy = y;
+    const auto [hx, hy] = right_hand_pixel();
     ASSERT_GE(hx, 0);
     const BodyPoint hand = limb_point(stance, LIMB_R_HAND);
     std::vector<PointerEvent> drag{at(PointerEvent::MOVE, hx, hy), at(PointerEvent::DOWN, hx, hy)};
@@ -266,6 +266,39 @@ TEST(PosingEditor, AReachDragBringsTheHandToThePointerAndIsOneStep) {
     run("Ctrl+Z", drag, true, true);
     const BodyPositions undone = acting_body();
     EXPECT_EQ(std::memcmp(&undone, &stance, sizeof undone), 0);
+}
+
+// A tool's step is named by the tool, whichever entry the cursor is on when
+// it is made: the top one, a joint's (whose turn it is not) or the save entry
+// (which names no change of the pose). A reach drag's press picks the hand's
+// joint, so its cursor always lands on a joint entry.
+TEST(PosingEditor, UndoAndRedoNameTheToolsStepWhereverTheCursorIs) {
+    const std::string raised = turn(J_pitch_r_arm, 40);  // a pose the mirror changes
+    run(raised);
+    const auto [hx, hy] = right_hand_pixel();
+    ASSERT_GE(hx, 0);
+    const std::string reach = " F10 drag:" + std::to_string(hx) + "," + std::to_string(hy) + ":" +
+                              std::to_string(hx + 12) + "," + std::to_string(hy - 8) + ":4 F10";
+    const struct {
+        const char* tool;
+        std::string keys;  // after the cursor is placed
+        std::string words;
+    } steps[] = {
+        {"mirror", " F7", "the mirror of the pose"},
+        {"reach", reach, "the reach of r_hand"},
+    };
+    for (const auto& step : steps)
+        for (int entry : {0, entry_of_joint(J_yaw_head), 5}) {
+            SCOPED_TRACE(std::string(step.tool) + " from entry " + std::to_string(entry));
+            message_history().clear();
+            run(raised + " Home" + downs(entry) + step.keys + " Ctrl+Z Ctrl+Y");
+            std::vector<std::string> undone;
+            for (const StatusMessage& m : message_history())
+                for (const char* undo_said : {"took back ", "made again: ", "nothing to "})
+                    if (m.english.rfind(undo_said, 0) == 0) undone.push_back(m.english);
+            const std::vector<std::string> want{"took back " + step.words, "made again: " + step.words};
+            EXPECT_EQ(undone, want);
+        }
 }
 
 TEST(PosingEditor, ThePanelGivesTheRangeAndSaysWhatIsPastItOrFalling) {
@@ -342,11 +375,7 @@ TEST(PosingEditor, NoPathTurnsACounterBeyondWhatItHolds) {
     const std::pair<int, int16_t> pin_limit = limit_for(pinned);
 
     run("");
-    set_zoom();
-    int hx = -1, hy = -1;
-    for (int y = 0; y < 200 && hx < 0; ++y)
-        for (int x = 0; x < 176 && hx < 0; ++x)
-            if (part_at(x, y) >= 0 && std::string(body_parts[part_at(x, y)].name) == "r_hand") hx = x, hy = y;
+    const auto [hx, hy] = right_hand_pixel();
     ASSERT_GE(hx, 0);
     std::vector<PointerEvent> drag{at(PointerEvent::MOVE, hx, hy), at(PointerEvent::DOWN, hx, hy)};
     for (int k = 1; k <= 4; ++k) drag.push_back(at(PointerEvent::MOVE, hx + 3 * k, hy - 2 * k));
