@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/panel_lines.h"
-
 namespace {
 
 const char* tone_name(PanelTone t) {
@@ -130,7 +128,8 @@ std::string panel_lines_json(const std::vector<PanelLine>& lines) {
     return w.out;
 }
 
-std::string status_json(const StatusRecord& r) {
+std::string status_json(const StatusRecord& r, const std::vector<PanelLine>& lines,
+                        const std::vector<Outline>& outlines) {
     Writer w;
     w.out += '{';  // not = "{": GCC 12 under the sanitizers warns of an overlap there that cannot happen
     w.field("mode", std::string(mode_name(r.mode)));
@@ -170,20 +169,18 @@ std::string status_json(const StatusRecord& r) {
     w.field("centre_x", r.centre_x);
     w.field("centre_y", r.centre_y);
     w.field("unsaved_turns", r.unsaved_turns);
-    // The window's drawings over the frame, in the order it draws them:
-    // the marks, then the onion skin, the hover and the picked outlines.
-    w.key("marks");
-    w.objects(r.marks, [&](const FrameMark& mark) {
-        w.field("rgb", int(mark.rgb & 0xFFFFFF));
-        w.field("lines", mark.lines);
+    // The window's drawings over the frame as it is handed them, in the order
+    // it draws them: the page draws the same list in the same colours.
+    w.key("outlines");
+    w.objects(outlines, [&](const Outline& o) {
+        w.field("rgb", int(o.rgb & 0xFFFFFF));
+        w.field("alpha", int(o.alpha));
+        w.field("lines", o.lines);
     });
-    w.field("onion_outline", r.onion_outline);
-    w.field("hover_outline", r.hover_outline);
-    w.field("picked_outline", r.picked_outline);
     w.field("dragging", r.dragging);
     w.field("drag_degrees", r.drag_degrees);
     w.key("lines");
-    add_lines(w, panel_lines(r));
+    add_lines(w, lines);
     w.out += '}';
     return w.out;
 }

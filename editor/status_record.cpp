@@ -21,7 +21,7 @@ Showing showing_of(const StatusRecord& s) {
     out.outlines.push_back({s.onion_outline, ONION_RGB, ONION_ALPHA});
     out.outlines.push_back({s.hover_outline, HOVER_RGB, HOVER_ALPHA});
     out.outlines.push_back({s.picked_outline, PICKED_RGB});
-    out.page_text = status_json(s);
+    out.page_text = status_json(s, out.lines, out.outlines);
     return out;
 }
 

@@ -33,8 +33,8 @@ TEST(Showing, TheRecordsDrawingsComeUnderTheOutlinesInTheirColours) {
         uint8_t alpha;
     };
     // The marks first, then the onion skin, the hover and the picked part on top.
-    const Want wants[] = {{1, 0x30D050, 255}, {0, 0xFF3030, 255}, {5, 0x6EBEFF, 150}, {9, 0xFFFFFF, 200},
-                          {13, 0xFFDC00, 255}};
+    const Want wants[] = {
+        {1, 0x30D050, 255}, {0, 0xFF3030, 255}, {5, 0x6EBEFF, 150}, {9, 0xFFFFFF, 200}, {13, 0xFFDC00, 255}};
     ASSERT_EQ(showing.outlines.size(), std::size(wants));
     for (size_t i = 0; i < std::size(wants); ++i) {
         const Outline& o = showing.outlines[i];
@@ -43,7 +43,7 @@ TEST(Showing, TheRecordsDrawingsComeUnderTheOutlinesInTheirColours) {
         EXPECT_EQ(o.alpha, wants[i].alpha) << i;
     }
     EXPECT_EQ(showing.lines, panel_lines(s));
-    EXPECT_EQ(showing.page_text, status_json(s));
+    EXPECT_EQ(showing.page_text, status_json(s, showing.lines, showing.outlines));  // the page draws these too
 }
 
 TEST(Showing, WhatTheLayersBelowReportIsHandedOnAtOnce) {

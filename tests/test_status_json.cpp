@@ -1,6 +1,6 @@
 // The status record as the page's panel reads it: texts that would end a
 // JSON string early are escaped, a float that is no number is null, and the
-// window's drawings over the frame come with it.
+// window's drawings over the frame come with it, in their colours and order.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,22 +15,20 @@ TEST(StatusJson, EscapesTextsAndWritesNoNumberAsNull) {
     r.zoom = std::nanf("");
     r.azimuth = INFINITY;
     r.messages.push_back({"\xed\x8c\x8c", "saved", MessageTone::failed, ""});
-    r.hover_outline.push_back({1, 2.5f, 3, 4});
-    r.marks.push_back({{{0, 0, 320, 200}, {5, 6, 7, 8}}, 0xFF3030});
-    r.marks.push_back({{}, 0x40D0FF});
-    r.onion_outline.push_back({9, 10, 11, 12});
-    std::string json = status_json(r);
+    const std::vector<Outline> outlines = {
+        {{{0, 0, 320, 200}, {5, 6, 7, 8}}, 0xFF3030}, {{}, 0x6EBEFF, 150}, {{{1, 2.5f, 3, 4}}, 0xFFDC00}};
+    std::string json = status_json(r, {}, outlines);
     EXPECT_NE(json.find(R"("pose_name":"a\"b\\c\u000a\u0001")"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("zoom":null)"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("azimuth":null)"), std::string::npos) << json;
     EXPECT_NE(json.find("\"messages\":[{\"korean\":\"\xed\x8c\x8c\",\"english\":\"saved\",\"failure\":true}]"),
               std::string::npos)
         << json;
-    EXPECT_NE(json.find(R"("hover_outline":[[1,2.5,3,4]])"), std::string::npos) << json;
-    EXPECT_NE(json.find(R"("marks":[{"rgb":16724016,"lines":[[0,0,320,200],[5,6,7,8]]},{"rgb":4247807,"lines":[]}])"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find(R"("outlines":[{"rgb":16724016,"alpha":255,"lines":[[0,0,320,200],[5,6,7,8]]},)"
+                  R"({"rgb":7257855,"alpha":150,"lines":[]},{"rgb":16768000,"alpha":255,"lines":[[1,2.5,3,4]]}])"),
+        std::string::npos)
         << json;
-    EXPECT_NE(json.find(R"("onion_outline":[[9,10,11,12]])"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("mode":"menu")"), std::string::npos) << json;
     EXPECT_EQ(json.front(), '{');
     EXPECT_EQ(json.back(), '}');

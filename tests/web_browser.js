@@ -100,12 +100,12 @@ finish(async () => {
       return n;
     });
     await page.keyboard.press('F4');
-    await waitFor(page, () => Page.record.marks.length > 0 && Page.outlinesDrawn.includes('#40e040'));
+    await waitFor(page, () => (Page.outlinesDrawn || '').includes('#40e040ff'));
     const green = await greenOver();
     check(green > 20, `F4 draws the balance over the picture (${green} green pixels)`);
     await expectCanvas(page, nativeShot([...NUDGED, ...SAVE, ...LOAD(records)]), 'and leaves the frame as it was');
     await page.keyboard.press('F4');
-    await waitFor(page, () => Page.record.marks.length === 0);
+    await waitFor(page, () => !Page.outlinesDrawn.includes('#40e040'));
     check(await greenOver() === 0, 'F4 again takes the balance away');
 
     // Unsaved turns: a reload asks first.

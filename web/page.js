@@ -201,15 +201,14 @@ const Page = {
     if (this.record) this.drawPanel(this.record);
   },
 
-  // What the window draws over the picture, in its order (the marks in their
-  // colours: balance, pinned feet, parts past their range; the onion skin;
-  // the body part under the pointer; the one picked), never into the frame.
+  // The outlines the window is handed, in its order and colours, over the
+  // picture, never into the frame.
   drawOutlines() {
     const overlay = $('overlay'), r = this.record, plan = this.plan;
     if (!plan) return;
-    const layers = r ? [...(r.marks || []).map(m => [m.lines, '#' + m.rgb.toString(16).padStart(6, '0')]),
-                        [r.onion_outline || [], '#6ebeff96'], [r.hover_outline, '#ffffffa0'],
-                        [r.picked_outline, '#ffd000']] : [];
+    const hex = (n, digits) => n.toString(16).padStart(digits, '0');
+    const layers = r ? r.outlines.filter(o => o.lines.length).map(o => [o.lines, '#' + hex(o.rgb, 6) + hex(o.alpha, 2)])
+                     : [];
     const drawn = JSON.stringify([plan, layers]);
     if (drawn === this.outlinesDrawn) return;
     this.outlinesDrawn = drawn;
