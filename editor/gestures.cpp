@@ -8,7 +8,7 @@
 #include "body/joints.h"
 #include "body/mesh.h"
 #include "editor/menu.h"
-#include "editor/menu_entries.h"
+#include "editor/posing.h"
 #include "editor/state.h"
 #include "editor/undo.h"
 #include "geometry/arith.h"
@@ -103,7 +103,7 @@ void joint_drag_end(int degrees) {
     const int joint = live.joint;
     live.joint = -1;
     if (degrees == 0) return;
-    undo_before_command(menu_entries[entry_of_joint(joint)].undo);
+    undo_before_command(turn_step_words(joint));
     turn_joint(joint, degrees, false);
     undo_after_command();
 }

@@ -9,6 +9,7 @@
 #include "body/joint_bends.h"
 #include "body/joint_limits.h"
 #include "body/mirror.h"
+#include "editor/menu_entries.h"
 #include "editor/menu_layout.h"
 #include "editor/pointer.h"
 #include "editor/reach_drag.h"
@@ -67,6 +68,17 @@ const char* pins_words() {
 }
 // F7's step, named as the tool, not as whichever entry is highlighted.
 constexpr UndoWords MIRRORED{"the mirror of the pose"};
+
+constexpr UndoWords with_partner(const UndoWords& one, const char* partner) {
+    return UndoWords(one.c_str(), " and ", partner);
+}
+// Every sided joint's turn named with its partner fits the words' room.
+constexpr bool partner_words_fit() {
+    for (int k = 0; k < JOINT_COUNT; ++k)
+        if (sided(k)) with_partner(menu_entries[entry_of_joint(k)].undo, joint_names[joint_mirrors[k].partner]);
+    return true;
+}
+static_assert(partner_words_fit());
 
 constexpr uint32_t STANDS = 0x40E040, FALLS = 0xFF4040, PIN = 0x40D0FF, PAST_RANGE = 0xFF3030;
 
@@ -261,6 +273,15 @@ bool posing_after_turn(const BeforeTurn& before, int joint, int degrees) {
             return refuse_step(before, "the pinned foot", hold.turns, first_misfit(hold.turns));
     }
     return true;
+}
+
+UndoWords symmetric_step_words(const UndoWords& one, const char* partner) {
+    return posing.symmetry && partner != nullptr ? with_partner(one, partner) : one;
+}
+
+UndoWords turn_step_words(int joint) {
+    return symmetric_step_words(menu_entries[entry_of_joint(joint)].undo,
+                                sided(joint) ? joint_names[joint_mirrors[joint].partner] : nullptr);
 }
 
 void publish_posing_status(StatusRecord& status) {

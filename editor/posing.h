@@ -14,6 +14,7 @@
 #include "body/foot_pins.h"
 #include "body/joint_turns.h"
 #include "editor/status_record.h"
+#include "editor/undo.h"
 
 // True when the key was one of them and acted.
 bool posing_key(int key);
@@ -34,6 +35,15 @@ BeforeTurn posing_before_turn();
 // hold one of them: the pose is put back as it was before the turn and the
 // panel says why.
 bool posing_after_turn(const BeforeTurn& before, int joint, int degrees);
+
+// How undo names a step the person made on one joint or limb (`one`: "the
+// turn of r_elbow", "the reach of r_hand"): under symmetry a sided one's
+// partner, named `partner` (null for a middle one), turns with it and is named
+// too ("the turn of r_elbow and l_elbow"). A pinned leg's turns are not named:
+// they only keep its foot where it stood, as the joints a reach turns are not.
+UndoWords symmetric_step_words(const UndoWords& one, const char* partner);
+// The turn of one joint as its menu entry names it, with its partner.
+UndoWords turn_step_words(int joint);
 
 // The highlighted joint's range, the balance, the pins and the joints past
 // their range, in the panel and as marks over the frame.

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "body/acting_body.h"
+#include "body/mirror.h"
 #include "body/reach.h"
 #include "body/skeleton.h"
 #include "editor/menu.h"
+#include "editor/posing.h"
 #include "editor/status.h"
 #include "editor/undo.h"
 #include "geometry/arith.h"
@@ -27,6 +29,14 @@ Live live;
 void show(const std::vector<JointTurn>& turns) {
     set_acting_body(live.start);
     for (const JointTurn& t : turns) joint_list[t.joint].perform(deg_to_rad(t.degrees));
+}
+
+// The limb on the other side, which symmetry mirrors a reach onto.
+int partner_of(int limb) {
+    const JointId mirror = joint_mirrors[limbs[limb].chain[0]].partner;
+    for (int other = 0; other < LIMB_COUNT; ++other)
+        if (limbs[other].chain[0] == mirror) return other;
+    return limb;
 }
 
 }  // namespace
@@ -101,7 +111,7 @@ void reach_drag_end() {
     }
     const KeptPose kept = keep_pose();
     // The press picked the limb's joint, so the highlighted entry would name a turn.
-    undo_before_command(UndoWords("the reach of ", limbs[limb].name));
+    undo_before_command(symmetric_step_words(UndoWords("the reach of ", limbs[limb].name), limbs[partner_of(limb)].name));
     for (const JointTurn& t : turns)
         if (!turn_joint(t.joint, t.degrees, false)) {
             put_back(kept);

@@ -12,6 +12,7 @@
 #include "body/mesh.h"
 #include "editor/menu.h"
 #include "editor/menu_entries.h"
+#include "editor/posing.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/status_record.h"
@@ -103,7 +104,8 @@ std::string what_changed(const Snapshot& s) {
     return s.what.c_str()[0] == 0 ? "the last change" : s.what.c_str();
 }
 
-// In the history where it happened: done, or refused with nothing changed.
+// A file step's own words, in the history where it happened: done, or
+// refused with nothing changed.
 void say(const std::string& note, bool done) {
     status_add_message({"", note, done ? MessageTone::done : MessageTone::refused, ""});
 }
@@ -113,10 +115,7 @@ void say(const std::string& note, bool done) {
 // the step left it, the step is dropped and nothing changes.
 void step(Ring& from, Ring& to, bool undo) {
     Snapshot target;
-    if (!from.pop(target)) {
-        say(undo ? "nothing to take back" : "nothing to make again", false);
-        return;
-    }
+    if (!from.pop(target)) return say_undo(undo, "");
     Snapshot present = capture();
     present.file_step = target.file_step;
     present.what = target.what;
@@ -127,14 +126,26 @@ void step(Ring& from, Ring& to, bool undo) {
     }
     to.push(present);
     restore(target, target.file_step != 0);
-    say(target.file_step != 0 ? note : (undo ? "took back " : "made again: ") + what_changed(target), true);
+    if (target.file_step != 0)
+        say(note, true);
+    else
+        say_undo(undo, what_changed(target));
 }
 
 }  // namespace
 
+void say_undo(bool undo, const std::string& what, const std::string& where) {
+    if (what.empty())
+        say(std::string(undo ? "nothing to take back" : "nothing to make again") + where, false);
+    else
+        say((undo ? "took back " : "made again: ") + what, true);
+}
+
 void undo_before_command() {
     const MenuEntry* entry = menu_entry(c_menu);
-    undo_before_command(entry != nullptr ? entry->undo : UndoWords{});
+    if (entry == nullptr) return undo_before_command(UndoWords{});
+    // A joint's turn is named with the partner symmetry turns too.
+    undo_before_command(entry->joint >= 0 ? turn_step_words(entry->joint) : entry->undo);
 }
 
 void undo_before_command(const UndoWords& what) {

@@ -9,17 +9,20 @@
 #pragma once
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 
-constexpr size_t UNDO_WORDS_ROOM = 32;
+// Room for the longest words with their zero: a turn under symmetry names two
+// joints ("the turn of right_finger1 and left_finger1").
+constexpr size_t UNDO_WORDS_ROOM = 48;
 
 // How Ctrl+Z and Ctrl+Y name a step ("took back the turn of r_lap"): held in
 // the step itself, so the words are those of whatever made it.
 struct UndoWords {
     char text[UNDO_WORDS_ROOM]{};
     constexpr UndoWords() = default;
-    constexpr UndoWords(const char* a, const char* b = "") {
+    constexpr UndoWords(const char* a, const char* b = "", const char* c = "", const char* d = "") {
         size_t n = 0;
-        for (const char* s : {a, b})
+        for (const char* s : {a, b, c, d})
             for (; *s != 0; ++s) {
                 if (n + 1 >= UNDO_WORDS_ROOM) throw "no room for the words";
                 text[n++] = *s;
@@ -43,6 +46,13 @@ void undo_cancel_command();
 // Ctrl+Z or Ctrl+Y in menu mode, known by the character whatever the scan
 // code (layouts differ). True when the key was one of them.
 bool undo_key(int key);
+
+// What Ctrl+Z or Ctrl+Y says in the panel's history of the step it took back
+// or made again, by the step's words ("took back the turn of r_lap", "made
+// again: the turn of r_lap"), or with no step to take (`what` empty) that
+// there was none `where` ("nothing to take back in the timeline"). The
+// timeline, whose steps are its own, says its steps in the same words.
+void say_undo(bool undo, const std::string& what, const std::string& where = "");
 
 // Forgets every step (a test starting afresh).
 void undo_forget();

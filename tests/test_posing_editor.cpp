@@ -268,6 +268,18 @@ TEST(PosingEditor, AReachDragBringsTheHandToThePointerAndIsOneStep) {
     EXPECT_EQ(std::memcmp(&undone, &stance, sizeof undone), 0);
 }
 
+// What undo said, in order.
+std::vector<std::string> undo_said() {
+    std::vector<std::string> said;
+    for (const StatusMessage& m : message_history())
+        for (const char* start : {"took back ", "made again: ", "nothing to "})
+            if (m.english.rfind(start, 0) == 0) said.push_back(m.english);
+    return said;
+}
+std::vector<std::string> undone_and_redone(const std::string& words) {
+    return {"took back " + words, "made again: " + words};
+}
+
 // A tool's step is named by the tool, whichever entry the cursor is on when
 // it is made: the top one, a joint's (whose turn it is not) or the save entry
 // (which names no change of the pose). A reach drag's press picks the hand's
@@ -292,13 +304,48 @@ TEST(PosingEditor, UndoAndRedoNameTheToolsStepWhereverTheCursorIs) {
             SCOPED_TRACE(std::string(step.tool) + " from entry " + std::to_string(entry));
             message_history().clear();
             run(raised + " Home" + downs(entry) + step.keys + " Ctrl+Z Ctrl+Y");
-            std::vector<std::string> undone;
-            for (const StatusMessage& m : message_history())
-                for (const char* undo_said : {"took back ", "made again: ", "nothing to "})
-                    if (m.english.rfind(undo_said, 0) == 0) undone.push_back(m.english);
-            const std::vector<std::string> want{"took back " + step.words, "made again: " + step.words};
-            EXPECT_EQ(undone, want);
+            EXPECT_EQ(undo_said(), undone_and_redone(step.words));
         }
+}
+
+// Under symmetry a turn of a left or right joint, typed, nudged or dragged,
+// and a reach with a hand turn the partner too, and undo names both; a middle
+// joint has none. A pinned leg's turns only keep its foot where it stood: the
+// step is the turn asked for, as a reach is its limb's, not its joints'.
+TEST(PosingEditor, UndoNamesThePartnerASymmetricStepTurnedToo) {
+    run("");
+    const auto [hx, hy] = right_hand_pixel();
+    ASSERT_GE(hx, 0);
+    const struct {
+        const char* path;
+        std::string keys;
+        bool drags;  // then r_elbow dragged 10 degrees
+        std::string words;
+    } steps[] = {
+        {"typed", " F8" + turn(J_r_elbow, -30), false, "the turn of r_elbow and l_elbow"},
+        {"nudged", " F8 Home" + downs(entry_of_joint(J_l_lap)) + " Right", false, "the turn of l_lap and r_lap"},
+        {"dragged", " F8", true, "the turn of r_elbow and l_elbow"},
+        {"finger", " F8" + turn(J_right_finger1, 20), false, "the turn of right_finger1 and left_finger1"},
+        {"reach",
+         " F8 F10 drag:" + std::to_string(hx) + "," + std::to_string(hy) + ":" + std::to_string(hx + 12) + "," +
+             std::to_string(hy - 8) + ":4 F10",
+         false, "the reach of r_hand and l_hand"},
+        {"middle", " F8" + turn(J_yaw_head, 20), false, "the turn of yaw_head"},
+        {"symmetry off", " F8 F8" + turn(J_r_elbow, -30), false, "the turn of r_elbow"},
+        {"pinned", " F9" + turn(J_pitch_player, 10), false, "the turn of pitch_player"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.path);
+        run(step.keys);
+        if (step.drags) {
+            joint_drag_begin(J_r_elbow);
+            joint_drag_end(10);
+        }
+        message_history().clear();
+        undo_key(CTRL_Z);
+        undo_key(CTRL_Y);
+        EXPECT_EQ(undo_said(), undone_and_redone(step.words));
+    }
 }
 
 TEST(PosingEditor, ThePanelGivesTheRangeAndSaysWhatIsPastItOrFalling) {
