@@ -111,7 +111,7 @@ void reach_drag_end() {
     }
     const KeptPose kept = keep_pose();
     // The press picked the limb's joint, so the highlighted entry would name a turn.
-    undo_before_command(symmetric_step_words(UndoWords("the reach of ", limbs[limb].name), limbs[partner_of(limb)].name));
+    undo_before_command(symmetric_step_words(reach_step_words(limb), limbs[partner_of(limb)].name));
     for (const JointTurn& t : turns)
         if (!turn_joint(t.joint, t.degrees, false)) {
             put_back(kept);
@@ -119,6 +119,8 @@ void reach_drag_end() {
         }
     undo_after_command();
 }
+
+UndoWords reach_step_words(int limb) { return UndoWords("the reach of ", limbs[limb].name); }
 
 void reach_drag_cancel() {
     if (live.limb < 0) return;

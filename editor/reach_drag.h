@@ -7,6 +7,7 @@
 
 #include "body/joint_turns.h"
 #include "body/sample_body.h"
+#include "editor/undo.h"
 
 // The limb (body/reach.h) a drag on this part reaches with: a hand or its
 // fingers, a foot; -1 for any other part.
@@ -16,6 +17,8 @@ void reach_drag_begin(int limb);
 void reach_drag_to(int dx, int dy);  // frame pixels from where it began
 void reach_drag_to_point(BodyPoint target);
 void reach_drag_end();
+// How undo names a reach with `limb` ("the reach of r_hand").
+UndoWords reach_step_words(int limb);
 void reach_drag_cancel();
 
 // For a view that poses the body anew each frame (the timeline): the live

@@ -17,6 +17,7 @@
 #include "display/320x200.h"
 #include "editor/gestures.h"
 #include "editor/input.h"
+#include "editor/menu_entries.h"
 #include "editor/mode.h"
 #include "editor/parts_on_screen.h"
 #include "editor/posing.h"
@@ -25,6 +26,7 @@
 #include "editor/status.h"
 #include "editor/status_record.h"
 #include "editor/timeline_strip.h"
+#include "editor/undo.h"
 #include "geometry/arith.h"
 #include "geometry/body_layout.h"
 #include "geometry/pick.h"
@@ -53,12 +55,19 @@ constexpr int16_t DEGREES_FIELD = 150;  // behind "회전할 각도는? "
 constexpr int16_t NAME_FIELD = 150;     // behind the file prompts
 constexpr int FILE_LINE = 40;
 
+// A step of the timeline's undo: the motion before an edit, or after one
+// taken back, and the edit's words ("the deletion of key 3").
+struct Step {
+    Motion motion;
+    std::string what;
+};
+
 // The timeline's own state, kept from one visit to the next.
 struct Timeline {
     bool started = false;
     Motion motion;
     StripState at;
-    std::vector<Motion> undo, redo;
+    std::vector<Step> undo, redo;
     MotionRecords records;
     std::vector<FrameContact> contacts;
     std::string saved;            // the motion as last saved or opened
@@ -107,11 +116,14 @@ bool build_scene() {
     return true;
 }
 
-// Every edit goes through here: the motion before it is an undo step, and the
-// contacts are worked out again. An edit the library cannot show (a record it
-// lacks) is taken back at once: false.
+std::string key_words(int k) { return "key " + std::to_string(k + 1); }
+
+// Every edit goes through here, named by its words for undo (made where the
+// edit is): the motion before it is an undo step, and the contacts are worked
+// out again. An edit the library cannot show (a record it lacks) is taken back
+// at once: false.
 template <class Edit>
-bool edit(Edit change) {
+bool edit(const std::string& what, Edit change) {
     Motion before = tl.motion;
     change(tl.motion);
     if (format_motion(before) == format_motion(tl.motion)) return true;
@@ -120,7 +132,7 @@ bool edit(Edit change) {
         build_scene();
         return false;
     }
-    tl.undo.push_back(std::move(before));
+    tl.undo.push_back({std::move(before), what});
     if (tl.undo.size() > UNDO_STEPS) tl.undo.erase(tl.undo.begin());
     tl.redo.clear();
     tl.at.key = std::clamp(tl.at.key, 0, last_key());
@@ -128,18 +140,16 @@ bool edit(Edit change) {
     return true;
 }
 
-void undo_step(std::vector<Motion>& from, std::vector<Motion>& to, const char* what) {
-    if (from.empty()) {
-        say(std::string("nothing to ") + what + " in the timeline");
-        return;
-    }
-    to.push_back(tl.motion);
-    tl.motion = from.back();
+void undo_step(std::vector<Step>& from, std::vector<Step>& to, bool undo) {
+    if (from.empty()) return say_undo(undo, "", " in the timeline");
+    Step target = std::move(from.back());
     from.pop_back();
+    to.push_back({tl.motion, target.what});
+    tl.motion = std::move(target.motion);
     build_scene();
     tl.at.key = std::clamp(tl.at.key, 0, last_key());
     tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
-    say(std::string(what) + " done in the timeline");
+    say_undo(undo, target.what);
 }
 
 std::vector<FrameSegment> outline_of_frame(int frame) {
@@ -213,7 +223,9 @@ void turn_joint(int degrees) {
     // The game source writes the key's counter: one that cannot hold the turn keeps the key as it is.
     if (const int16_t counter = tl.motion.keys[k].turns[j]; !counter_holds(counter, degrees))
         return refuse_beyond_counter("not turned: " + beyond_counter_text(joint_list[j].name, counter, degrees));
-    edit([&](Motion& m) { add_to_counter(m.keys[k].turns[j], degrees); });
+    // The menu entry's words for the joint's turn, in this key.
+    edit(std::string(menu_entries[entry_of_joint(j)].undo.c_str()) + " in " + key_words(k),
+         [&](Motion& m) { add_to_counter(m.keys[k].turns[j], degrees); });
 }
 
 void open_file() {
@@ -221,7 +233,7 @@ void open_file() {
     if (!ask_line("motion file to open? ", NAME_FIELD, name, sizeof name)) return;
     const MotionParse p = read_motion_file(name);
     if (!p.ok) return say(motion_refusal_text(name, p), true);
-    if (!edit([&](Motion& m) { m = p.motion; })) return;
+    if (!edit(std::string("the opening of ") + name, [&](Motion& m) { m = p.motion; })) return;
     tl.at.file = name;
     tl.saved = format_motion(tl.motion);
     to_key(0);
@@ -265,7 +277,7 @@ void play() {
 void add_key() {
     const JointTurns shown = frame_turns(tl.motion, tl.at.frame);
     const int k = tl.at.key;
-    edit([&](Motion& m) {
+    edit("the addition of " + key_words(k + 1), [&](Motion& m) {
         MotionKey key;
         key.turns = shown;
         key.hold = NEW_KEY_HOLD;
@@ -285,7 +297,7 @@ void add_key() {
 void delete_key() {
     if (last_key() == 0) return say("the motion keeps its one key", true);
     const int k = tl.at.key;
-    edit([&](Motion& m) {
+    edit("the deletion of " + key_words(k), [&](Motion& m) {
         m.keys.erase(m.keys.begin() + k);
         m.keys.back().move = 0;
     });
@@ -295,7 +307,7 @@ void delete_key() {
 void swap_key(int by) {
     const int k = tl.at.key, other = k + by;
     if (other < 0 || other > last_key()) return;
-    edit([&](Motion& m) {
+    edit("the move of " + key_words(k) + " to place " + std::to_string(other + 1), [&](Motion& m) {
         std::swap(m.keys[k].turns, m.keys[other].turns);
         std::swap(m.keys[k].record, m.keys[other].record);
         std::swap(m.keys[k].hold, m.keys[other].hold);
@@ -306,16 +318,25 @@ void swap_key(int by) {
 void timing(int hold, int move) {
     const int k = tl.at.key;
     if (move != 0 && k == last_key()) return say("the last key is only held", true);
-    edit([&](Motion& m) {
-        m.keys[k].hold = std::clamp(m.keys[k].hold + hold, 1, MOTION_MAX_HOLD);
-        m.keys[k].move = std::clamp(m.keys[k].move + move, 0, MOTION_MAX_MOVE);
-    });
+    const MotionKey& was = tl.motion.keys[k];
+    const int held = std::clamp(was.hold + hold, 1, MOTION_MAX_HOLD),
+              moved = std::clamp(was.move + move, 0, MOTION_MAX_MOVE);
+    const auto from_to = [](int a, int b) {
+        return " from " + std::to_string(a) + " to " + std::to_string(b) + " frames";
+    };
+    edit(key_words(k) + (hold != 0 ? "'s hold" + from_to(was.hold, held) : "'s move" + from_to(was.move, moved)),
+         [&](Motion& m) {
+             m.keys[k].hold = held;
+             m.keys[k].move = moved;
+         });
     tl.at.frame = std::min(tl.at.frame, frames() - 1);
 }
 
 void next_ease() {
     const int k = tl.at.key;
-    edit([&](Motion& m) { m.keys[k].ease = static_cast<Ease>((static_cast<int>(m.keys[k].ease) + 1) % 3); });
+    const Ease was = tl.motion.keys[k].ease, next = static_cast<Ease>((static_cast<int>(was) + 1) % 3);
+    edit(key_words(k) + "'s ease from " + ease_word(was) + " to " + ease_word(next),
+         [&](Motion& m) { m.keys[k].ease = next; });
 }
 
 void type_degrees() {
@@ -333,11 +354,16 @@ void nudge_joint(int degrees) {
 // Another record for the opponent; one the library lacks is refused by the edit.
 void opponent_by(int by) {
     if (tl.motion.opponent + by < 0) return;
-    edit([&](Motion& m) { m.opponent += by; });
+    edit("the opponent's record from " + std::to_string(tl.motion.opponent) + " to " +
+             std::to_string(tl.motion.opponent + by),
+         [&](Motion& m) { m.opponent += by; });
 }
 
 void distance_by(float by) {
-    edit([&](Motion& m) { m.distance = std::clamp(m.distance + by, MOTION_MIN_DISTANCE, MOTION_MAX_DISTANCE); });
+    const float was = tl.motion.distance, next = std::clamp(was + by, MOTION_MIN_DISTANCE, MOTION_MAX_DISTANCE);
+    // In whole units, as the panel gives it.
+    edit("the distance from " + std::to_string(static_cast<int>(was)) + " to " + std::to_string(static_cast<int>(next)),
+         [&](Motion& m) { m.distance = next; });
 }
 
 // One key of the timeline; false for F6, which leaves it.
@@ -360,8 +386,8 @@ bool timeline_key(int key) {
         default: break;
     }
     switch (c) {
-        case CTRL_Z: undo_step(tl.undo, tl.redo, "undo"); break;
-        case CTRL_Y: undo_step(tl.redo, tl.undo, "redo"); break;
+        case CTRL_Z: undo_step(tl.undo, tl.redo, true); break;
+        case CTRL_Y: undo_step(tl.redo, tl.undo, false); break;
         case 'a': add_key(); break;
         case 'x': delete_key(); break;
         case 'h': timing(-1, 0); break;
@@ -477,6 +503,7 @@ void reach_moved(const PointerEvent& e) {
 }
 
 void reach_released() {
+    const int limb = press.reach_limb;
     const std::vector<JointTurn> turns = reach_drag_take();
     press.reaching = false;
     press.reach_limb = -1;
@@ -487,7 +514,7 @@ void reach_released() {
                                                                     counter_before(turns, bad, tl.motion.keys[k].turns),
                                                                     turns[bad].degrees));
     else if (!turns.empty())
-        edit([&](Motion& m) {
+        edit(std::string(reach_step_words(limb).c_str()) + " in " + key_words(k), [&](Motion& m) {
             for (const JointTurn& t : turns) add_to_counter(m.keys[k].turns[t.joint], t.degrees);
         });
     tl.at.frame = key_first_frame(tl.motion, tl.at.key);

@@ -37,8 +37,6 @@ void colour_cell(ModeLine& line, int at, uint32_t rgb) {
         line.cells.push_back({at, 1, rgb});
 }
 
-const char* ease_word(Ease e) { return e == Ease::step ? "step" : e == Ease::linear ? "linear" : "eased"; }
-
 }  // namespace
 
 std::vector<ModeLine> timeline_lines(const Motion& m, const StripState& s, const std::vector<FrameContact>& contacts) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* EASE_WORDS[] = {"step", "linear", "eased"};
-
 std::vector<std::string_view> words_of(std::string_view line) {
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     std::vector<std::string_view> words;

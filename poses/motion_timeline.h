@@ -12,6 +12,9 @@
 #include "body/joints.h"
 
 enum class Ease : uint8_t { step, linear, eased };
+// Each ease's word, in a motion file and wherever the editor names it.
+constexpr const char* EASE_WORDS[] = {"step", "linear", "eased"};
+constexpr const char* ease_word(Ease e) { return EASE_WORDS[static_cast<int>(e)]; }
 
 using JointTurns = std::array<int16_t, JOINT_COUNT>;  // whole degrees, in joint order
 
