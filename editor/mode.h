@@ -31,6 +31,10 @@ enum class PromptFor : uint8_t {
 EditorMode editor_mode();
 PromptFor editor_prompt();
 
+// Whether a command holds the keyboard for `mode`, now or under the one that
+// holds it now: the timeline, while a prompt of its own waits for a line.
+bool editor_within(EditorMode mode);
+
 // The menu as the panel and the nudges take it: after the exit entry has run
 // the menu is what stays on the screen.
 constexpr bool menu_shown(EditorMode mode) { return mode == EditorMode::menu || mode == EditorMode::exiting; }

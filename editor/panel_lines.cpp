@@ -62,16 +62,9 @@ void add_sequence(std::vector<PanelLine>& out, const StatusRecord& s) {
     if (shown > 9 || !end_mark) out.push_back({"A sequence file keeps entries 1 to 10 only", PanelTone::quiet});
 }
 
-}  // namespace
-
-std::vector<PanelLine> panel_lines(const StatusRecord& s) {
-    std::vector<PanelLine> out;
-    out.push_back({mode_words(s.mode), PanelTone::heading});
-    for (const ModeLine& line : s.mode_lines) out.push_back({line.text, PanelTone::plain, line.strip, line.cells});
-    if (s.close_asked)
-        out.push_back({"Joint turns are not saved. Close the window again to quit.", PanelTone::warning});
-
-    // The highlighted entry, in its row's words.
+// The menu's own lines: the highlighted entry, in its row's words, and a
+// joint drag on it.
+void add_entry(std::vector<PanelLine>& out, const StatusRecord& s) {
     const MenuEntry* entry = menu_entry(s.entry);
     if (entry != nullptr && entry->joint >= 0) {
         out.push_back({"Entry " + std::to_string(s.entry) + ": joint " + entry->english + ", counter " +
@@ -91,6 +84,45 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
         out.push_back({"Turning " + std::string(entry->english) + " by " + signed_degrees(s.drag_degrees) +
                            " (release keeps it, a key puts it back)",
                        PanelTone::typed});
+}
+
+// The pose, the library, the sequence and the camera: what the menu's
+// entries work on.
+void add_library(std::vector<PanelLine>& out, const StatusRecord& s) {
+    char pose[16];
+    std::snprintf(pose, sizeof pose, "%03d", s.pose_number);
+    out.push_back({"Pose " + std::string(pose) + " " + s.pose_name, PanelTone::plain});
+    if (s.library_records < 0)
+        out.push_back({"POSE_NEW.DAT cannot be read", PanelTone::failure});
+    else
+        out.push_back({"POSE_NEW.DAT: " + std::to_string(s.library_records) + " records; the next save is record " +
+                           std::to_string(s.next_record),
+                       PanelTone::plain});
+    if (s.saved_record >= 0) out.push_back({"Last save: record " + std::to_string(s.saved_record), PanelTone::good});
+    if (s.unsaved_turns) out.push_back({"Joint turns since the last save or load", PanelTone::warning});
+    add_sequence(out, s);
+    out.push_back({"Camera: azimuth " + number(s.azimuth) + ", polar " + number(s.polar) + ", zoom " + number(s.zoom) +
+                       ", centre " + std::to_string(s.centre_x) + ", " + std::to_string(s.centre_y),
+                   PanelTone::plain});
+}
+
+}  // namespace
+
+// In the timeline the panel is the timeline's: its lines, what is typed and
+// said; the menu's entry, library, sequence and camera (fixed there) wait
+// behind it until F6 leaves.
+std::vector<PanelLine> panel_lines(const StatusRecord& s) {
+    std::vector<PanelLine> out;
+    const bool timeline = s.in_timeline;
+    out.push_back({timeline && s.mode != EditorMode::timeline ? "Timeline - " + mode_words(s.mode) : mode_words(s.mode),
+                   PanelTone::heading});
+    for (const ModeLine& line : s.mode_lines) out.push_back({line.text, line.tone, line.strip, line.cells});
+    // In the timeline a close would lose the motion too, or the turns the editor left.
+    const char* not_saved =
+        timeline ? "The motion or the editor's joint turns are not saved" : "Joint turns are not saved";
+    if (s.close_asked)
+        out.push_back({std::string(not_saved) + ". Close the window again to quit.", PanelTone::warning});
+    if (!timeline) add_entry(out, s);
     for (const PoseNote& note : s.pose_notes)
         out.push_back({note.text, note.warning ? PanelTone::warning : PanelTone::plain});
 
@@ -117,23 +149,16 @@ std::vector<PanelLine> panel_lines(const StatusRecord& s) {
     }
 
     out.push_back({"", PanelTone::plain});
-    char pose[16];
-    std::snprintf(pose, sizeof pose, "%03d", s.pose_number);
-    out.push_back({"Pose " + std::string(pose) + " " + s.pose_name, PanelTone::plain});
-    if (s.library_records < 0)
-        out.push_back({"POSE_NEW.DAT cannot be read", PanelTone::failure});
-    else
-        out.push_back({"POSE_NEW.DAT: " + std::to_string(s.library_records) + " records; the next save is record " +
-                           std::to_string(s.next_record),
-                       PanelTone::plain});
-    if (s.saved_record >= 0) out.push_back({"Last save: record " + std::to_string(s.saved_record), PanelTone::good});
-    if (s.unsaved_turns) out.push_back({"Joint turns since the last save or load", PanelTone::warning});
-    add_sequence(out, s);
-    out.push_back({"Camera: azimuth " + number(s.azimuth) + ", polar " + number(s.polar) + ", zoom " + number(s.zoom) +
-                       ", centre " + std::to_string(s.centre_x) + ", " + std::to_string(s.centre_y),
-                   PanelTone::plain});
-    out.push_back({"", PanelTone::plain});
-    out.push_back({"F1 keys and mouse   F2 hide this panel   F5 reset view", PanelTone::quiet});
+    if (!timeline) {
+        add_library(out, s);
+        out.push_back({"", PanelTone::plain});
+    } else if (s.unsaved_turns) {
+        out.push_back({not_saved, PanelTone::warning});
+        out.push_back({"", PanelTone::plain});
+    }
+    out.push_back(
+        {timeline ? "F1 keys and mouse   F2 hide this panel" : "F1 keys and mouse   F2 hide this panel   F5 reset view",
+         PanelTone::quiet});
     return out;
 }
 

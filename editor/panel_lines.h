@@ -2,7 +2,8 @@
 // the order a user looks for it, each in its tone (platform/show.h): the
 // heading the mode, the typed line at the prompt, a save that went through
 // good, a command that could not do its work a failure, unsaved turns and
-// the close question a warning. Any back end that draws text can show them;
+// the close question a warning. In the timeline they are the timeline's (its
+// own lines, the typed line, the messages), not the menu's. Any back end that draws text can show them;
 // the window paints them beside the frame.
 #pragma once
 #include <string>

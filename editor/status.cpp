@@ -112,8 +112,15 @@ void note_saved_record(int record) {
     status_add_message({"", "saved as record " + std::to_string(record), MessageTone::done, ""});
 }
 
+namespace {
+void take_mode(StatusRecord& status) {
+    status.mode = editor_mode();
+    status.in_timeline = editor_within(EditorMode::timeline);
+}
+}  // namespace
+
 void publish_mode() {
-    status_record().mode = editor_mode();
+    take_mode(status_record());
     status_record_changed();
 }
 
@@ -147,7 +154,7 @@ void set_unsaved_turns(bool now) {
 
 void publish_status() {
     StatusRecord& status = status_record();
-    status.mode = editor_mode();
+    take_mode(status);
     status.entry = c_menu;
     const MenuEntry* entry = menu_entry(c_menu);
     status.entry_is_joint = entry != nullptr && entry->joint >= 0;

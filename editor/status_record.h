@@ -32,12 +32,14 @@ struct ModeLine {
     std::string text;
     bool strip = false;
     std::vector<CellSpan> cells = {};
+    PanelTone tone = PanelTone::plain;
 };
 
 constexpr int STATUS_SEQUENCE_SIZE = 20;
 
 struct StatusRecord {
     EditorMode mode = EditorMode::menu;
+    bool in_timeline = false;  // the timeline runs, a prompt of its own perhaps over it (editor_within)
 
     // The highlighted menu entry.
     int entry = 0;
@@ -87,7 +89,7 @@ struct StatusRecord {
     std::vector<FrameMark> marks;
     std::vector<PoseNote> pose_notes;
 
-    bool close_asked = false;     // closing now would lose joint turns: asked once
+    bool close_asked = false;  // closing now would lose joint turns: asked once
 };
 
 // The one record of this run.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "body/skeleton.h"
+
 namespace {
 
 char key_mark(int k) {
@@ -55,6 +57,7 @@ std::vector<ModeLine> timeline_lines(const Motion& m, const StripState& s, const
         const int16_t counter = k.turns[s.joint];
         out.push_back({"joint " + std::string(joint_list[s.joint].name) + " in this key: " + std::to_string(counter) +
                        " degrees"});
+        out.push_back({joint_hints[s.joint].text, false, {}, PanelTone::quiet});
     }
 
     const int first = std::clamp(s.frame - STRIP_FRAMES / 2, 0, std::max(0, frames - STRIP_FRAMES));
@@ -94,6 +97,6 @@ std::vector<ModeLine> timeline_lines(const Motion& m, const StripState& s, const
                              "h/H hold, m/M move, e ease, < > move key, Up/Down joint,",
                              "[ ] { } turn it, Enter degrees, -/+ distance, p/P opponent,",
                              "o/s open/save, g game source, Ctrl+Z/Y undo/redo,", "F1 all keys, F6 leave"})
-        out.push_back({help});
+        out.push_back({help, false, {}, PanelTone::quiet});
     return out;
 }

@@ -3,7 +3,9 @@
 // sequence with its end mark or the room left) and nothing cut off.
 #include <gtest/gtest.h>
 
+#include "editor/mode.h"
 #include "editor/panel_lines.h"
+#include "editor/status_record.h"
 
 namespace {
 
@@ -79,6 +81,59 @@ TEST(PanelLines, AJointEntryWithItsCounterHintAndNudge) {
     EXPECT_NE(line_with(lines, "pitch_r_arm by +23"), nullptr);
     s.mode = EditorMode::view;
     EXPECT_EQ(line_with(panel_lines(s), "Left/Right turn it"), nullptr) << "the view mode has the arrows";
+}
+
+// In the timeline, and at a prompt of its own, the panel is the timeline's:
+// its lines, the typed line and the messages, what a close would lose in its
+// words, and none of the menu's entry, library, sequence or camera.
+TEST(PanelLines, TheTimelineShowsItsOwnLinesNotTheMenus) {
+    StatusRecord s;
+    s.in_timeline = true;
+    s.entry = 13;  // a joint entry, with its range and a drag on it: the menu's
+    s.joint_range = "Range: within";
+    s.dragging = true;
+    s.sequence = {3, 7, -1};
+    s.mode_lines = {{"jab: frame 1 of 16"}, {"keys   1==", true, {}}, {"F1 all keys", false, {}, PanelTone::quiet}};
+    s.messages = {{"", "opened jab.motion", MessageTone::done, ""}};
+    s.unsaved_turns = true;
+    s.close_asked = true;
+    for (const EditorMode mode : {EditorMode::timeline, EditorMode::prompt}) {
+        s.mode = mode;
+        if (mode == EditorMode::prompt) s.prompt_korean = "회전할 각도는? ", s.typed = "-4";
+        const std::vector<PanelLine> lines = panel_lines(s);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[0].text.rfind("Timeline", 0), 0u) << lines[0].text;
+        EXPECT_EQ(lines[0].tone, PanelTone::heading);
+        EXPECT_EQ(lines[1].text, "jab: frame 1 of 16");
+        EXPECT_TRUE(lines[2].strip);
+        EXPECT_EQ(lines[3].tone, PanelTone::quiet);
+        const PanelLine* said = line_with(lines, "opened jab.motion");
+        ASSERT_NE(said, nullptr);
+        EXPECT_EQ(said->tone, PanelTone::good);
+        const PanelLine* asked = line_with(lines, "The motion or the editor's joint turns are not saved. Close");
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->tone, PanelTone::warning);
+        for (const char* menu : {"Entry ", "pitch_r_arm", "Range:", "Sequence:", "POSE_NEW.DAT", "Camera:", "F5"})
+            EXPECT_EQ(line_with(lines, menu), nullptr) << menu;
+    }
+    EXPECT_NE(line_with(panel_lines(s), "회전할 각도는? -4" + std::string(CARET)), nullptr);
+}
+
+// The record knows the timeline under a prompt of its own, and forgets it
+// when the timeline ends.
+TEST(PanelLines, APromptInTheTimelineKeepsTheTimelinesPanel) {
+    {
+        const ModeScope in_timeline(EditorMode::timeline);
+        {
+            const ModeScope at_prompt(EditorMode::prompt, PromptFor::angle);
+            EXPECT_EQ(status_record().mode, EditorMode::prompt);
+            EXPECT_TRUE(status_record().in_timeline);
+        }
+        EXPECT_TRUE(status_record().in_timeline);
+    }
+    EXPECT_FALSE(status_record().in_timeline);
+    const ModeScope at_menu_prompt(EditorMode::prompt, PromptFor::pose_name);
+    EXPECT_FALSE(status_record().in_timeline);
 }
 
 }  // namespace

@@ -34,36 +34,38 @@ TEST(TimelineStrip, KeysAsBlocksWithHitsBandsAndThePlayhead) {
     s.key = 0;
     s.joint = joint_by_name("l_elbow");
     const std::vector<ModeLine> lines = timeline_lines(m, s, contacts);
-    ASSERT_GE(lines.size(), 10u);
+    ASSERT_GE(lines.size(), 11u);
     EXPECT_EQ(lines[0].text, "jab: frame 5 of 16, key 1 of 3, 70 frames a second");
     EXPECT_EQ(lines[1].text, "key 1: hold 3, move 2 linear, from record 0");
     EXPECT_EQ(lines[2].text, "joint l_elbow in this key: 0 degrees");
-    EXPECT_EQ(lines[3].text, "keys   1==--2==~~~~3===");
-    EXPECT_EQ(lines[4].text, "hits   ....xxxxxx......");
-    EXPECT_EQ(lines[5].text, "bands  ssssAAAAAArrrrrr");
-    EXPECT_EQ(lines[6].text, "           ^            5");
-    EXPECT_EQ(lines[7].text, "startup 4 active 6 recovery 6 (frames)");
-    EXPECT_EQ(lines[8].text, "this frame: left_hand on torso");
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].strip, i >= 3 && i <= 6) << lines[i].text;
+    EXPECT_EQ(lines[3].text, "+ bends the left elbow, forearm back and up");  // what [ and ] do to it
+    EXPECT_EQ(lines[3].tone, PanelTone::quiet);
+    EXPECT_EQ(lines[4].text, "keys   1==--2==~~~~3===");
+    EXPECT_EQ(lines[5].text, "hits   ....xxxxxx......");
+    EXPECT_EQ(lines[6].text, "bands  ssssAAAAAArrrrrr");
+    EXPECT_EQ(lines[7].text, "           ^            5");
+    EXPECT_EQ(lines[8].text, "startup 4 active 6 recovery 6 (frames)");
+    EXPECT_EQ(lines[9].text, "this frame: left_hand on torso");
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].strip, i >= 4 && i <= 7) << lines[i].text;
 
     // Frame f stands in column 7 + f. Three colours for the bands, none of
     // them the hits' or the playhead's.
-    EXPECT_TRUE(lines[3].cells.empty());
-    ASSERT_EQ(lines[4].cells.size(), 1u);
-    EXPECT_EQ(lines[4].cells[0].first, 7 + 4);
-    EXPECT_EQ(lines[4].cells[0].count, 6);
-    const std::vector<CellSpan>& bands = lines[5].cells;
+    EXPECT_TRUE(lines[4].cells.empty());
+    ASSERT_EQ(lines[5].cells.size(), 1u);
+    EXPECT_EQ(lines[5].cells[0].first, 7 + 4);
+    EXPECT_EQ(lines[5].cells[0].count, 6);
+    const std::vector<CellSpan>& bands = lines[6].cells;
     ASSERT_EQ(bands.size(), 3u);
     const int spans[3][2] = {{7, 4}, {11, 6}, {17, 6}};
     for (int b = 0; b < 3; ++b) {
         EXPECT_EQ(bands[b].first, spans[b][0]) << "band " << b;
         EXPECT_EQ(bands[b].count, spans[b][1]) << "band " << b;
     }
-    ASSERT_EQ(lines[6].cells.size(), 1u);
-    EXPECT_EQ(lines[6].cells[0].first, 7 + 4);
-    EXPECT_EQ(lines[6].cells[0].count, 1);
-    const std::set<uint32_t> colours = {bands[0].rgb, bands[1].rgb, bands[2].rgb, lines[4].cells[0].rgb,
-                                        lines[6].cells[0].rgb};
+    ASSERT_EQ(lines[7].cells.size(), 1u);
+    EXPECT_EQ(lines[7].cells[0].first, 7 + 4);
+    EXPECT_EQ(lines[7].cells[0].count, 1);
+    const std::set<uint32_t> colours = {bands[0].rgb, bands[1].rgb, bands[2].rgb, lines[5].cells[0].rgb,
+                                        lines[7].cells[0].rgb};
     EXPECT_EQ(colours.size(), 5u);
 
     // A long motion scrolls: the playhead stays in view, marks at the cut ends.
@@ -72,15 +74,15 @@ TEST(TimelineStrip, KeysAsBlocksWithHitsBandsAndThePlayhead) {
     long_one.keys[0].hold = 100;
     s.frame = 60;
     const std::vector<ModeLine> scrolled = timeline_lines(long_one, s, {});
-    EXPECT_EQ(scrolled[3].text.substr(0, 7), "keys  <");
-    EXPECT_EQ(scrolled[3].text.back(), '>');
-    const size_t head = scrolled[6].text.find('^');
+    EXPECT_EQ(scrolled[4].text.substr(0, 7), "keys  <");
+    EXPECT_EQ(scrolled[4].text.back(), '>');
+    const size_t head = scrolled[7].text.find('^');
     EXPECT_EQ(head, 6u + 1 + STRIP_FRAMES / 2);
-    EXPECT_TRUE(scrolled[4].cells.empty());
     EXPECT_TRUE(scrolled[5].cells.empty());
-    ASSERT_EQ(scrolled[6].cells.size(), 1u);
-    EXPECT_EQ(scrolled[6].cells[0].first, static_cast<int>(head));
-    EXPECT_EQ(scrolled[7].text, "nothing lands at distance 70");
+    EXPECT_TRUE(scrolled[6].cells.empty());
+    ASSERT_EQ(scrolled[7].cells.size(), 1u);
+    EXPECT_EQ(scrolled[7].cells[0].first, static_cast<int>(head));
+    EXPECT_EQ(scrolled[8].text, "nothing lands at distance 70");
 }
 
 class TimelineRun : public ::testing::Test {
