@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,10 +58,13 @@ constexpr int16_t NAME_FIELD = 150;     // behind the file prompts
 constexpr int FILE_LINE = 40;
 
 // A step of the timeline's undo: the motion before an edit, or after one
-// taken back, and the edit's words ("the deletion of key 3").
+// taken back, and the edit's words ("the deletion of key 3"). An open also
+// changed the file the panel names, so its step holds that file too: a save
+// after Ctrl+Z must not write the earlier motion over the file just opened.
 struct Step {
     Motion motion;
     std::string what;
+    std::optional<std::string> file;
 };
 
 // The timeline's own state, kept from one visit to the next.
@@ -70,10 +75,16 @@ struct Timeline {
     std::vector<Step> undo, redo;
     MotionRecords records;
     std::vector<FrameContact> contacts;
-    std::string saved;            // the motion as last saved or opened
+    // What each file held when this timeline last read or wrote it ("": the
+    // motion it started with), so that "unsaved" stays true to the file the
+    // panel names whichever way undo brings it back.
+    std::map<std::string, std::string> known;
     bool editor_unsaved = false;  // the editor's own turns, as it left them
 };
 Timeline tl;
+
+// The motion as the file the panel names holds it.
+const std::string& saved_text() { return tl.known[tl.at.file]; }
 
 // What the editor had before the timeline took the store.
 struct Kept {
@@ -118,25 +129,35 @@ bool build_scene() {
 
 std::string key_words(int k) { return "key " + std::to_string(k + 1); }
 
+void keep_in_motion() {
+    tl.at.key = std::clamp(tl.at.key, 0, last_key());
+    tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
+}
+
+void push_step(Step step) {
+    tl.undo.push_back(std::move(step));
+    if (tl.undo.size() > UNDO_STEPS) tl.undo.erase(tl.undo.begin());
+    tl.redo.clear();
+}
+
 // Every edit goes through here, named by its words for undo (made where the
-// edit is): the motion before it is an undo step, and the contacts are worked
-// out again. An edit the library cannot show (a record it lacks) is taken back
-// at once: false.
+// edit is): the motion before it (and the file, when the edit names another)
+// is an undo step, and the contacts are worked out again. An edit the library
+// cannot show (a record it lacks) is taken back at once: false.
 template <class Edit>
-bool edit(const std::string& what, Edit change) {
+bool edit(const std::string& what, Edit change, const std::string* file = nullptr) {
     Motion before = tl.motion;
     change(tl.motion);
-    if (format_motion(before) == format_motion(tl.motion)) return true;
+    const bool other_file = file != nullptr && *file != tl.at.file;
+    if (format_motion(before) == format_motion(tl.motion) && !other_file) return true;
     if (!build_scene()) {
         tl.motion = std::move(before);
         build_scene();
         return false;
     }
-    tl.undo.push_back({std::move(before), what});
-    if (tl.undo.size() > UNDO_STEPS) tl.undo.erase(tl.undo.begin());
-    tl.redo.clear();
-    tl.at.key = std::clamp(tl.at.key, 0, last_key());
-    tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
+    push_step({std::move(before), what, other_file ? std::optional(tl.at.file) : std::nullopt});
+    if (other_file) tl.at.file = *file;
+    keep_in_motion();
     return true;
 }
 
@@ -144,11 +165,11 @@ void undo_step(std::vector<Step>& from, std::vector<Step>& to, bool undo) {
     if (from.empty()) return say_undo(undo, "", " in the timeline");
     Step target = std::move(from.back());
     from.pop_back();
-    to.push_back({tl.motion, target.what});
+    to.push_back({tl.motion, target.what, target.file ? std::optional(tl.at.file) : std::nullopt});
     tl.motion = std::move(target.motion);
+    if (target.file) tl.at.file = *target.file;
     build_scene();
-    tl.at.key = std::clamp(tl.at.key, 0, last_key());
-    tl.at.frame = std::clamp(tl.at.frame, 0, frames() - 1);
+    keep_in_motion();
     say_undo(undo, target.what);
 }
 
@@ -199,7 +220,7 @@ void draw_timeline_frame() {
     draw_face();
     publish_status();
     // A close asks first while the editor's turns or the motion would be lost.
-    status.unsaved_turns = tl.editor_unsaved || format_motion(tl.motion) != tl.saved;
+    status.unsaved_turns = tl.editor_unsaved || format_motion(tl.motion) != saved_text();
     status.mode_lines = timeline_lines(tl.motion, tl.at, tl.contacts);
     platform_set_title(std::string("Timeline: ") + title);
     status_record_changed();
@@ -218,14 +239,17 @@ bool ask_line(const char* prompt, int16_t field, char* line, size_t size, bool n
     return true;
 }
 
+std::string turn_words(int j, int k) {
+    // The menu entry's words for the joint's turn, in this key.
+    return std::string(menu_entries[entry_of_joint(j)].undo.c_str()) + " in " + key_words(k);
+}
+
 void turn_joint(int degrees) {
     const int j = tl.at.joint, k = tl.at.key;
     // The game source writes the key's counter: one that cannot hold the turn keeps the key as it is.
     if (const int16_t counter = tl.motion.keys[k].turns[j]; !counter_holds(counter, degrees))
         return refuse_beyond_counter("not turned: " + beyond_counter_text(joint_list[j].name, counter, degrees));
-    // The menu entry's words for the joint's turn, in this key.
-    edit(std::string(menu_entries[entry_of_joint(j)].undo.c_str()) + " in " + key_words(k),
-         [&](Motion& m) { add_to_counter(m.keys[k].turns[j], degrees); });
+    edit(turn_words(j, k), [&](Motion& m) { add_to_counter(m.keys[k].turns[j], degrees); });
 }
 
 void open_file() {
@@ -233,9 +257,9 @@ void open_file() {
     if (!ask_line("motion file to open? ", NAME_FIELD, name, sizeof name)) return;
     const MotionParse p = read_motion_file(name);
     if (!p.ok) return say(motion_refusal_text(name, p), true);
-    if (!edit(std::string("the opening of ") + name, [&](Motion& m) { m = p.motion; })) return;
-    tl.at.file = name;
-    tl.saved = format_motion(tl.motion);
+    const std::string file = name;
+    tl.known[file] = format_motion(p.motion);
+    if (!edit("the opening of " + file, [&](Motion& m) { m = p.motion; }, &file)) return;
     to_key(0);
     say(std::string("opened ") + name);
 }
@@ -246,7 +270,7 @@ void save_file() {
     const SaveResult r = write_motion_file(name, tl.motion);
     if (r != SaveResult::saved) return say(std::string(name) + ": " + save_failure_text(r, errno), true);
     tl.at.file = name;
-    tl.saved = format_motion(tl.motion);
+    tl.known[tl.at.file] = format_motion(tl.motion);
     say(std::string("saved ") + name);
 }
 
@@ -449,6 +473,8 @@ struct Press {
     int y = 0;
     int reach_limb = -1;  // with reach on, a drag from a hand or a foot reaches with it
     bool reaching = false;
+    int turned = 0;  // the degrees a drag from the fighter has turned the joint so far
+    std::optional<Step> turning{};  // the motion before that drag, its undo step once released
 };
 
 // Whether the frame shows the fighter (not the opponent) at a pixel.
@@ -466,6 +492,30 @@ std::vector<int> answer;  // the keys the pointer event being heard stands for
 void post(int key) { answer.push_back(key); }
 void post_times(int key, int n) {
     for (int i = 0; i < n; ++i) post(key);
+}
+
+// A drag from the fighter turns the joint live, a degree a frame pixel, as
+// the nudges { and } would, but the whole drag is one undo step: the motion
+// as it was when the drag began, kept until the release lands it.
+void turn_moved(const PointerEvent& e) {
+    const int j = tl.at.joint, k = tl.at.key, by = (e.x - press.x) - press.turned;
+    if (by == 0) return;
+    int16_t& counter = tl.motion.keys[k].turns[j];
+    if (!counter_holds(counter, by))
+        return refuse_beyond_counter("not turned: " + beyond_counter_text(joint_list[j].name, counter, by));
+    if (!press.turning) press.turning = Step{tl.motion, turn_words(j, k), std::nullopt};
+    add_to_counter(counter, by);
+    press.turned += by;
+    build_scene();
+    tl.at.frame = key_first_frame(tl.motion, k);
+    post(GESTURE_FRAME_KEY);
+}
+
+void turn_released() {
+    if (press.turning && format_motion(press.turning->motion) != format_motion(tl.motion))
+        push_step(std::move(*press.turning));
+    press.turning.reset();
+    press.turned = 0;
 }
 
 constexpr int REACH_DRAG_START = 3;  // frame pixels, as in the editor's view
@@ -540,7 +590,7 @@ std::vector<int> timeline_pointer(const PointerEvent& e) {
         case PointerEvent::WHEEL: post_times(e.wheel_y > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(e.wheel_y)); break;
         case PointerEvent::DOWN:
             if (!press.down && e.on_frame()) {
-                press = {true, e.button, e.x, fighter_at(e.x, e.y), e.y};
+                press = {true, e.button, e.x, fighter_at(e.x, e.y) && !tl.at.playing, e.y};
                 if (press.on_fighter && e.button == BUTTON_LEFT && reach_mode() && !tl.at.playing)
                     press.reach_limb = reach_limb_of_part(part_at(e.x, e.y));
             }
@@ -557,9 +607,11 @@ std::vector<int> timeline_pointer(const PointerEvent& e) {
                 break;
             }
             const int frames_moved = (e.x - press.x) / SCRUB_PIXELS;
-            if (press.button == BUTTON_LEFT && press.on_fighter && e.x != press.x)
-                post_times(e.x > press.x ? '}' : '{', std::abs(e.x - press.x));
-            else if (press.button == BUTTON_LEFT && frames_moved != 0)
+            if (press.button == BUTTON_LEFT && press.on_fighter && (e.x != press.x || press.turning)) {
+                turn_moved(e);  // where the last move left off
+                turn_released();
+                post(GESTURE_FRAME_KEY);
+            } else if (press.button == BUTTON_LEFT && frames_moved != 0)
                 post_times(frames_moved > 0 ? KEY_RIGHT : KEY_LEFT, std::abs(frames_moved));
             else if (press.button == BUTTON_LEFT)
                 post(KEY_SPACE);
@@ -570,7 +622,10 @@ std::vector<int> timeline_pointer(const PointerEvent& e) {
             break;
         }
         case PointerEvent::MOVE:
-            if (press.down && press.reach_limb >= 0) reach_moved(e);
+            if (press.down && press.reach_limb >= 0)
+                reach_moved(e);
+            else if (press.down && press.button == BUTTON_LEFT && press.on_fighter)
+                turn_moved(e);
             break;
         case PointerEvent::LEAVE: break;
     }
@@ -589,7 +644,7 @@ void timeline_mode() {
         for (int j = 0; j < JOINT_COUNT; ++j) first.turns[j] = *joint_list[j].counter;
         first.hold = NEW_KEY_HOLD;
         tl.motion.keys = {first};
-        tl.saved = format_motion(tl.motion);
+        tl.known[""] = format_motion(tl.motion);
         tl.started = true;
     }
     tl.editor_unsaved = status_record().unsaved_turns;
@@ -603,10 +658,15 @@ void timeline_mode() {
     for (;;) {
         draw_timeline_frame();
         const int key = plain_key(next_key());
-        // Any other key read during a reach puts the fighter back first; its
-        // release then does nothing.
+        // Any other key read during a reach or a turning drag puts the
+        // fighter back first; its release then does nothing.
         if (key != GESTURE_FRAME_KEY && press.reaching) {
             reach_drag_cancel();
+            press = Press{};
+        }
+        if (key != GESTURE_FRAME_KEY && press.turning) {
+            tl.motion = std::move(press.turning->motion);
+            build_scene();
             press = Press{};
         }
         if (!timeline_key(key) || !editor_running) break;

@@ -13,7 +13,8 @@ bool timeline_available();
 struct PointerEvent;
 // The mouse in the timeline, answered with its keys: the wheel steps frames
 // (away from you: on); a left drag sideways from the fighter turns the joint
-// in the key by a degree a frame pixel ({ and }), from anywhere else scrubs a
+// in the key by a degree a frame pixel as { and } would, live, and is one
+// undo step at its release; from anywhere else it scrubs a
 // frame per 4 frame pixels; a left click plays or stops; a right click goes
 // to the next key and a middle click to the key before.
 std::vector<int> timeline_pointer(const PointerEvent& e);

@@ -203,4 +203,22 @@ TEST_F(TimelineRun, GesturesAreTheirKeys) {
     EXPECT_EQ(read_bytes(dir_ / "keys_next.png"), read_bytes(dir_ / "rclick.png"));
 }
 
+// A drag from the fighter is one undo step however many pixels it turned:
+// one Ctrl+Z gives the key as before the drag, Ctrl+Y the whole turn again;
+// each drag is a step of its own.
+TEST_F(TimelineRun, ADragFromTheFighterIsOneUndoStep) {
+    const auto save_as = [](const char* file) { return " \"s\"" + quoted(file) + "Enter"; };
+    const Outcome r = run("F6 \"o\"" + quoted("jab.motion") + "Enter Down Down drag:120,110:126,110:3 Ctrl+Z" +
+                          save_as("undone.motion") + " Ctrl+Y" + save_as("redone.motion") +
+                          " drag:120,110:130,110:2 drag:120,110:114,110:2 Ctrl+Z" +
+                          save_as("back.motion") + " F6 End Enter Enter");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    Motion turned = sample_jab();
+    EXPECT_EQ(read_text(dir_ / "undone.motion"), format_motion(turned));
+    turned.keys[0].turns[2] += 6;
+    EXPECT_EQ(read_text(dir_ / "redone.motion"), format_motion(turned));
+    turned.keys[0].turns[2] += 10;  // the second drag's -6 taken back
+    EXPECT_EQ(read_text(dir_ / "back.motion"), format_motion(turned));
+}
+
 }  // namespace
