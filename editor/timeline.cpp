@@ -259,7 +259,8 @@ void open_file() {
     if (!p.ok) return say(motion_refusal_text(name, p), true);
     const std::string file = name;
     tl.known[file] = format_motion(p.motion);
-    if (!edit("the opening of " + file, [&](Motion& m) { m = p.motion; }, &file)) return;
+    const auto take_opened = [&](Motion& m) { m = p.motion; };
+    if (!edit("the opening of " + file, take_opened, &file)) return;
     to_key(0);
     say(std::string("opened ") + name);
 }
@@ -473,7 +474,7 @@ struct Press {
     int y = 0;
     int reach_limb = -1;  // with reach on, a drag from a hand or a foot reaches with it
     bool reaching = false;
-    int turned = 0;  // the degrees a drag from the fighter has turned the joint so far
+    int turned = 0;                 // the degrees a drag from the fighter has turned the joint so far
     std::optional<Step> turning{};  // the motion before that drag, its undo step once released
 };
 

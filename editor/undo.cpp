@@ -100,9 +100,7 @@ Ring undo_steps, redo_steps;
 Snapshot before;
 
 // What a step did, for the panel.
-std::string what_changed(const Snapshot& s) {
-    return s.what.c_str()[0] == 0 ? "the last change" : s.what.c_str();
-}
+std::string what_changed(const Snapshot& s) { return s.what.c_str()[0] == 0 ? "the last change" : s.what.c_str(); }
 
 // A file step's own words, in the history where it happened: done, or
 // refused with nothing changed.

@@ -20,7 +20,9 @@ void EventQueue::post_close() {
     events_.push_back(CloseRequest{});
 }
 
-void EventQueue::unread_keys(const std::vector<int>& keys) { events_.insert(events_.begin(), keys.begin(), keys.end()); }
+void EventQueue::unread_keys(const std::vector<int>& keys) {
+    events_.insert(events_.begin(), keys.begin(), keys.end());
+}
 
 InputEvent EventQueue::take() {
     InputEvent event = events_.front();

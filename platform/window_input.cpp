@@ -1,6 +1,5 @@
 #include "platform/window_input.h"
 
-
 #include "platform/keyboard.h"
 #include "platform/us_layout.h"
 #include "platform/window_keys.h"

@@ -50,7 +50,6 @@ std::string shortest(float v) {
     return text;
 }
 
-
 std::string quoted(std::string_view w) { return "\"" + std::string(w) + "\""; }
 
 // Reads one header fact; an empty string when it is fine.

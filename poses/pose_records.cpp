@@ -48,8 +48,8 @@ LoadResult LibraryStream::open(const std::string& path) {
     if (!file_) return LoadResult::missing;
     const long size = std::fseek(file_.get(), 0, SEEK_END) == 0 ? std::ftell(file_.get()) : -1;
     const LoadResult result = size < 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0 ? LoadResult::unreadable
-                              : size > MAX_LIBRARY_BYTES                              ? LoadResult::too_large
-                                                                                      : LoadResult::loaded;
+                              : size > MAX_LIBRARY_BYTES                            ? LoadResult::too_large
+                                                                                    : LoadResult::loaded;
     if (result != LoadResult::loaded) {
         file_.reset();
         return result;

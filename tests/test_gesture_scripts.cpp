@@ -123,8 +123,9 @@ TEST(GestureScripts, InteractiveRunsBehaveAsTheWindow) {
         {"turns, interactive", downs(11) + " Right close shot:asked.png close shot:after.png", "--interactive", true},
         {"no turns, interactive", "close shot:asked.png", "--interactive", false},
         {"turns, plain", downs(11) + " Enter" + quoted("5") + "Enter close shot:asked.png", "", false},
-        {"turns, in a prompt", turned + downs(5) + " Enter" + quoted("ab") + "close shot:asked.png close shot:after.png",
-         "--interactive", true},
+        {"turns, in a prompt",
+         turned + downs(5) + " Enter" + quoted("ab") + "close shot:asked.png close shot:after.png", "--interactive",
+         true},
         {"no turns, in a prompt", downs(5) + " Enter" + quoted("ab") + "close shot:asked.png", "--interactive", false},
         // The poses played leave no turns: the close quits there and then.
         {"in a playback", downs(7) + " Enter wait:3 close wait:5 shot:asked.png", "--interactive", false},
@@ -140,10 +141,9 @@ TEST(GestureScripts, InteractiveRunsBehaveAsTheWindow) {
     }
     // The prompt's command is cancelled, nothing saved, and the run goes on
     // in the menu as after an Esc.
-    EXPECT_TRUE(same(run("close-prompt", turned + downs(5) + " Enter" + quoted("ab") + "close Down shot:asked.png",
-                         "--interactive"),
-                     run("esc-prompt", turned + downs(5) + " Enter" + quoted("ab") + "Esc Down shot:asked.png",
-                         "--interactive")));
+    EXPECT_TRUE(same(
+        run("close-prompt", turned + downs(5) + " Enter" + quoted("ab") + "close Down shot:asked.png", "--interactive"),
+        run("esc-prompt", turned + downs(5) + " Enter" + quoted("ab") + "Esc Down shot:asked.png", "--interactive")));
 
     // Ctrl+Z takes a save back; a plain run keeps every file as written.
     const std::string save = downs(5) + " Enter" + quoted("u") + "Enter Ctrl+Z" + EXIT;

@@ -88,7 +88,8 @@ std::string printf_listing(const Bytes& library) {
                 lo[c] = std::min(lo[c], v);
                 hi[c] = std::max(hi[c], v);
             }
-        const std::string name = "\"" + std::string(reinterpret_cast<const char*>(r), strnlen((const char*)r, 10)) + "\"";
+        const std::string name =
+            "\"" + std::string(reinterpret_cast<const char*>(r), strnlen((const char*)r, 10)) + "\"";
         std::snprintf(line, sizeof line,
                       "%3zu  %-14s whole    height %7.2f  x %7.2f..%-7.2f y %7.2f..%-7.2f z %7.2f..%.2f\n", n,
                       name.c_str(), double(hi[2]) - lo[2], shown(lo[0]), shown(hi[0]), shown(lo[1]), shown(hi[1]),
@@ -111,18 +112,18 @@ TEST_F(Library, ListWritesWhatPrintfWrites) {
         float low, high;  // a vertex's x, y and z take these (vertex 7 the low, vertex 200 the high)
         float first;      // and vertex 0's, where the running extent starts
     } cases[] = {
-        {"zeros", -0.0f, -0.0f, 0.0f},             // a mirrored middle: -0 shown as 0
-        {"crumbs", -3.6e-15f, 4.9e-3f, -0.0f},     // rounding crumbs shown as 0
-        {"edge", -0.005f, 0.005f, 0.0f},           // not below 0.005: printf's own -0.00 and 0.00
-        {"halves", -0.125f, 0.375f, 0.0f},         // exact halves round to even: -0.12, 0.38
-        {"near", -1.005f, 2.675f, 1.0f},           // a float just under or over the half
-        {"wide", -12345.678f, 98765.43f, 0.0f},    // wider than seven columns
-        {"large", -3.0e38f, FLT_MAX, 1.0e14f},     // far past the whole numbers a double holds exactly
-        {"tiny", 1.0e-40f, 1.0e8f, 1.0e-30f},      // a height no double difference holds exactly
+        {"zeros", -0.0f, -0.0f, 0.0f},           // a mirrored middle: -0 shown as 0
+        {"crumbs", -3.6e-15f, 4.9e-3f, -0.0f},   // rounding crumbs shown as 0
+        {"edge", -0.005f, 0.005f, 0.0f},         // not below 0.005: printf's own -0.00 and 0.00
+        {"halves", -0.125f, 0.375f, 0.0f},       // exact halves round to even: -0.12, 0.38
+        {"near", -1.005f, 2.675f, 1.0f},         // a float just under or over the half
+        {"wide", -12345.678f, 98765.43f, 0.0f},  // wider than seven columns
+        {"large", -3.0e38f, FLT_MAX, 1.0e14f},   // far past the whole numbers a double holds exactly
+        {"tiny", 1.0e-40f, 1.0e8f, 1.0e-30f},    // a height no double difference holds exactly
         {"inf", -inf, inf, 0.0f},
-        {"nan first", 1.0f, 2.0f, nan},            // a NaN where the extent starts stays
-        {"nan later", nan, -nan, 1.0f},            // any later one is passed over
-        {"abcdefghij", -98.76f, 54.3f, 0.0f},      // a full ten-byte name
+        {"nan first", 1.0f, 2.0f, nan},        // a NaN where the extent starts stays
+        {"nan later", nan, -nan, 1.0f},        // any later one is passed over
+        {"abcdefghij", -98.76f, 54.3f, 0.0f},  // a full ten-byte name
         {"", 0.1f, 0.2f, 0.15f},
     };
     const Bytes base = record_of(library_, 0);

@@ -182,7 +182,8 @@ TEST(SafeInput, TheUnsavedSignalCountsTurnsSinceTheLastSaveExportOrLoad) {
     };
     const Command commands[] = {
         {"entering", "\"3\" Enter \"-1\" Enter", [] { return follow_pose_set(frame_and_signal); }},
-        {"playing", "wait:3 Left", [] {
+        {"playing", "wait:3 Left",
+         [] {
              follow_pose_go(frame_and_signal);
              return true;
          }},

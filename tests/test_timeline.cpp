@@ -208,10 +208,10 @@ TEST_F(TimelineRun, GesturesAreTheirKeys) {
 // each drag is a step of its own.
 TEST_F(TimelineRun, ADragFromTheFighterIsOneUndoStep) {
     const auto save_as = [](const char* file) { return " \"s\"" + quoted(file) + "Enter"; };
-    const Outcome r = run("F6 \"o\"" + quoted("jab.motion") + "Enter Down Down drag:120,110:126,110:3 Ctrl+Z" +
-                          save_as("undone.motion") + " Ctrl+Y" + save_as("redone.motion") +
-                          " drag:120,110:130,110:2 drag:120,110:114,110:2 Ctrl+Z" +
-                          save_as("back.motion") + " F6 End Enter Enter");
+    const Outcome r =
+        run("F6 \"o\"" + quoted("jab.motion") + "Enter Down Down drag:120,110:126,110:3 Ctrl+Z" +
+            save_as("undone.motion") + " Ctrl+Y" + save_as("redone.motion") +
+            " drag:120,110:130,110:2 drag:120,110:114,110:2 Ctrl+Z" + save_as("back.motion") + " F6 End Enter Enter");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     Motion turned = sample_jab();
     EXPECT_EQ(read_text(dir_ / "undone.motion"), format_motion(turned));

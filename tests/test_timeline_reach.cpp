@@ -22,7 +22,6 @@ namespace {
 
 using namespace test_support;
 
-
 // The chin: the head's lowest vertex, the one nearest the fighter among equals.
 const Vertex& chin() {
     const BodyPart& head = body_parts[0];

@@ -81,8 +81,8 @@ void note_save_prompts() {
     for (const ModeLine& l : status_record().mode_lines)
         if (l.text.rfind("opponent:", 0) == 0) {
             const size_t named = l.text.find("; file ");
-            at_saves.push_back({named == std::string::npos ? "" : l.text.substr(named + 7),
-                                status_record().unsaved_turns});
+            at_saves.push_back(
+                {named == std::string::npos ? "" : l.text.substr(named + 7), status_record().unsaved_turns});
         }
 }
 

@@ -120,8 +120,8 @@ TEST(UserFiles, ALibraryMustHoldABodyInEveryRecord) {
 TEST(UserFiles, AMotionMustReadAsOne) {
     ScratchFolder dir("user-motion", ScratchFolder::sample_data);
     EXPECT_EQ(check_user_file("jab.motion", (dir / "jab.motion").string()).english, "");
-    write_bytes(dir / "upload", std::vector<uint8_t>{'m', 'o', 't', 'i', 'o', 'n', ' ', 'j', '\n', 'k', 'e', 'y',
-                                                     ' ', 'h', 'o', 'l', 'd', ' ', 'x', '\n'});
+    write_bytes(dir / "upload", std::vector<uint8_t>{'m', 'o', 't', 'i', 'o', 'n', ' ', 'j', '\n', 'k',
+                                                     'e', 'y', ' ', 'h', 'o', 'l', 'd', ' ', 'x',  '\n'});
     const FileFailureWords answer = check_user_file("bad.motion", (dir / "upload").string());
     EXPECT_EQ(answer.english.rfind("bad.motion:2: ", 0), 0u) << answer.english;
     EXPECT_EQ(answer.korean.rfind("bad.motion: ", 0), 0u) << answer.korean;

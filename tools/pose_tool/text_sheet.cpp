@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "display/320x200.h"
+#include "editor/menu_entries.h"
 #include "platform/png.h"
 #include "text/everyday_syllables.h"
-#include "editor/menu_entries.h"
 #include "text/hangul.h"
 #include "text/johab.h"
 #include "text/ocr.h"
