@@ -244,11 +244,18 @@ std::string turn_words(int j, int k) {
     return std::string(menu_entries[entry_of_joint(j)].undo.c_str()) + " in " + key_words(k);
 }
 
+// The game source writes the key's counter: one that cannot hold the turn
+// keeps the key as it is, and says so.
+bool counter_takes(int j, int k, int degrees) {
+    const int16_t counter = tl.motion.keys[k].turns[j];
+    if (counter_holds(counter, degrees)) return true;
+    refuse_beyond_counter("not turned: " + beyond_counter_text(joint_list[j].name, counter, degrees));
+    return false;
+}
+
 void turn_joint(int degrees) {
     const int j = tl.at.joint, k = tl.at.key;
-    // The game source writes the key's counter: one that cannot hold the turn keeps the key as it is.
-    if (const int16_t counter = tl.motion.keys[k].turns[j]; !counter_holds(counter, degrees))
-        return refuse_beyond_counter("not turned: " + beyond_counter_text(joint_list[j].name, counter, degrees));
+    if (!counter_takes(j, k, degrees)) return;
     edit(turn_words(j, k), [&](Motion& m) { add_to_counter(m.keys[k].turns[j], degrees); });
 }
 
@@ -501,11 +508,9 @@ void post_times(int key, int n) {
 void turn_moved(const PointerEvent& e) {
     const int j = tl.at.joint, k = tl.at.key, by = (e.x - press.x) - press.turned;
     if (by == 0) return;
-    int16_t& counter = tl.motion.keys[k].turns[j];
-    if (!counter_holds(counter, by))
-        return refuse_beyond_counter("not turned: " + beyond_counter_text(joint_list[j].name, counter, by));
+    if (!counter_takes(j, k, by)) return;
     if (!press.turning) press.turning = Step{tl.motion, turn_words(j, k), std::nullopt};
-    add_to_counter(counter, by);
+    add_to_counter(tl.motion.keys[k].turns[j], by);
     press.turned += by;
     build_scene();
     tl.at.frame = key_first_frame(tl.motion, k);

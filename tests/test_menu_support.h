@@ -17,12 +17,28 @@
 #include "editor/menu.h"
 #include "editor/state.h"
 #include "geometry/store.h"
+#include "platform/events.h"
 #include "platform/platform.h"
 #include "test_support.h"
 #include "text/hangul.h"
 
 namespace menu_test {
 using namespace test_support;
+
+// A pointer event as a back end posts it: `button` is the one that changed
+// (DOWN, UP) and, but for UP, the one held.
+inline PointerEvent pointer_at(PointerEvent::Kind kind, int x, int y, unsigned button = 0, unsigned mods = 0,
+                               float wheel = 0) {
+    PointerEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.buttons = kind == PointerEvent::UP ? 0 : button;
+    e.mods = mods;
+    e.wheel_y = wheel;
+    return e;
+}
 
 // The headless back end ends the process with status 0 when its keys run out;
 // inside a test that would pass silently, so make it fail loudly instead.

@@ -26,23 +26,14 @@ namespace {
 
 const auto* env = ::testing::AddGlobalTestEnvironment(new InProcessEditor("pointer"));
 
-PointerEvent at(PointerEvent::Kind kind, int x, int y, unsigned button = 0, unsigned mods = 0, float wheel = 0) {
-    PointerEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    e.buttons = kind == PointerEvent::UP ? 0 : button;
-    e.mods = mods;
-    e.wheel_y = wheel;
-    return e;
-}
 std::vector<PointerEvent> click(int x, int y) {
-    return {at(PointerEvent::DOWN, x, y, BUTTON_LEFT), at(PointerEvent::UP, x, y, BUTTON_LEFT)};
+    return {pointer_at(PointerEvent::DOWN, x, y, BUTTON_LEFT), pointer_at(PointerEvent::UP, x, y, BUTTON_LEFT)};
 }
 std::vector<PointerEvent> drag(unsigned button, int x, int y, int dx, int dy, unsigned mods = 0) {
-    return {at(PointerEvent::DOWN, x, y, button, mods), at(PointerEvent::MOVE, x + dx / 2, y + dy / 2, button, mods),
-            at(PointerEvent::MOVE, x + dx, y + dy, button, mods), at(PointerEvent::UP, x + dx, y + dy, button, mods)};
+    return {pointer_at(PointerEvent::DOWN, x, y, button, mods),
+            pointer_at(PointerEvent::MOVE, x + dx / 2, y + dy / 2, button, mods),
+            pointer_at(PointerEvent::MOVE, x + dx, y + dy, button, mods),
+            pointer_at(PointerEvent::UP, x + dx, y + dy, button, mods)};
 }
 
 struct Outcome {
@@ -124,7 +115,7 @@ TEST(Pointer, EachGestureLeavesWhatItsKeysLeave) {
         {"a click on a row above the cursor", {20, 9}, click(200, row_y(2)), " Up Up Up Up Up Up Up Up Up"},
         {"a double click runs the row (zoom in)", {}, twice(click(200, row_y(1))), " Down Enter"},
         {"a click below the last row does nothing", {40, 29}, click(200, 196), ""},
-        {"the wheel over the menu", {}, {at(PointerEvent::WHEEL, 250, 90, 0, 0, -3)}, downs(3)},
+        {"the wheel over the menu", {}, {pointer_at(PointerEvent::WHEEL, 250, 90, 0, 0, -3)}, downs(3)},
         {"a click on the forearm picks r_elbow", {}, click(forearm.x, forearm.y), downs(15)},
         {"the upper arm twice: its second joint", {}, twice(click(arm.x, arm.y)), downs(14)},
         {"a sideways drag turns the picked joint",
@@ -137,8 +128,10 @@ TEST(Pointer, EachGestureLeavesWhatItsKeysLeave) {
          downs(13) + " Enter \"30\" Enter"},
         {"a drag that comes back turns nothing",
          {},
-         {at(PointerEvent::DOWN, arm.x, arm.y, BUTTON_LEFT), at(PointerEvent::MOVE, arm.x + 9, arm.y, BUTTON_LEFT),
-          at(PointerEvent::MOVE, arm.x, arm.y, BUTTON_LEFT), at(PointerEvent::UP, arm.x, arm.y, BUTTON_LEFT)},
+         {pointer_at(PointerEvent::DOWN, arm.x, arm.y, BUTTON_LEFT),
+          pointer_at(PointerEvent::MOVE, arm.x + 9, arm.y, BUTTON_LEFT),
+          pointer_at(PointerEvent::MOVE, arm.x, arm.y, BUTTON_LEFT),
+          pointer_at(PointerEvent::UP, arm.x, arm.y, BUTTON_LEFT)},
          downs(13)},
         {"a right drag orbits, the cursor stays",
          {5, 0},
@@ -185,7 +178,7 @@ TEST(Pointer, GesturesActAtOnceWithoutMovingTheCursor) {
     };
     fresh();
     // A notch of the wheel: the zoom entry's step, about the pixel under the pointer.
-    EXPECT_EQ(frames_asked({at(PointerEvent::WHEEL, 40, 60, 0, 0, 1)}), 1);
+    EXPECT_EQ(frames_asked({pointer_at(PointerEvent::WHEEL, 40, 60, 0, 0, 1)}), 1);
     EXPECT_EQ(zoom, 33.0f);
     EXPECT_EQ(tx, 40 + 55);  // 40 - 1.1 * (40 - 90)
     EXPECT_EQ(ty, 60 + 99);  // 60 - 1.1 * (60 - 150)
@@ -193,11 +186,11 @@ TEST(Pointer, GesturesActAtOnceWithoutMovingTheCursor) {
     EXPECT_EQ(t_menu, 9);
     EXPECT_EQ(view_angle, 0);
     // Three notches towards the user are three steps of zoom out, in one frame.
-    EXPECT_EQ(frames_asked({at(PointerEvent::WHEEL, 40, 60, 0, 0, -3)}), 1);
+    EXPECT_EQ(frames_asked({pointer_at(PointerEvent::WHEEL, 40, 60, 0, 0, -3)}), 1);
     EXPECT_EQ(zoom, float(float(float(33.0f * 0.9L) * 0.9L) * 0.9L));
     // A trackpad's quarter notch is a quarter of the step.
     fresh();
-    EXPECT_EQ(frames_asked({at(PointerEvent::WHEEL, 90, 150, 0, 0, 0.25f)}), 1);
+    EXPECT_EQ(frames_asked({pointer_at(PointerEvent::WHEEL, 90, 150, 0, 0, 0.25f)}), 1);
     EXPECT_NEAR(zoom, 30 * std::pow(1.1, 0.25), 1e-4);
     EXPECT_EQ(tx, 90);
     // An orbit by whole degrees, not tens; one frame per move.
@@ -220,9 +213,10 @@ TEST(Pointer, GesturesActAtOnceWithoutMovingTheCursor) {
 // turn, taken back by one Ctrl+Z.
 TEST(Pointer, AJointDragTurnsTheBodyLiveAndEndsAsTheTypedTurn) {
     const FramePoint arm = pixel_of("r_upper_arm");
-    std::vector<PointerEvent> gesture{at(PointerEvent::DOWN, arm.x, arm.y, BUTTON_LEFT)};
-    for (int dx = 5; dx <= 40; dx += 5) gesture.push_back(at(PointerEvent::MOVE, arm.x + dx, arm.y, BUTTON_LEFT));
-    gesture.push_back(at(PointerEvent::UP, arm.x + 40, arm.y, BUTTON_LEFT));
+    std::vector<PointerEvent> gesture{pointer_at(PointerEvent::DOWN, arm.x, arm.y, BUTTON_LEFT)};
+    for (int dx = 5; dx <= 40; dx += 5)
+        gesture.push_back(pointer_at(PointerEvent::MOVE, arm.x + dx, arm.y, BUTTON_LEFT));
+    gesture.push_back(pointer_at(PointerEvent::UP, arm.x + 40, arm.y, BUTTON_LEFT));
     const Outcome none = run({}, {}, "");
     const Outcome dragged = run({}, gesture, "");
     const Outcome typed = run({}, {}, downs(13) + " Enter \"40\" Enter");
@@ -273,7 +267,7 @@ TEST(Pointer, APointerThatLeftDuringAPromptOutlinesNothingAfterIt) {
         c_menu = t_menu = view_angle = 0;
         pointer_forget();
         platform_init_headless_script(downs(5) + " Enter \"ab\" Esc End Enter", "", true);
-        platform_post_pointer(at(PointerEvent::MOVE, arm.x, arm.y));
+        platform_post_pointer(pointer_at(PointerEvent::MOVE, arm.x, arm.y));
         make_pose();
         editor_running = 1;
         ASSERT_FALSE(status_record().hover_outline.empty()) << "the pointer over the arm outlines it";
@@ -282,7 +276,7 @@ TEST(Pointer, APointerThatLeftDuringAPromptOutlinesNothingAfterIt) {
         platform_init_headless_script("\"ab\" Esc End Enter", "", true);
         for (int i = 0; i < 5; ++i) platform_post_key(KEY_DOWN);
         platform_post_key(KEY_ENTER);
-        if (left) platform_post_pointer(at(PointerEvent::LEAVE, arm.x, arm.y));
+        if (left) platform_post_pointer(pointer_at(PointerEvent::LEAVE, arm.x, arm.y));
         make_pose();
         editor_running = 1;
         EXPECT_EQ(status_record().hover_outline.empty(), left) << (left ? "left" : "stayed");

@@ -221,14 +221,13 @@ TEST(PosingEditor, ATurnAPinnedLegCannotFollowIsHeldOrRefusedWhole) {
     }
 }
 
-PointerEvent at(PointerEvent::Kind kind, int x, int y) {
-    PointerEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.button = BUTTON_LEFT;
-    e.buttons = kind == PointerEvent::UP ? 0 : BUTTON_LEFT;
-    return e;
+// A left drag from (x, y) up and to the right, in four moves.
+std::vector<PointerEvent> drag_from(int x, int y) {
+    std::vector<PointerEvent> drag{pointer_at(PointerEvent::MOVE, x, y, BUTTON_LEFT),
+                                   pointer_at(PointerEvent::DOWN, x, y, BUTTON_LEFT)};
+    for (int k = 1; k <= 4; ++k) drag.push_back(pointer_at(PointerEvent::MOVE, x + 3 * k, y - 2 * k, BUTTON_LEFT));
+    drag.push_back(pointer_at(PointerEvent::UP, x + 12, y - 8, BUTTON_LEFT));
+    return drag;
 }
 
 // The first pixel, row by row, where the frame shows the right hand as the
@@ -247,9 +246,7 @@ TEST(PosingEditor, AReachDragBringsTheHandToThePointerAndIsOneStep) {
     const auto [hx, hy] = right_hand_pixel();
     ASSERT_GE(hx, 0);
     const BodyPoint hand = limb_point(stance, LIMB_R_HAND);
-    std::vector<PointerEvent> drag{at(PointerEvent::MOVE, hx, hy), at(PointerEvent::DOWN, hx, hy)};
-    for (int k = 1; k <= 4; ++k) drag.push_back(at(PointerEvent::MOVE, hx + 3 * k, hy - 2 * k));
-    drag.push_back(at(PointerEvent::UP, hx + 12, hy - 8));
+    const std::vector<PointerEvent> drag = drag_from(hx, hy);
     run("", drag, true, true);
     const BodyPositions reached = acting_body();
     const BodyPoint moved = limb_point(reached, LIMB_R_HAND);
@@ -424,9 +421,7 @@ TEST(PosingEditor, NoPathTurnsACounterBeyondWhatItHolds) {
     run("");
     const auto [hx, hy] = right_hand_pixel();
     ASSERT_GE(hx, 0);
-    std::vector<PointerEvent> drag{at(PointerEvent::MOVE, hx, hy), at(PointerEvent::DOWN, hx, hy)};
-    for (int k = 1; k <= 4; ++k) drag.push_back(at(PointerEvent::MOVE, hx + 3 * k, hy - 2 * k));
-    drag.push_back(at(PointerEvent::UP, hx + 12, hy - 8));
+    const std::vector<PointerEvent> drag = drag_from(hx, hy);
     run("", drag, true, true);
     const JointId reached = first_turned({J_pitch_r_arm, J_roll_r_arm, J_r_elbow, J_r_hand});
     ASSERT_NE(counter(reached), 0);

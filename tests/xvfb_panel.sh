@@ -111,6 +111,15 @@ compare nudged-ctrl
 # it (zoom out); the wheel over the menu moves the cursor; a right drag orbits
 # by its travel in degrees, with the cursor left where it was.
 click_at() { read -r x y < <(at "$1" "$2"); timeout 10 xdotool mousemove --window "$wid" "$x" "$y" click 1; }
+# drag_at BUTTON X0 Y0 X1 Y1 X2 Y2: held from the first frame pixel through the second to the third.
+drag_at() {
+  local x0 y0 x1 y1 x2 y2
+  read -r x0 y0 < <(at "$2" "$3")
+  read -r x1 y1 < <(at "$4" "$5")
+  read -r x2 y2 < <(at "$6" "$7")
+  timeout 10 xdotool mousemove --window "$wid" "$x0" "$y0" mousedown "$1" sleep 0.2 mousemove --window "$wid" "$x1" "$y1" \
+    sleep 0.2 mousemove --window "$wid" "$x2" "$y2" sleep 0.2 mouseup "$1"
+}
 click_at 250 12
 compare clicked
 click_at 250 12
@@ -118,11 +127,7 @@ compare double
 read -r x y < <(at 250 100)
 timeout 10 xdotool mousemove --window "$wid" "$x" "$y" click --repeat 12 --delay 60 5
 compare wheeled
-read -r x0 y0 < <(at 100 100)
-read -r x1 y1 < <(at 112 90)
-read -r x2 y2 < <(at 125 80)
-timeout 10 xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 3 sleep 0.2 mousemove --window "$wid" "$x1" "$y1" \
-  sleep 0.2 mousemove --window "$wid" "$x2" "$y2" sleep 0.2 mouseup 3
+drag_at 3 100 100 112 90 125 80
 timeout 10 xdotool mousemove 5 5  # away: the outline of the part under the pointer is drawn over the frame
 compare orbited
 # Reset view, in every layout: the panel hidden and shown, full screen, a tall window.
@@ -185,11 +190,7 @@ start_editor
 read -r x y < <(at 60 40)
 timeout 10 xdotool mousemove --window "$wid" "$x" "$y" click 4
 compare zoomed
-read -r x0 y0 < <(at 100 60)
-read -r x1 y1 < <(at 115 60)
-read -r x2 y2 < <(at 130 60)
-timeout 10 xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1 sleep 0.2 mousemove --window "$wid" "$x1" "$y1" \
-  sleep 0.2 mousemove --window "$wid" "$x2" "$y2" sleep 0.2 mouseup 1
+drag_at 1 100 60 115 60 130 60
 timeout 10 xdotool mousemove 5 5
 send Home
 compare dragged
